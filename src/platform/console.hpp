@@ -1,0 +1,73 @@
+// The text console: screen, prompts, typed answers and single keys, on a
+// terminal or, when standard input is not one, on plain streams.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pe {
+
+// Key codes returned by Console::ReadKey.
+inline constexpr int KeyEsc = 27;
+inline constexpr int KeyEnter = 13;
+inline constexpr int KeyOther = 256;       // an arrow or function key (an escape sequence)
+inline constexpr int KeyEndOfInput = -1;   // standard input has ended
+
+class Console {
+public:
+    // Uses file descriptors 0 and 1. When input is a terminal its modes are
+    // saved here and restored by the destructor, by RestoreTerminal, at exit
+    // and on the terminating signals.
+    Console();
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    bool InputIsTerminal() const noexcept;
+    bool OutputIsTerminal() const noexcept;
+
+    // Clears the screen and homes the cursor (only when output is a terminal).
+    void ClearScreen();
+    // Buffered writes; throw IoError(IoWriteFailed) when the console can no longer be written.
+    void Write(std::string_view text);
+    void WriteLine(std::string_view text);
+    void Flush();
+
+    // Reads a typed line (canonical mode with echo on a terminal) and returns
+    // its first word: blanks, tabs and empty lines before it are skipped, the
+    // word ends at a blank, tab or the line end, the rest of the line is
+    // discarded. Flushes output first. nullopt at the end of input.
+    std::optional<std::string> ReadWord();
+
+    // True when a key is waiting (on a non-terminal: a pending byte or the end
+    // of input), without waiting.
+    bool KeyPending();
+
+    // Reads one key without echo (non-canonical mode on a terminal). A lone
+    // Esc is KeyEsc; an escape sequence (arrows, function keys) is read whole
+    // and returned as KeyOther; Enter is KeyEnter (CR or LF); other keys are
+    // their byte value; KeyEndOfInput at the end of input.
+    int ReadKey();
+
+    // Key mode (no echo, non-canonical, Ctrl+C as a key) for the banner and the
+    // walk; line mode (the saved modes) for the dialog. No-ops off a terminal.
+    void EnterKeyMode();
+    void EnterLineMode();
+    void RestoreTerminal() noexcept;
+
+private:
+    struct State;
+    State* state_;
+};
+
+// Terminating signals. SIGTERM and SIGHUP (and SIGINT outside the walk) are
+// recorded by a handler; blocking reads return on them and the walk polls
+// between days. SIGPIPE is ignored so that a closed console is a write error.
+void InstallSignalHandlers();
+// The terminating signal received, or 0.
+int PendingTerminationSignal() noexcept;
+// True, once, when SIGINT arrived (during the walk it counts as a key press).
+bool TakeInterrupt() noexcept;
+
+}  // namespace pe
