@@ -55,6 +55,31 @@ void PlanetElements(const JulianDay& jd, ElementArray& NodeLongitude, ElementArr
 //     extended precision and stored once.
 void SunPosition(const JulianDay& jd, Real48& X, Real48& Y, Real48& Z);
 
+// The stored quantities of one evaluation of SunPosition, in the units the
+// method uses them.
+struct SunQuantities {
+    Real48 centuries;       // T, Julian centuries from JD 2415020.0
+    Real48 meanLongitude;   // L, degrees
+    Real48 meanAnomaly;     // M, degrees
+    Real48 eccentricity;    // e
+    Real48 radiusVector;    // R with its periodic terms, AU
+    Real48 longitude;       // apparent longitude lambda with its periodic terms, degrees
+    Real48 obliquity;       // apparent obliquity, degrees
+    Real48 rightAscension;  // alpha, radians, 0 to 2 pi
+    Real48 declination;     // delta, radians
+    Real48 X, Y, Z;         // AU, as SunPosition returns them
+};
+
+// SunPositionQuantities
+//
+// SunPosition with the intermediates it is built on.
+//
+// Given:
+//   jd   instant
+// Returned:
+//   the stored quantities; X, Y, Z are those of SunPosition(jd)
+SunQuantities SunPositionQuantities(const JulianDay& jd);
+
 // SolveKepler
 //
 // Eccentric anomaly from Kepler's equation E - e sin E = M, by fixed-point iteration.
@@ -69,6 +94,17 @@ void SunPosition(const JulianDay& jd, Real48& X, Real48& Y, Real48& Z);
 //  1. E1 = M in radians; E(n+1) = e sin E(n) + (M pi)/180, until the change
 //     falls to 1e-7 radians or 99 approximations have been formed.
 Real48 SolveKepler(const Real48& M, const Real48& e);
+
+// The outcome of the iteration of SolveKepler.
+struct KeplerIteration {
+    Real48 anomaly;   // the last approximation formed, radians (SolveKepler's value)
+    Int16 lastIndex;  // its number n: 2 after one step, 99 when the step limit stopped it
+};
+
+// SolveKeplerIteration
+//
+// SolveKepler, also telling how many approximations were formed.
+KeplerIteration SolveKeplerIteration(const Real48& M, const Real48& e);
 
 // PlanetPlace
 //
