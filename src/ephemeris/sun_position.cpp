@@ -1,0 +1,94 @@
+#include <cmath>
+
+#include "ephemeris/ephemeris.hpp"
+
+namespace pe {
+
+namespace {
+
+constexpr long double J1900 = 2415020.0L;
+constexpr long double DaysPerCentury = 36525.0L;
+
+long double Radians(long double degrees) { return (degrees * Pi) / 180; }
+
+}  // namespace
+
+SunQuantities SunPositionQuantities(const JulianDay& jd)
+{
+    SunQuantities s;
+    const Real48 t = (jd - J1900) / DaysPerCentury;
+    s.centuries = t;
+
+    const Real48 meanLongitude = (t * 36000.76892L + 279.69668L) + (t * 0.0003025L) * t;
+    const Real48 meanAnomaly =
+        ((t * 35999.04975L + 358.47583L) - (t * 0.00015L) * t) - ((t * 0.0000033L) * t) * t;
+    const Real48 e = (0.01675104L - t * 0.0000418L) - (t * 0.000000126L) * t;
+    const Real48 mr = Radians(meanAnomaly);
+    const Real48 centre = ((1.91946L - t * 0.004789L) - (t * 0.000014L) * t) * sinl(mr) +
+                          (0.020094L - t * 0.0001L) * sinl(mr * 2) + sinl(mr * 3) * 0.000293L;
+    const Real48 trueLongitude = meanLongitude + centre;
+    const Real48 v = meanAnomaly + centre;
+    const Real48 vr = Radians(v);
+    // 1 - e^2 is 1 minus the stored product, not a factored form.
+    Real48 r = ((1.0L - e * e) * 1.0000002L) / (e * cosl(vr) + 1);
+    const Real48 node = 259.18L - t * 1934.142L;
+    const Real48 noder = Radians(node);
+    Real48 lambda = (trueLongitude - 0.00569L) - sinl(noder) * 0.00479L;
+
+    const Real48 a1 = t * 22518.7541L + 153.23L;
+    const Real48 a2 = t * 45037.5082L + 216.57L;
+    const Real48 a3 = t * 32964.3577L + 312.69L;
+    const Real48 a4 = (t * 445267.1142L + 350.74L) - (t * 0.00144L) * t;
+    const Real48 a5 = t * 20.2L + 231.19L;
+    const Real48 a6 = t * 65928.7155L + 353.4L;
+
+    // Each sum of periodic terms is carried in extended precision and stored once.
+    lambda = lambda + cosl(Radians(a1)) * 0.00134L + cosl(Radians(a2)) * 0.00154L +
+             cosl(Radians(a3)) * 0.002L + sinl(Radians(a4)) * 0.00179L +
+             sinl(Radians(a5)) * 0.00178L;
+    r = r + sinl(Radians(a1)) * 0.00000543L + sinl(Radians(a2)) * 0.00001575L +
+        sinl(Radians(a3)) * 0.00001627L + cosl(Radians(a4)) * 0.00003076L +
+        sinl(Radians(a6)) * 0.00000927L;
+    const Real48 lambdar = Radians(lambda);
+
+    // The apparent obliquity: the mean one plus the leading nutation term.
+    const Real48 epsilon =
+        (((23.452294L - t * 0.0130125L) - (t * 0.00000164L) * t) + ((t * 0.000000503L) * t) * t) +
+        cosl(noder) * 0.00256L;
+    const Real48 epsilonr = Radians(epsilon);
+
+    const Real48 alpha0 = atanl((cosl(epsilonr) * sinl(lambdar)) / cosl(lambdar));
+    // The arc sine of sin(eps) sin(lambda), written with the arc tangent.
+    const Real48 delta =
+        atanl((sinl(epsilonr) * sinl(lambdar)) /
+              sqrtl(1.0L - ((sinl(epsilonr) * sinl(epsilonr)) * sinl(lambdar)) * sinl(lambdar)));
+    const Real48 sinAlpha = (cosl(epsilonr) * sinl(lambdar)) / cosl(delta);
+
+    // The quadrant from the signs of sin(alpha) and of the arc tangent.
+    const int s1 = sinAlpha < 0 ? -1 : 1;
+    const int s2 = alpha0 < 0 ? -1 : 1;
+    const Real48 alpha = (alpha0 + Pi) - ((s1 + s2) * Pi) / 2;
+
+    s.meanLongitude = meanLongitude;
+    s.meanAnomaly = meanAnomaly;
+    s.eccentricity = e;
+    s.radiusVector = r;
+    s.longitude = lambda;
+    s.obliquity = epsilon;
+    s.rightAscension = alpha;
+    s.declination = delta;
+    s.X = (r * cosl(alpha)) * cosl(delta);
+    s.Y = (r * sinl(alpha)) * cosl(delta);
+    s.Z = r * sinl(delta);
+    return s;
+}
+
+void SunPosition(const JulianDay& jd, Real48& X, Real48& Y, Real48& Z)
+{
+    const SunQuantities s = SunPositionQuantities(jd);
+    X = s.X;
+    Y = s.Y;
+    Z = s.Z;
+}
+
+}  // namespace pe
