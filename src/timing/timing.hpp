@@ -63,11 +63,12 @@ inline constexpr long double SecondOccurrenceLimit = 0.06553040833333333L;
 //   clockZone       whole hours added to both results
 // Returned:
 //   eventTime       hours after 0h, plus clockZone
-//   secondTime      reset to 0; the second occurrence, plus clockZone, when
-//                   secondFlag is 1 on return
+//   secondTime      0 when secondFlag is 0 on return; when it is 1, the second
+//                   occurrence found by this call plus clockZone, or clockZone
+//                   alone if this call found none (the flag was 1 on entry)
 // Given and returned:
-//   secondFlag      set to 1 (never to 0) when eventTime - clockZone is below
-//                   SecondOccurrenceLimit
+//   secondFlag      set to 1 (never to 0) when the event falls less than
+//                   SecondOccurrenceLimit hours after 0h
 //
 // Notes:
 //  1. The elapsed sidereal time is reduced by ReduceElapsedHours and turned
@@ -97,3 +98,5 @@ void EventLegalTime(const JulianDay& jd, const Real48& longitude, const Real48& 
 //     written with the arc tangent; every c with -1 <= c < -0.999 gives 12h.
 void RiseSetFromTransit(HorizonKind horizonKind, const Real48& latitude, const Real48& declination,
                         const Real48& rightAscension, Real48& eventSidereal, EventKind eventKind);
+
+}  // namespace pe
