@@ -1,0 +1,100 @@
+#include <algorithm>
+#include <cmath>
+
+#include "driver/driver.hpp"
+
+namespace pe {
+
+namespace {
+
+constexpr long double HoursPerDay = 24.0L;
+// Successive events of a planet are never less than about twelve hours apart;
+// two found less than an hour apart are the same event.
+constexpr long double SameEventHours = 1.0L;
+
+int DayOffset(long double legal)
+{
+    if (legal < 0.0L) return -1;
+    return legal >= HoursPerDay ? 1 : 0;
+}
+
+void Remove(DailyEvents& events, int index)
+{
+    for (int i = index; i + 1 < events.count; ++i) events.time[i] = events.time[i + 1];
+    --events.count;
+}
+
+}  // namespace
+
+std::optional<ResultLine> EventBookkeeping::AddWalkDate(const CivilDate& date, const DailyEvents& events)
+{
+    const long position = next_++;
+    if (position > 0) {
+        // The event of the day before that this date found again is dropped there.
+        Slot& before = SlotAt(position - 1);
+        for (int i = before.events.count - 1; i >= 0; --i) {
+            const long double earlier = before.events.time[i];
+            for (int j = 0; j < events.count; ++j) {
+                const long double gap = (HoursPerDay + static_cast<long double>(events.time[j])) - earlier;
+                if (fabsl(gap) < SameEventHours) {
+                    Remove(before.events, i);
+                    break;
+                }
+            }
+        }
+    }
+    Slot& slot = SlotAt(position);
+    slot.position = position;
+    slot.date = date;
+    slot.events = events;
+
+    // With a zone of 0 or less an event may still move back from the next date.
+    const long ready = zone_ <= 0 ? position - 1 : position;
+    if (ready < 1) return std::nullopt;  // the first walk date has no line
+    return LineFor(ready);
+}
+
+ResultLine EventBookkeeping::LineFor(long position)
+{
+    ResultLine line;
+    line.date = SlotAt(position).date;
+    long double local[6];
+    int found = 0;
+    for (long from = position - 1; from <= position + 1; ++from) {
+        if (from < 0 || from >= next_) continue;
+        const Slot& slot = SlotAt(from);
+        for (int i = 0; i < slot.events.count; ++i) {
+            const long double legal = static_cast<long double>(slot.events.time[i]) + zone_;
+            const int k = DayOffset(legal);
+            if (from + k != position) continue;
+            // Kept in ascending order as they come: at most six.
+            const long double t = legal - HoursPerDay * k;
+            int at = found++;
+            for (; at > 0 && local[at - 1] > t; --at) local[at] = local[at - 1];
+            local[at] = t;
+        }
+    }
+    // Real events are at least twelve hours apart, so a date has at most two.
+    line.count = std::min(found, 2);
+    for (int i = 0; i < line.count; ++i) line.local[i] = local[i];
+    return line;
+}
+
+void WriteResultLine(const ResultLine& line, EventKind kind, std::string_view planetName,
+                     ResultLineSink& out)
+{
+    Int16 hours1 = 0, minutes1 = 0;
+    if (line.count < 2) {
+        SplitHours(line.count == 0 ? Real48(NoHeldEvent) : line.local[0], hours1, minutes1);
+        WriteEventLine(line.date.day, line.date.month, line.date.year, kind, hours1, minutes1, planetName,
+                       out);
+        return;
+    }
+    Int16 hours2 = 0, minutes2 = 0;
+    SplitHours(line.local[0], hours1, minutes1);
+    SplitHours(line.local[1], hours2, minutes2);
+    WriteEventPairLine(line.date.day, line.date.month, line.date.year, kind, hours1, minutes1, hours2,
+                       minutes2, planetName, out);
+}
+
+}  // namespace pe

@@ -1,0 +1,138 @@
+// The run: the daily event search, the bookkeeping of events across local
+// midnight, the walk over the days, the dialog and the batch options.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/types.hpp"
+#include "output/output.hpp"
+
+namespace pe {
+
+// The iteration stops when two successive trial times differ by less than this (30 s).
+inline constexpr long double ConvergenceLimit = 1.0L / 120.0L;
+inline constexpr int MaxPasses = 9;
+
+// The events found for one walk date, in UT hours after its 0h, in the order
+// found: the converged time, then its second occurrence when there is one.
+struct DailyEvents {
+    int count = 0;
+    Real48 time[2];
+};
+
+// SearchDailyEvent
+//
+// Finds the chosen event of the chosen planet on one walk date.
+//
+// Given:
+//   walkDate    the date (day 0 of a month is the last day of the month before)
+//   settings    site, planet (1..7) and event kind (1..3)
+// Given and returned:
+//   elements    the element arrays; slot [planet] is overwritten
+// Returned:
+//   the events of the walk date, in UT
+//
+// Notes:
+//  1. The trial time starts at 0h UT; each pass evaluates the whole chain at
+//     the trial time and takes the event time as the next trial time, until
+//     two successive times differ by less than ConvergenceLimit or after the
+//     ninth pass.
+//  2. The second-occurrence flag is cleared before every pass, so the result
+//     describes the last pass alone.
+//  3. A last pass whose local sidereal time is NoEventHours (the planet does
+//     not cross the horizon circle) gives no event.
+DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
+                             ElementArrays& elements);
+
+// One result line: the walk date and its events in local time, earliest
+// first; no event is the marker line (hours 1000, minutes 0).
+struct ResultLine {
+    CivilDate date;
+    int count = 0;
+    Real48 local[2];
+};
+
+// EventBookkeeping
+//
+// Turns the events of successive walk dates into one result line per walk
+// date from the second on (the first walk date is the day before the start).
+//
+// Notes:
+//  1. An event t of walk date W has legal time t + zone and belongs to the
+//     walk date k = floor((t + zone)/24) places after W (k = -1, 0 or 1), at
+//     local time Real48((t + zone) - 24k); an event at exactly 24.0 belongs to
+//     the next date at 0.0.
+//  2. An event of W and one of the next walk date less than an hour apart are
+//     one event found twice (the second occurrence near 0h UT is extrapolated
+//     a sidereal day without the planet's motion): only the next date's is kept.
+//  3. A line is final, and returned, as soon as no later walk date can add an
+//     event to it or take one away: for zones of 1 and above right after its
+//     own walk date, for zones of 0 and below right after the next one.
+class EventBookkeeping {
+public:
+    explicit EventBookkeeping(Int16 timeZone) : zone_(timeZone) {}
+    // Records the events of the next walk date; returns the line that became final.
+    std::optional<ResultLine> AddWalkDate(const CivilDate& date, const DailyEvents& events);
+
+private:
+    struct Slot {
+        long position = -1;
+        CivilDate date;
+        DailyEvents events;
+    };
+    Slot& SlotAt(long position) { return slots_[static_cast<std::size_t>(position % 3)]; }
+    ResultLine LineFor(long position);
+
+    Int16 zone_;
+    long next_ = 0;  // walk position of the next date
+    Slot slots_[3];
+};
+
+// Writes a result line through SplitHours and WriteEventLine or WriteEventPairLine.
+void WriteResultLine(const ResultLine& line, EventKind kind, std::string_view planetName,
+                     ResultLineSink& out);
+
+// Walk
+//
+// Walks the dates from the day before the start date, one day after another,
+// searching each and writing each result line as it becomes final.
+//
+// Given:
+//   settings    the run's settings (a valid start date)
+//   keepGoing   asked after every walk date with the number of lines written;
+//               false ends the walk
+// Returned:
+//   the number of lines written
+//
+// Notes:
+//  1. The walk also ends after 32767 December 31, as if keepGoing had said no.
+long Walk(const RunSettings& settings, ResultLineSink& out,
+          const std::function<bool(long linesWritten)>& keepGoing);
+
+// Parsing of typed numbers. A word that is not a valid number throws
+// RunTimeError(InvalidNumericFormat).
+//   integers: an optional sign and decimal digits, -32768 to 32767
+//   reals: an optional sign, decimal digits with an optional fraction and
+//   exponent; the value is stored as a Real48 (2^127 or more is error 205)
+Int16 ParseInteger(std::string_view word);
+Real48 ParseReal(std::string_view word);
+bool IsIntegerText(std::string_view word);
+bool IsRealText(std::string_view word);
+
+// The texts of the screens.
+std::vector<std::string> BannerLines();
+std::vector<std::string> SummaryLines();
+
+// The interactive run: banner, dialog, walk until a key, summary.
+// Returns the exit status.
+int RunProgram();
+
+// The batch run of the command-line options (argv without the program
+// name). Returns the exit status.
+int RunBatch(const std::vector<std::string>& args);
+
+}  // namespace pe
