@@ -30,24 +30,32 @@ void PlanetPlace(const Real48& a, const Real48& e, const Real48& omega, const Re
     const Real48 omegar = Radians(omega);
     const Real48 ir = Radians(inclination);
 
-    const Real48 nx = cosl(noder);
-    const Real48 kx = (-cosl(ir)) * sinl(noder);
-    const Real48 ny = sinl(noder) * cosl(epsilon);
-    const Real48 ky = (cosl(ir) * cosl(noder)) * cosl(epsilon) - sinl(ir) * sinl(epsilon);
-    const Real48 nz = sinl(noder) * sinl(epsilon);
-    const Real48 kz = (cosl(ir) * cosl(noder)) * sinl(epsilon) + sinl(ir) * cosl(epsilon);
+    // Each sine and cosine is taken once; the formulas read the same values.
+    const long double cosNode = cosl(noder), sinNode = sinl(noder);
+    const long double cosIncl = cosl(ir), sinIncl = sinl(ir);
+    const long double cosEps = cosl(epsilon), sinEps = sinl(epsilon);
+    const long double cosOmega = cosl(omegar), sinOmega = sinl(omegar);
 
-    const Real48 px = nx * cosl(omegar) + kx * sinl(omegar);
-    const Real48 py = ny * cosl(omegar) + ky * sinl(omegar);
-    const Real48 pz = nz * cosl(omegar) + kz * sinl(omegar);
-    const Real48 qx = kx * cosl(omegar) - nx * sinl(omegar);
-    const Real48 qy = ky * cosl(omegar) - ny * sinl(omegar);
-    const Real48 qz = kz * cosl(omegar) - nz * sinl(omegar);
+    const Real48 nx = cosNode;
+    const Real48 kx = (-cosIncl) * sinNode;
+    const Real48 ny = sinNode * cosEps;
+    const Real48 ky = (cosIncl * cosNode) * cosEps - sinIncl * sinEps;
+    const Real48 nz = sinNode * sinEps;
+    const Real48 kz = (cosIncl * cosNode) * sinEps + sinIncl * cosEps;
+
+    const Real48 px = nx * cosOmega + kx * sinOmega;
+    const Real48 py = ny * cosOmega + ky * sinOmega;
+    const Real48 pz = nz * cosOmega + kz * sinOmega;
+    const Real48 qx = kx * cosOmega - nx * sinOmega;
+    const Real48 qy = ky * cosOmega - ny * sinOmega;
+    const Real48 qz = kz * cosOmega - nz * sinOmega;
 
     // 1 - e^2 is 1 minus the product, not a factored form.
-    const Real48 hx = (a * px) * (cosl(E) - e) + ((a * qx) * sqrtl(1.0L - e * e)) * sinl(E);
-    const Real48 hy = (a * py) * (cosl(E) - e) + ((a * qy) * sqrtl(1.0L - e * e)) * sinl(E);
-    const Real48 hz = (a * pz) * (cosl(E) - e) + ((a * qz) * sqrtl(1.0L - e * e)) * sinl(E);
+    const long double cosE = cosl(E), sinE = sinl(E);
+    const long double minorAxisFactor = sqrtl(1.0L - e * e);
+    const Real48 hx = (a * px) * (cosE - e) + ((a * qx) * minorAxisFactor) * sinE;
+    const Real48 hy = (a * py) * (cosE - e) + ((a * qy) * minorAxisFactor) * sinE;
+    const Real48 hz = (a * pz) * (cosE - e) + ((a * qz) * minorAxisFactor) * sinE;
 
     const Real48 gx = hx + X;
     const Real48 gy = hy + Y;

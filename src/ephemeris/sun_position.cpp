@@ -42,13 +42,14 @@ SunQuantities SunPositionQuantities(const JulianDay& jd)
     const Real48 a5 = t * 20.2L + 231.19L;
     const Real48 a6 = t * 65928.7155L + 353.4L;
 
+    // The arguments in radians, each sine and cosine taken once.
+    const long double a1r = Radians(a1), a2r = Radians(a2), a3r = Radians(a3);
+    const long double a4r = Radians(a4), a5r = Radians(a5), a6r = Radians(a6);
     // Each sum of periodic terms is carried in extended precision and stored once.
-    lambda = lambda + cosl(Radians(a1)) * 0.00134L + cosl(Radians(a2)) * 0.00154L +
-             cosl(Radians(a3)) * 0.002L + sinl(Radians(a4)) * 0.00179L +
-             sinl(Radians(a5)) * 0.00178L;
-    r = r + sinl(Radians(a1)) * 0.00000543L + sinl(Radians(a2)) * 0.00001575L +
-        sinl(Radians(a3)) * 0.00001627L + cosl(Radians(a4)) * 0.00003076L +
-        sinl(Radians(a6)) * 0.00000927L;
+    lambda = lambda + cosl(a1r) * 0.00134L + cosl(a2r) * 0.00154L + cosl(a3r) * 0.002L +
+             sinl(a4r) * 0.00179L + sinl(a5r) * 0.00178L;
+    r = r + sinl(a1r) * 0.00000543L + sinl(a2r) * 0.00001575L + sinl(a3r) * 0.00001627L +
+        cosl(a4r) * 0.00003076L + sinl(a6r) * 0.00000927L;
     const Real48 lambdar = Radians(lambda);
 
     // The apparent obliquity: the mean one plus the leading nutation term.
@@ -57,12 +58,15 @@ SunQuantities SunPositionQuantities(const JulianDay& jd)
         cosl(noder) * 0.00256L;
     const Real48 epsilonr = Radians(epsilon);
 
-    const Real48 alpha0 = atanl((cosl(epsilonr) * sinl(lambdar)) / cosl(lambdar));
+    // Each sine and cosine is taken once; the formulas read the same values.
+    const long double cosEps = cosl(epsilonr), sinEps = sinl(epsilonr);
+    const long double cosLambda = cosl(lambdar), sinLambda = sinl(lambdar);
+    const Real48 alpha0 = atanl((cosEps * sinLambda) / cosLambda);
     // The arc sine of sin(eps) sin(lambda), written with the arc tangent.
-    const Real48 delta =
-        atanl((sinl(epsilonr) * sinl(lambdar)) /
-              sqrtl(1.0L - ((sinl(epsilonr) * sinl(epsilonr)) * sinl(lambdar)) * sinl(lambdar)));
-    const Real48 sinAlpha = (cosl(epsilonr) * sinl(lambdar)) / cosl(delta);
+    const Real48 delta = atanl((sinEps * sinLambda) /
+                               sqrtl(1.0L - ((sinEps * sinEps) * sinLambda) * sinLambda));
+    const long double cosDelta = cosl(delta);
+    const Real48 sinAlpha = (cosEps * sinLambda) / cosDelta;
 
     // The quadrant from the signs of sin(alpha) and of the arc tangent.
     const int s1 = sinAlpha < 0 ? -1 : 1;
@@ -77,8 +81,8 @@ SunQuantities SunPositionQuantities(const JulianDay& jd)
     s.obliquity = epsilon;
     s.rightAscension = alpha;
     s.declination = delta;
-    s.X = (r * cosl(alpha)) * cosl(delta);
-    s.Y = (r * sinl(alpha)) * cosl(delta);
+    s.X = (r * cosl(alpha)) * cosDelta;
+    s.Y = (r * sinl(alpha)) * cosDelta;
     s.Z = r * sinl(delta);
     return s;
 }
