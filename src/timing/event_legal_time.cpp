@@ -1,0 +1,57 @@
+// The time of day at which a local sidereal time occurs.
+
+#include <cmath>
+
+#include "timing/timing.hpp"
+
+namespace pe {
+
+namespace {
+
+constexpr long double HalfDay = 0.5L;
+
+// One sidereal day, 23 h 56 min 4.09053 s, as the three summands it is added in.
+constexpr long double SiderealDayWholeHours = 23.0L;
+constexpr long double SiderealDayMinutesInHours = 0.9333333333333333L;    // 56 min
+constexpr long double SiderealDaySecondsInHours = 0.0011362583333333334L;  // 4.09053 s
+
+// 0h of the UT day that contains jd. Unlike JulianDayAtMidnight the day's
+// fraction is not stored, so the result is exactly a whole number plus one half.
+JulianDay MidnightOfDay(JulianDay jd)
+{
+    const long double fraction = static_cast<long double>(jd) - truncl(jd);
+    const double wholeDay = static_cast<double>(jd - fraction);
+    return static_cast<double>(fraction >= HalfDay ? wholeDay + HalfDay : wholeDay - HalfDay);
+}
+
+}  // namespace
+
+void EventLegalTime(const JulianDay& jd, const Real48& longitude, const Real48& eventSidereal,
+                    Real48& eventTime, Real48& secondTime, const Int16& clockZone,
+                    Int16& secondFlag)
+{
+    secondTime = Real48();
+    Real48 secondOccurrence;
+
+    // The sidereal time at Greenwich at which the event happens.
+    const Real48 greenwichSidereal = eventSidereal - longitude;
+
+    const Real48 siderealAtMidnight = SiderealTime(MidnightOfDay(jd), Real48());
+    const Real48 elapsedSidereal = ReduceElapsedHours(greenwichSidereal - siderealAtMidnight);
+    const Real48 hoursAfterMidnight = elapsedSidereal / SiderealRate;
+
+    // A sidereal day is shorter than a day: an event this soon after 0h comes
+    // round again before the day ends.
+    if (hoursAfterMidnight < SecondOccurrenceLimit) {
+        secondFlag = 1;
+        secondOccurrence = ((hoursAfterMidnight + SiderealDayWholeHours) + SiderealDayMinutesInHours) +
+                           SiderealDaySecondsInHours;
+    }
+
+    eventTime = hoursAfterMidnight + clockZone;
+    // The flag may have been raised by an earlier call; then the second time
+    // is only the clock zone.
+    if (secondFlag == 1) secondTime = secondOccurrence + clockZone;
+}
+
+}  // namespace pe
