@@ -2,6 +2,7 @@
 // terminal or, when standard input is not one, on plain streams.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +15,22 @@ inline constexpr int KeyEnter = 13;
 inline constexpr int KeyOther = 256;       // an arrow or function key (an escape sequence)
 inline constexpr int KeyEndOfInput = -1;   // standard input has ended
 
+// Thrown by ReadWord and ReadKey when a terminating signal (SIGTERM, SIGHUP,
+// SIGINT outside key mode) arrives while they wait for input; the run then
+// ends with status 128 + signal. Not an error, so not a std::exception.
+struct TerminationRequested {
+    explicit TerminationRequested(int sig) noexcept : signal(sig) {}
+    int signal;
+};
+
 class Console {
 public:
     // Uses file descriptors 0 and 1. When input is a terminal its modes are
     // saved here and restored by the destructor, by RestoreTerminal, at exit
     // and on the terminating signals.
     Console();
+    // The same on other descriptors (which stay open afterwards).
+    Console(int inputFd, int outputFd);
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -47,27 +58,29 @@ public:
     // Reads one key without echo (non-canonical mode on a terminal). A lone
     // Esc is KeyEsc; an escape sequence (arrows, function keys) is read whole
     // and returned as KeyOther; Enter is KeyEnter (CR or LF); other keys are
-    // their byte value; KeyEndOfInput at the end of input.
+    // their byte value; KeyEndOfInput at the end of input. Flushes output
+    // first. A SIGINT while it waits in key mode is the key Ctrl+C (3).
     int ReadKey();
 
     // Key mode (no echo, non-canonical, Ctrl+C as a key) for the banner and the
-    // walk; line mode (the saved modes) for the dialog. No-ops off a terminal.
+    // walk; line mode (the saved modes) for the dialog. On a non-terminal only
+    // the meaning of SIGINT changes.
     void EnterKeyMode();
     void EnterLineMode();
     void RestoreTerminal() noexcept;
 
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
-// Terminating signals. SIGTERM and SIGHUP (and SIGINT outside the walk) are
-// recorded by a handler; blocking reads return on them and the walk polls
+// Terminating signals. SIGTERM and SIGHUP (and SIGINT outside key mode) are
+// recorded by a handler; waiting reads return on them and the walk polls
 // between days. SIGPIPE is ignored so that a closed console is a write error.
 void InstallSignalHandlers();
 // The terminating signal received, or 0.
 int PendingTerminationSignal() noexcept;
-// True, once, when SIGINT arrived (during the walk it counts as a key press).
+// True, once, when SIGINT arrived in key mode (during the walk it counts as a key press).
 bool TakeInterrupt() noexcept;
 
 }  // namespace pe

@@ -1,0 +1,345 @@
+#include "platform/console.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/io_error.hpp"
+
+namespace pe {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view ClearAndHome = "\x1b[H\x1b[2J";
+constexpr std::size_t OutputFlushSize = 64 * 1024;
+constexpr int CtrlC = 3;
+// Long enough for the rest of an escape sequence, which a terminal sends in
+// one go, and short enough that a lone Esc feels immediate.
+constexpr std::chrono::milliseconds EscapeSequenceTimeout{50};
+
+// What the signal handler reads or writes: the only state outside objects.
+volatile std::sig_atomic_t terminationSignal = 0;
+volatile std::sig_atomic_t interruptPending = 0;
+volatile std::sig_atomic_t keyMode = 0;     // SIGINT is a key press while set
+volatile std::sig_atomic_t wakeReadFd = -1; // self-pipe: a handler wakes any waiting poll,
+volatile std::sig_atomic_t wakeWriteFd = -1;// even one entered just after the flags were tested
+
+// The terminal modes to put back at exit and on a terminating signal, where
+// no Console object is at hand. `valid` guards `modes` against a handler that
+// runs while they are being written.
+struct SavedTerminal {
+    int fd = -1;
+    termios modes{};
+};
+SavedTerminal savedTerminal;
+volatile std::sig_atomic_t savedTerminalValid = 0;
+
+void RestoreSavedTerminal() noexcept
+{
+    if (savedTerminalValid) tcsetattr(savedTerminal.fd, TCSANOW, &savedTerminal.modes);
+}
+
+void OnSignal(int sig)
+{
+    const int savedErrno = errno;
+    if (sig == SIGINT && keyMode) {
+        interruptPending = 1;
+    } else {
+        if (terminationSignal == 0) terminationSignal = sig;
+        RestoreSavedTerminal();  // tcsetattr is async-signal-safe
+    }
+    if (wakeWriteFd >= 0) {
+        const char byte = 0;
+        if (write(wakeWriteFd, &byte, 1) < 0) {
+            // The pipe is full: a wake-up is already pending.
+        }
+    }
+    errno = savedErrno;
+}
+
+void DrainWakePipe() noexcept
+{
+    char sink[64];
+    while (read(wakeReadFd, sink, sizeof sink) > 0) {
+    }
+}
+
+void SetModes(int fd, const termios& modes) noexcept
+{
+    while (tcsetattr(fd, TCSANOW, &modes) < 0 && errno == EINTR) {
+    }
+}
+
+int MillisecondsUntil(const std::optional<Clock::time_point>& deadline)
+{
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+enum class Wait { Ready, End, TimedOut, Interrupted };
+
+}  // namespace
+
+struct Console::State {
+    int in;
+    int out;
+    bool inTty;
+    bool outTty;
+    std::optional<termios> saved;   // the modes found at construction (input is a terminal)
+    bool ownsSavedTerminal = false; // this console's modes are the ones restored at exit
+    std::string output;
+    std::string input;              // read ahead, shared by words and keys
+    std::size_t next = 0;
+
+    State(int inputFd, int outputFd)
+        : in(inputFd), out(outputFd), inTty(isatty(inputFd) == 1), outTty(isatty(outputFd) == 1)
+    {
+        termios modes{};
+        if (inTty && tcgetattr(in, &modes) == 0) saved = modes;
+    }
+
+    // Makes an unread input byte available, waiting until `deadline` (for
+    // ever without one). Throws TerminationRequested when a terminating
+    // signal has arrived; with `keyWait`, a SIGINT in key mode ends the wait.
+    Wait Fill(const std::optional<Clock::time_point>& deadline, bool keyWait)
+    {
+        if (next < input.size()) return Wait::Ready;
+        input.clear();
+        next = 0;
+        for (;;) {
+            if (const int sig = terminationSignal) throw TerminationRequested(sig);
+            if (keyWait && TakeInterrupt()) return Wait::Interrupted;
+            pollfd fds[2] = {{in, POLLIN, 0}, {wakeReadFd, POLLIN, 0}};
+            const int ready = poll(fds, 2, MillisecondsUntil(deadline));
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return Wait::End;
+            }
+            if (ready == 0) return Wait::TimedOut;
+            if (fds[1].revents != 0) DrainWakePipe();
+            if (fds[0].revents == 0) continue;
+            char chunk[4096];
+            const ssize_t got = read(in, chunk, sizeof chunk);
+            if (got > 0) {
+                input.assign(chunk, static_cast<std::size_t>(got));
+                return Wait::Ready;
+            }
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            return Wait::End;  // end of file, or a terminal that has gone away (EIO)
+        }
+    }
+
+    // The next input byte, not taken; -1 at the end of input or after the deadline.
+    int Peek(const std::optional<Clock::time_point>& deadline = std::nullopt)
+    {
+        return Fill(deadline, false) == Wait::Ready ? static_cast<unsigned char>(input[next]) : -1;
+    }
+
+    int Take()
+    {
+        const int c = Peek();
+        if (c >= 0) ++next;
+        return c;
+    }
+
+    // After an Esc: takes the rest of an escape sequence (ESC [ ... final byte,
+    // or ESC O and one byte) if it follows at once. A lone Esc takes nothing.
+    bool TakeEscapeSequence()
+    {
+        const auto soon = [] { return Clock::now() + EscapeSequenceTimeout; };
+        const int introducer = Peek(soon());
+        if (introducer != '[' && introducer != 'O') return false;
+        ++next;
+        if (introducer == 'O') {
+            if (Peek(soon()) >= 0) ++next;
+            return true;
+        }
+        // Parameter and intermediate bytes (0x20-0x3f), then the final byte (0x40-0x7e).
+        for (int b = Peek(soon()); b >= 0x20 && b <= 0x7e; b = Peek(soon())) {
+            ++next;
+            if (b >= 0x40) break;
+        }
+        return true;
+    }
+};
+
+Console::Console() : Console(STDIN_FILENO, STDOUT_FILENO) {}
+
+Console::Console(int inputFd, int outputFd) : state_(std::make_unique<State>(inputFd, outputFd))
+{
+    if (!state_->saved || savedTerminalValid) return;
+    savedTerminal.fd = state_->in;
+    savedTerminal.modes = *state_->saved;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // modes complete before they count
+    savedTerminalValid = 1;
+    state_->ownsSavedTerminal = true;
+    // An exit() from anywhere skips this object's destructor but not this.
+    static const bool registered = std::atexit(RestoreSavedTerminal) == 0;
+    static_cast<void>(registered);
+}
+
+Console::~Console()
+{
+    try {
+        Flush();
+    } catch (const IoError&) {
+        // The console is gone: there is nobody left to tell.
+    }
+    RestoreTerminal();
+    if (state_->ownsSavedTerminal) savedTerminalValid = 0;
+}
+
+bool Console::InputIsTerminal() const noexcept { return state_->inTty; }
+bool Console::OutputIsTerminal() const noexcept { return state_->outTty; }
+
+void Console::ClearScreen()
+{
+    if (state_->outTty) Write(ClearAndHome);
+}
+
+void Console::Write(std::string_view text)
+{
+    state_->output.append(text);
+    if (state_->output.size() >= OutputFlushSize) Flush();
+}
+
+void Console::WriteLine(std::string_view text)
+{
+    state_->output.append(text);
+    state_->output.push_back('\n');
+    if (state_->output.size() >= OutputFlushSize) Flush();
+}
+
+void Console::Flush()
+{
+    std::string& pending = state_->output;
+    std::size_t done = 0;
+    while (done < pending.size()) {
+        const ssize_t wrote = write(state_->out, pending.data() + done, pending.size() - done);
+        if (wrote > 0) {
+            done += static_cast<std::size_t>(wrote);
+        } else if (wrote < 0 && errno == EINTR) {
+            continue;
+        } else if (wrote < 0 && errno == EAGAIN) {  // a non-blocking descriptor inherited from the caller
+            pollfd writable{state_->out, POLLOUT, 0};
+            poll(&writable, 1, -1);
+        } else {
+            const int err = wrote < 0 ? errno : EIO;
+            pending.clear();
+            throw IoError(IoWriteFailed, "standard output", std::strerror(err));
+        }
+    }
+    pending.clear();
+}
+
+std::optional<std::string> Console::ReadWord()
+{
+    Flush();
+    State& s = *state_;
+    int c;
+    while ((c = s.Peek()) >= 0 && IsBlank(c)) ++s.next;
+    if (c < 0) return std::nullopt;
+    std::string word;
+    while ((c = s.Peek()) >= 0 && !IsBlank(c)) {
+        word.push_back(static_cast<char>(c));
+        ++s.next;
+    }
+    while ((c = s.Take()) >= 0 && c != '\n') {
+    }
+    return word;
+}
+
+bool Console::KeyPending()
+{
+    State& s = *state_;
+    if (s.next < s.input.size()) return true;
+    // Readable also covers the end of input and a hung-up terminal: both end the walk.
+    pollfd readable{s.in, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&readable, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+int Console::ReadKey()
+{
+    Flush();
+    State& s = *state_;
+    switch (s.Fill(std::nullopt, true)) {
+    case Wait::Ready: break;
+    case Wait::Interrupted: return CtrlC;
+    default: return KeyEndOfInput;
+    }
+    const int c = s.Take();
+    if (c == '\r' || c == '\n') return KeyEnter;
+    if (c != KeyEsc) return c;
+    return s.TakeEscapeSequence() ? KeyOther : KeyEsc;
+}
+
+void Console::EnterKeyMode()
+{
+    if (state_->saved) {
+        termios keys = *state_->saved;
+        keys.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);  // Ctrl+C, Ctrl+Z, Ctrl+V are keys,
+        keys.c_iflag &= ~IXON;                              // and so are Ctrl+S and Ctrl+Q
+        keys.c_cc[VMIN] = 1;
+        keys.c_cc[VTIME] = 0;
+        SetModes(state_->in, keys);
+    }
+    keyMode = 1;
+}
+
+void Console::EnterLineMode() { RestoreTerminal(); }
+
+void Console::RestoreTerminal() noexcept
+{
+    keyMode = 0;
+    if (state_->saved) SetModes(state_->in, *state_->saved);
+}
+
+void InstallSignalHandlers()
+{
+    if (wakeWriteFd < 0) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+            wakeReadFd = fds[0];
+            wakeWriteFd = fds[1];
+        }
+    }
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&action.sa_mask, sig);
+    action.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &action, nullptr);
+
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+int PendingTerminationSignal() noexcept { return terminationSignal; }
+
+bool TakeInterrupt() noexcept
+{
+    if (!interruptPending) return false;
+    interruptPending = 0;
+    return true;
+}
+
+}  // namespace pe
