@@ -10,6 +10,7 @@ namespace pe {
 namespace {
 
 constexpr int ExtendedBias = 16383;
+constexpr int DoubleBias = 1023;
 constexpr int KeptBits = 40;                      // significant bits of a Real48
 constexpr int DroppedBits = 64 - KeptBits;        // bits of the extended mantissa dropped
 constexpr std::uint64_t RoundingBit = std::uint64_t{1} << (DroppedBits - 1);
@@ -46,13 +47,15 @@ double RoundToReal48(long double x)
     if (exponent >= OverflowExponent) throw RunTimeError(FloatingPointOverflow);
     if (exponent < MinExponent) return 0.0;
 
-    long double result;
-    const std::uint16_t outSignExponent =
-        static_cast<std::uint16_t>((signExponent & 0x8000) | biased);
-    std::memcpy(&result, &rounded, sizeof rounded);
-    std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &outSignExponent,
-                sizeof outSignExponent);
-    return static_cast<double>(result);  // exact: 40 bits fit in 53
+    // The 40 kept bits fit a double: assemble it directly (the integer bit is
+    // the double's hidden bit), which avoids reloading an extended value.
+    const std::uint64_t sign = static_cast<std::uint64_t>(signExponent & 0x8000) << 48;
+    const std::uint64_t doubleExponent = static_cast<std::uint64_t>(exponent + DoubleBias) << 52;
+    const std::uint64_t fraction = (rounded << 1) >> 12;
+    const std::uint64_t bits = sign | doubleExponent | fraction;
+    double result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
 }
 
 Real48Bytes BytesOfReal48(Real48 r) noexcept
