@@ -1,1 +1,10 @@
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "driver/driver.hpp"
+
+int main(int argc, char** argv)
+{
+    if (argc <= 1) return pe::RunProgram();
+    return pe::RunBatch(std::vector<std::string>(argv + 1, argv + argc));
+}
