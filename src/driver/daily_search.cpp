@@ -7,6 +7,20 @@
 
 namespace pe {
 
+int IterateTrialTime(Real48& trialTime, const std::function<Real48(Real48 trialTime)>& pass)
+{
+    trialTime = 0.0L;  // 0h UT of the walk date
+    for (int passes = 1;; ++passes) {
+        const Real48 previousTrialTime = trialTime;
+        trialTime = pass(trialTime);
+        // The difference is formed at full precision from the two stored
+        // times; one equal to the limit does not end the iteration.
+        if (ConvergenceLimit > fabsl(static_cast<long double>(trialTime) - previousTrialTime) ||
+            passes == MaxPasses)
+            return passes;
+    }
+}
+
 DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
                              ElementArrays& elements)
 {
@@ -15,16 +29,15 @@ DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& setti
     constexpr Int16 clockZone = 0;  // the chain works in UT; the zone is applied to the lines
     constexpr Int16 clockShift = 0;
 
-    Real48 trialTime = 0.0L;
-    Real48 previousTrialTime = 0.0L;
+    Real48 trialTime;
     Real48 secondTime = 0.0L;
     Real48 eventSidereal = 0.0L;
     Int16 secondFlag = 0;
     Real48 X, Y, Z, rightAscension, declination;
 
-    for (int pass = 1; pass <= MaxPasses; ++pass) {
+    IterateTrialTime(trialTime, [&](Real48 trial) {
         // The clock reading of the trial time: hours + minutes/60 + seconds/3600 is the trial time.
-        const long double t = trialTime;
+        const long double t = trial;
         const auto hours = static_cast<Int16>(truncl(t));
         const long double minutesExact = (t - hours) * 60.0L;
         const auto minutes = static_cast<Int16>(truncl(minutesExact));
@@ -40,13 +53,11 @@ DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& setti
                     declination, elements.MeanAnomaly[p]);
         RiseSetFromTransit(PlanetHorizon, site.latitude, declination, rightAscension, eventSidereal,
                            settings.eventKind);
-        previousTrialTime = trialTime;
         secondFlag = 0;  // the flag describes this pass only
-        EventLegalTime(jd, site.longitude, eventSidereal, trialTime, secondTime, clockZone, secondFlag);
-
-        // A difference equal to the limit does not end the iteration.
-        if (ConvergenceLimit > fabsl(static_cast<long double>(trialTime) - previousTrialTime)) break;
-    }
+        Real48 eventTime;
+        EventLegalTime(jd, site.longitude, eventSidereal, eventTime, secondTime, clockZone, secondFlag);
+        return eventTime;
+    });
 
     DailyEvents found;
     if (static_cast<long double>(eventSidereal) == NoEventHours) return found;

@@ -48,6 +48,19 @@ struct DailyEvents {
 DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
                              ElementArrays& elements);
 
+// IterateTrialTime
+//
+// Given:
+//   pass        one pass of the chain: the event time found at a trial time
+// Returned:
+//   trialTime   the last time found
+//   the number of passes made
+//
+// Notes:
+//  1. The first trial time is 0h; the iteration ends when two successive
+//     times differ by less than ConvergenceLimit, or after MaxPasses passes.
+int IterateTrialTime(Real48& trialTime, const std::function<Real48(Real48 trialTime)>& pass);
+
 // One result line: the walk date and its events in local time, earliest
 // first; no event is the marker line (hours 1000, minutes 0).
 struct ResultLine {

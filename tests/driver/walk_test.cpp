@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,52 @@ TEST(Walk, OneLinePerDateAndNoNegativeTimesInAnyZone)
                 EXPECT_EQ(out.file.back().substr(dateAt, 10), "31.12.2024");
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace pe
+
+namespace pe {
+namespace {
+
+TEST(IterateTrialTime, EndsOnADifferenceBelowThirtySecondsOrAfterNinePasses)
+{
+    // The Real48 values nearest the limit from below and from above (their
+    // spacing in [2^-7, 2^-6) is 2^-46).
+    const long double ulp = std::ldexp(1.0L, -46);
+    const Real48 nearest = ConvergenceLimit;
+    const Real48 below = nearest < ConvergenceLimit ? nearest : Real48(nearest - ulp);
+    const Real48 above = nearest > ConvergenceLimit ? nearest : Real48(nearest + ulp);
+    ASSERT_LT(static_cast<long double>(below), ConvergenceLimit);
+    ASSERT_GT(static_cast<long double>(above), ConvergenceLimit);
+
+    const struct {
+        const char* name;
+        std::vector<long double> times;  // what successive passes find
+        int passes;
+        long double last;
+    } cases[] = {
+        {"a first time within 30 s of 0h ends at once", {below}, 1, below},
+        {"a first time at the limit goes on", {above, above}, 2, above},
+        {"converges on the second pass", {17.1448L, 17.1465L}, 2, 17.1465L},
+        {"a step just below the limit ends", {5.0L, 5.0L + below}, 2, 5.0L + below},
+        {"never converging ends with the ninth time", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 9, 9},
+    };
+    for (const auto& c : cases) {
+        std::size_t calls = 0;
+        Real48 trial = 99.0L;
+        std::vector<long double> seen;
+        const int passes = IterateTrialTime(trial, [&](Real48 t) {
+            seen.push_back(t);
+            return Real48(c.times[calls++]);
+        });
+        EXPECT_EQ(passes, c.passes) << c.name;
+        EXPECT_EQ(trial, Real48(c.last)) << c.name;
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), 0.0L) << c.name << ": the first pass starts at 0h";
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], static_cast<long double>(Real48(c.times[i - 1]))) << c.name;
     }
 }
 
