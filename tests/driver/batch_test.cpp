@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/driver.hpp"
+
+namespace pe {
+namespace {
+
+std::string TempDir()
+{
+    char pattern[] = "/tmp/pe-batch-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return dir ? dir : "";
+}
+
+std::vector<std::string> Entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int Batch(std::vector<std::string> args, const std::string& dir)
+{
+    args.push_back("--dir");
+    args.push_back(dir);
+    args.push_back("--quiet");
+    return RunBatch(args);
+}
+
+TEST(RunBatch, BadOrMissingValuesExitTwoAndTouchNoFile)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--event", "transit"},                              // no planet
+        {"--planet", "jupiter"},                             // no event
+        {"--planet", "pluto", "--event", "transit"},
+        {"--planet", "8", "--event", "transit"},
+        {"--planet", "4", "--event", "4"},
+        {"--planet", "4", "--event", "dawn"},
+        {"--planet", "4", "--event", "3", "--zone", "15"},
+        {"--planet", "4", "--event", "3", "--zone", "-13"},
+        {"--planet", "4", "--event", "3", "--zone", "2.5"},
+        {"--planet", "4", "--event", "3", "--days", "0"},
+        {"--planet", "4", "--event", "3", "--days", "ten"},
+        {"--planet", "4", "--event", "3", "--start", "2027-02-29"},
+        {"--planet", "4", "--event", "3", "--start", "1582-10-10"},
+        {"--planet", "4", "--event", "3", "--start", "2027-13-01"},
+        {"--planet", "4", "--event", "3", "--start", "40000-01-01"},
+        {"--planet", "4", "--event", "3", "--start", "2027/01/01"},
+        {"--planet", "4", "--event", "3", "--latitude", "north"},
+        {"--planet", "4", "--event", "3", "--latitude", "1e39"},
+        {"--planet", "4", "--event", "3", "--longitude", "0x10"},
+        {"--planet", "4", "--event", "3", "--frobnicate"},
+        {"--planet", "4", "--event", "3", "stray"},
+        {"--planet"},
+    };
+    for (const auto& args : bad) {
+        const std::string dir = TempDir();
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(Batch(args, dir), 2) << shown;
+        EXPECT_TRUE(Entries(dir).empty()) << shown;
+    }
+}
+
+TEST(RunBatch, WritesExactlyTheRequestedDaysInTheResultFileOfThePhenomenon)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* file;
+        std::size_t lines;
+        const char* first;
+    } cases[] = {
+        {{"--planet", "Jupiter", "--event", "transit", "--start", "2000-01-01", "--days", "3"},
+         "tmpl.dat", 3, "Jupiter trecere la meridian  1. 1.2000 :   19  9\r"},
+        {{"--planet", "MARS", "--event", "rasarit", "--start", "2000-01-01", "--days", "40", "--zone=-5"},
+         "raspl.dat", 40, nullptr},
+        {{"--planet", "7", "--event", "set", "--start=-0500-03-01", "--days", "2"}, "appl.dat", 2, nullptr},
+        {{"--planet", "venus", "--event", "2", "--start", "2026-03-01", "--latitude", "70", "--longitude",
+          "1.25", "--zone", "1", "--days", "366"},
+         "appl.dat", 366, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = TempDir();
+        ASSERT_EQ(Batch(c.args, dir), 0) << c.file;
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{c.file});
+        const auto lines = Lines(dir + "/" + c.file);
+        EXPECT_EQ(lines.size(), c.lines) << c.file;
+        if (c.first) {
+            EXPECT_EQ(lines.front(), c.first);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pe
