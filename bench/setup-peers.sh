@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the independent astronomy libraries the peer benchmarks and the
+# accuracy check compare against: PyEphem (Debian's python3-ephem, for
+# /usr/bin/python3) and libnova (headers and library, for the C peer).
+# Idempotent: installs only what is missing. Run as root (or with sudo).
+set -euo pipefail
+
+need=()
+for pkg in python3-ephem libnova-dev gcc; do
+    dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if [ ${#need[@]} -gt 0 ]; then
+    apt-get update && apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+/usr/bin/python3 -c 'import ephem; print("PyEphem", ephem.__version__)'
+echo "libnova $(dpkg-query -W -f='${Version}' libnova-dev)"
