@@ -71,10 +71,12 @@ NEAR_UT_MIDNIGHT = 15.0  # minutes either side of 0h UT, where the daily search 
 
 
 def parse_ours(path, first_day, days):
-    """({day number: [local minutes after midnight, ...]}, calendar steps) from a
-    result file; calendar steps counts the lines whose date is not the day after
-    the previous line's in PyEphem's calendar (Julian before 1582-10-15), and the
-    lines naming a date that calendar lacks, which are left out."""
+    """Our events from a result file: ({day number: [local minutes after
+    midnight, ...]}, {day number: [(hours, minutes) as written, ...]}, steps).
+
+    steps counts the lines whose date is not the day after the previous line's
+    in PyEphem's calendar (Julian before 1582-10-15), and the lines naming a
+    date that calendar lacks, which are left out."""
     with open(path, "rb") as f:
         raw = f.read().decode("ascii")
     lines = raw.split("\r\n")
@@ -83,6 +85,7 @@ def parse_ours(path, first_day, days):
     if len(lines) != days:
         raise RuntimeError("%s holds %d lines, not %d" % (path, len(lines), days))
     out = {}
+    fields = {}  # {day number: [(hours, minutes) as written, ...]}
     expected = first_day
     steps = 0
     for line in lines:
@@ -104,7 +107,9 @@ def parse_ours(path, first_day, days):
             if m.group(6) is not None:
                 times.append(int(m.group(6)) * 60 + int(m.group(7)))
         out[n] = times
-    return out, steps
+        fields[n] = [(h1, m1)] if m.group(6) is None else \
+            [(h1, m1), (int(m.group(6)), int(m.group(7)))]
+    return out, fields, steps
 
 
 def split_like_ours(minutes):
@@ -125,7 +130,7 @@ def compare(job):
         proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if proc.returncode != 0:
             raise RuntimeError("failed (%d): %s\n%s" % (proc.returncode, " ".join(cmd), proc.stderr))
-        ours, steps = parse_ours(os.path.join(work, RESULT_FILES[event]), first_day, days)
+        ours, fields, steps = parse_ours(os.path.join(work, RESULT_FILES[event]), first_day, days)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -147,7 +152,7 @@ def compare(job):
             both += 1
             if len(o) != len(p):
                 one_vs_two += 1
-            elif [split_like_ours(x) for x in p] == [split_like_ours(x) for x in o]:
+            elif [split_like_ours(x) for x in p] == fields[n]:
                 same += 1
             for x in o:
                 t = n * 1440.0 + x
