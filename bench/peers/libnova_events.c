@@ -15,6 +15,11 @@
  * date. With --of-date the positions are first precessed to the date, which
  * removes the resulting error (about 1.5 min of time by 2027).
  *
+ * On a few dates in a thousand the library's search returns a time well off
+ * (up to about three hours): when another of the three events it computes
+ * together falls at the edge of its day, the corrections of all three go
+ * astray. This program is a peer for speed; the accuracy check uses PyEphem.
+ *
  * Built by bench/compare_peers.py with gcc -O2 ... -lnova -lm; never part of
  * the program.
  */
