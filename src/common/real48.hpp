@@ -20,6 +20,10 @@ static_assert(std::numeric_limits<long double>::radix == 2, "binary long double 
 // degrees and radians uses it: (x * Pi) / 180 and (x * 180) / Pi.
 inline constexpr long double Pi = 3.14159265358979323851L;
 
+// Degrees to radians and back, in the one order of operations the method uses.
+constexpr long double Radians(long double degrees) { return (degrees * Pi) / 180.0L; }
+constexpr long double Degrees(long double radians) { return (radians * 180.0L) / Pi; }
+
 // RoundToReal48
 //
 // Rounds an extended value to the nearest Real48 value.

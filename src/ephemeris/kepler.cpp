@@ -15,11 +15,11 @@ KeplerIteration SolveKeplerIteration(const Real48& M, const Real48& e)
 {
     // Only the latest two approximations are ever read again.
     Int16 n = 1;
-    Real48 current = (M * Pi) / 180;
+    Real48 current = Radians(M);
     Real48 change;
     do {
         // The mean anomaly is converted afresh on every step and added last.
-        const Real48 next = e * sinl(current) + (M * Pi) / 180;
+        const Real48 next = e * sinl(current) + Radians(M);
         change = fabsl(next - current);
         current = next;
         ++n;

@@ -9,9 +9,6 @@ namespace {
 constexpr long double J1900 = 2415020.0L;
 constexpr long double DaysPerCentury = 36525.0L;
 
-long double Radians(long double degrees) { return (degrees * Pi) / 180; }
-long double Degrees(long double radians) { return (radians * 180) / Pi; }
-
 }  // namespace
 
 void PlanetPlace(const Real48& a, const Real48& e, const Real48& omega, const Real48& node,

@@ -9,8 +9,6 @@ namespace {
 constexpr long double J1900 = 2415020.0L;
 constexpr long double DaysPerCentury = 36525.0L;
 
-long double Radians(long double degrees) { return (degrees * Pi) / 180; }
-
 }  // namespace
 
 SunQuantities SunPositionQuantities(const JulianDay& jd)

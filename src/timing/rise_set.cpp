@@ -25,8 +25,6 @@ constexpr long double HalfDayHours = 12.0L;
 constexpr long double DegreesPerRadian = 57.29577951308232L;
 constexpr long double DegreesPerHour = 15.0L;
 
-long double Radians(long double degrees) { return (degrees * Pi) / 180.0L; }
-
 std::optional<Real48> HorizonDepression(HorizonKind kind)
 {
     switch (kind) {

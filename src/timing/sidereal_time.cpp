@@ -44,8 +44,6 @@ constexpr long double DoubleMoonAmplitude = 0.00005L;
 constexpr long double DegreesPerHour = 15.0L;
 constexpr long double SecondsPerHour = 3600.0L;
 
-long double Radians(long double degrees) { return (degrees * Pi) / 180.0L; }
-
 }  // namespace
 
 JulianDay JulianDayAtMidnight(JulianDay jd)
