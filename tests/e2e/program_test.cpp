@@ -143,7 +143,7 @@ std::string DateOf(const std::string& line, const std::string& prefix)
     return line.substr(prefix.size(), 10);
 }
 
-// The dates of the walk, one day after another (every fourth year is a leap year).
+// The dates of the walk, one day after another, in the Gregorian calendar.
 std::vector<std::string> WalkDates(int day, int month, int year, std::size_t count)
 {
     static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -152,7 +152,8 @@ std::vector<std::string> WalkDates(int day, int month, int year, std::size_t cou
     while (dates.size() < count) {
         std::snprintf(text, sizeof text, "%2d.%2d.%4d", day, month, year);
         dates.push_back(text);
-        const int length = lengths[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        const int length = lengths[month - 1] + (month == 2 && leap ? 1 : 0);
         if (++day > length) {
             day = 1;
             if (++month > 12) {
@@ -500,6 +501,47 @@ TEST(Signals, BeforeTheWalkTheyEndTheRunWithNoFile)
         run.Signal(c.sig);
         EXPECT_EQ(run.WaitForEnd(), ExitedWith(128 + c.sig)) << run.Output();
         EXPECT_TRUE(FilesIn(run.Directory()).empty());
+    }
+}
+
+// A batch run with the dialog's answers as options writes, byte for byte,
+// the file of the interactive run stopped after as many lines.
+TEST(Batch, WritesTheFileOfTheInteractiveRunWithTheSameAnswers)
+{
+    const struct {
+        Answers answers;
+        const char* fileName;
+        std::vector<std::string> options;
+    } cases[] = {
+        // a negative zone: lines wait for the next walk date
+        {{"2027", "3", "1", "60", "0.7167", "-5", "3", "1"}, "raspl.dat",
+         {"--planet", "marte", "--event", "rise", "--start", "2027-03-01", "--latitude", "60", "--longitude",
+          "0.7167", "--zone", "-5"}},
+        // far south, the largest zone, a start on the last day of a year
+        {{"1999", "12", "31", "-33.9", "1.2267", "14", "1", "2"}, "appl.dat",
+         {"--planet", "1", "--event", "apus", "--start", "1999-12-31", "--latitude", "-33.9", "--longitude",
+          "1.2267", "--zone", "14"}},
+    };
+    for (const auto& c : cases) {
+        PtySession interactive;
+        ASSERT_NO_FATAL_FAILURE(StartWalk(interactive, c.answers));
+        ASSERT_TRUE(AwaitResultLines(interactive, 40)) << interactive.Output();
+        interactive.Send("x");
+        ASSERT_TRUE(interactive.Expect(Summary[4])) << interactive.Output();
+        ASSERT_EQ(interactive.WaitForEnd(), ExitedWith(0));
+        const std::string expected = FileBytes(interactive.Directory() / c.fileName);
+        const auto lines = static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n'));
+        ASSERT_GE(lines, 40u);
+
+        std::vector<std::string> options = c.options;
+        options.push_back("--days");
+        options.push_back(std::to_string(lines));
+        options.push_back("--quiet");
+        PtySession batch(options);
+        ASSERT_EQ(batch.WaitForEnd(), ExitedWith(0)) << batch.Output();
+        EXPECT_EQ(batch.Output(), "") << "--quiet shows nothing";
+        EXPECT_EQ(FilesIn(batch.Directory()), std::vector<std::string>{c.fileName});
+        EXPECT_EQ(FileBytes(batch.Directory() / c.fileName), expected) << c.fileName;
     }
 }
 
