@@ -81,3 +81,56 @@ TEST(Real48, StoredBytesFollowTheSixByteLayout)
 
 }  // namespace
 }  // namespace pe
+
+namespace pe {
+namespace {
+
+// The rounding by definition: the 40 leading bits of the 64-bit mantissa plus
+// the 41st, by integer arithmetic on frexpl's mantissa.
+double ReferenceRound(long double x)
+{
+    if (x == 0) return 0.0;
+    int e;
+    const long double m = frexpl(fabsl(x), &e);  // [0.5, 1)
+    const auto bits = static_cast<unsigned long long>(ldexpl(m, 64));
+    unsigned long long kept = (bits >> 24) + ((bits >> 23) & 1);  // 40 bits, plus the 41st
+    const long double magnitude = ldexpl(static_cast<long double>(kept), e - 40);
+    if (magnitude < ldexpl(1.0L, -128)) return 0.0;
+    return static_cast<double>(x < 0 ? -magnitude : magnitude);
+}
+
+TEST(Real48, AgreesWithTheDefinitionOnRandomValuesAndTies)
+{
+    std::uint64_t state = 0x9e3779b97f4a7c15ull;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t r = next();
+        // A random 64-bit mantissa; some a tie or a near-tie at the 41st bit, some
+        // with ones through bits 42 to 53, where a rounding to double first would
+        // carry into the 41st and round wrongly.
+        unsigned long long mantissa = r | (1ull << 63);
+        switch (i % 8) {
+        case 0: mantissa = (mantissa & ~((1ull << 24) - 1)) | (1ull << 23); break;
+        case 1: mantissa = (mantissa & ~((1ull << 24) - 1)) | ((1ull << 23) - 1); break;
+        case 2: mantissa |= ((1ull << 24) - 1) << 11; break;
+        default: break;
+        }
+        const int exponent = static_cast<int>(next() % 260) - 130 - 63;  // around the format's range
+        long double x = ldexpl(static_cast<long double>(mantissa), exponent);
+        if (r & 1) x = -x;
+        const double expected = ReferenceRound(x);
+        if (fabs(expected) >= std::ldexp(1.0, 127)) {
+            EXPECT_THROW(Real48{x}, RunTimeError);
+            continue;
+        }
+        ASSERT_EQ(Real48(x).value(), expected) << std::hex << mantissa << " e" << std::dec << exponent;
+    }
+}
+
+}  // namespace
+}  // namespace pe
