@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view ClearAndHome = "\x1b[H\x1b[2J";
 constexpr std::size_t OutputFlushSize = 64 * 1024;
 constexpr int CtrlC = 3;
+constexpr std::size_t MaxWordLength = 1024;
 // Long enough for the rest of an escape sequence, which a terminal sends in
 // one go, and short enough that a lone Esc feels immediate.
 constexpr std::chrono::milliseconds EscapeSequenceTimeout{50};
@@ -252,11 +253,19 @@ std::optional<std::string> Console::ReadWord()
     int c;
     while ((c = s.Peek()) >= 0 && IsBlank(c)) ++s.next;
     if (c < 0) return std::nullopt;
+    // A word longer than any number is cut short and marked, so that it
+    // is refused as a number however long the line; memory stays bounded.
     std::string word;
+    bool cut = false;
     while ((c = s.Peek()) >= 0 && !IsBlank(c)) {
-        word.push_back(static_cast<char>(c));
+        if (word.size() < MaxWordLength) {
+            word.push_back(static_cast<char>(c));
+        } else {
+            cut = true;
+        }
         ++s.next;
     }
+    if (cut) word += "...";
     while ((c = s.Take()) >= 0 && c != '\n') {
     }
     return word;

@@ -103,6 +103,17 @@ TEST(ConsoleReadWord, TakesTheFirstWordOfEachLineAfterBlanksAndEmptyLines)
     }
 }
 
+TEST(ConsoleReadWord, CutsAWordLongerThanAnyNumberAndMarksIt)
+{
+    PipedConsole piped;
+    piped.Type(std::string(60000, '7') + " rest\n" + std::string(1024, '1') + "\n2027\n");
+    const auto longWord = piped.console().ReadWord();
+    ASSERT_TRUE(longWord);
+    EXPECT_EQ(*longWord, std::string(1024, '7') + "...");
+    EXPECT_EQ(piped.console().ReadWord(), std::string(1024, '1'));  // at the limit: whole
+    EXPECT_EQ(piped.console().ReadWord(), "2027");
+}
+
 TEST(ConsoleReadWord, WaitsForItsOwnLineAndFlushesThePromptFirst)
 {
     PipedConsole piped;
