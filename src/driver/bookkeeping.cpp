@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <algorithm>  // std::min
 #include <cmath>
 
 #include "driver/driver.hpp"
@@ -44,7 +44,6 @@ std::optional<ResultLine> EventBookkeeping::AddWalkDate(const CivilDate& date, c
         }
     }
     Slot& slot = SlotAt(position);
-    slot.position = position;
     slot.date = date;
     slot.events = events;
 

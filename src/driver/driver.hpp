@@ -93,7 +93,6 @@ public:
 
 private:
     struct Slot {
-        long position = -1;
         CivilDate date;
         DailyEvents events;
     };

@@ -1,11 +1,7 @@
 // The interactive run: banner, dialog, walk until a key, summary.
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "calendar/calendar.hpp"
-#include "common/run_time_error.hpp"
 #include "driver/driver.hpp"
 #include "driver/run_support.hpp"
 #include "platform/console.hpp"
