@@ -30,11 +30,12 @@ constexpr const char* Usage =
     "  --planet P       1-7 or a name: mercur|mercury, venus, marte|mars, jupiter,\n"
     "                   saturn, uranus, neptun|neptune\n"
     "  --event E        1-3 or rasarit|rise, apus|set, meridian|transit\n"
-    "  --start DATE     first date, YYYY-MM-DD (negative years: --start=-0500-03-01);\n"
+    "  --start DATE     first date, YYYY-MM-DD, years -32768 to 32767 (negative years:\n"
+    "                   --start=-0500-03-01), Julian calendar before 1582-10-15;\n"
     "                   default today\n"
     "  --days N         number of dates, one result line each (default 365)\n"
-    "  --latitude DEG   degrees, north positive (default 44.4139, Bucharest)\n"
-    "  --longitude H    hours, east positive (default 1.7397541, Bucharest)\n"
+    "  --latitude DEG   degrees, north positive, -90 to 90 (default 44.4139, Bucharest)\n"
+    "  --longitude H    hours, east positive, -12 to 12 (default 1.7397541, Bucharest)\n"
     "  --zone H         whole hours east of Greenwich, -12 to 14 (default 2)\n"
     "  --dir DIR        directory of the result file (default the current one)\n"
     "  --quiet          no result lines on the console\n"
@@ -64,15 +65,20 @@ long ParseWhole(std::string_view option, const std::string& value, long low, lon
     return v;
 }
 
-Real48 ParseRealOption(std::string_view option, const std::string& value)
+Real48 ParseRealOption(std::string_view option, const std::string& value, long double low, long double high,
+                       const char* range)
 {
-    const std::string expected = std::string(option) + ": expected a decimal number, got '" + value + "'";
+    const std::string expected = std::string(option) + ": expected " + range + ", got '" + value + "'";
     if (!IsRealText(value)) throw BadOption{expected};
+    Real48 parsed;
     try {
-        return ParseReal(value);
+        parsed = ParseReal(value);
     } catch (const RunTimeError&) {
-        throw BadOption{std::string(option) + ": '" + value + "' is too large"};
+        throw BadOption{expected};
     }
+    const long double v = parsed;
+    if (!(v >= low && v <= high)) throw BadOption{expected};
+    return parsed;
 }
 
 PlanetIndex ParsePlanet(const std::string& value)
@@ -180,8 +186,14 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
         case Days:
             o.days = ParseWhole("--days", value, 1, LONG_MAX / 2, "expected a number of days, 1 or more");
             break;
-        case Latitude: o.settings.site.latitude = ParseRealOption("--latitude", value); break;
-        case Longitude: o.settings.site.longitude = ParseRealOption("--longitude", value); break;
+        case Latitude:
+            o.settings.site.latitude =
+                ParseRealOption("--latitude", value, MinLatitude, MaxLatitude, "degrees from -90 to 90");
+            break;
+        case Longitude:
+            o.settings.site.longitude =
+                ParseRealOption("--longitude", value, MinLongitude, MaxLongitude, "hours from -12 to 12");
+            break;
         case Zone:
             o.settings.site.timeZone = static_cast<Int16>(
                 ParseWhole("--zone", value, MinTimeZone, MaxTimeZone, "expected whole hours from -12 to 14"));
@@ -230,17 +242,26 @@ int RunBatch(const std::vector<std::string>& args)
     Console console;
     InstallSignalHandlers();
     ResultFile file;
-    return RunGuarded(console, file, [&]() -> int {
-        file = ResultFile::Create(options.directory, ResultFileName(options.settings.eventKind));
-        ConsoleAndFileSink sink(console, &file, options.quiet);
-        Walk(options.settings, sink, [&](long written) {
-            ThrowOnTerminationSignal();
-            return written < options.days;
-        });
-        file.Close();
-        console.Flush();
-        return 0;
-    });
+    ConsoleAndFileSink sink(console, &file, options.quiet);
+    return RunGuarded(
+        console, file,
+        [&]() -> int {
+            file = ResultFile::Create(options.directory, ResultFileName(options.settings.eventKind));
+            const long written = Walk(options.settings, sink, [&](long lines) {
+                ThrowOnTerminationSignal();
+                return lines < options.days;
+            });
+            sink.Settle();
+            file.Close();
+            console.Flush();
+            // Only the end of the calendar stops the walk short of the days asked for.
+            if (written < options.days)
+                std::fprintf(stderr,
+                             "planet-events: the calendar ends on 31 December 32767: %ld of %ld lines written\n",
+                             written, options.days);
+            return 0;
+        },
+        &sink);
 }
 
 }  // namespace pe

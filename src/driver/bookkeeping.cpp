@@ -53,6 +53,13 @@ std::optional<ResultLine> EventBookkeeping::AddWalkDate(const CivilDate& date, c
     return LineFor(ready);
 }
 
+std::optional<ResultLine> EventBookkeeping::Finish()
+{
+    const long held = next_ - 1;
+    if (zone_ > 0 || held < 1) return std::nullopt;
+    return LineFor(held);
+}
+
 ResultLine EventBookkeeping::LineFor(long position)
 {
     ResultLine line;

@@ -90,6 +90,9 @@ public:
     explicit EventBookkeeping(Int16 timeZone) : zone_(timeZone) {}
     // Records the events of the next walk date; returns the line that became final.
     std::optional<ResultLine> AddWalkDate(const CivilDate& date, const DailyEvents& events);
+    // The line still held back (zones of 0 and below) when no walk date
+    // follows, with the events known so far; nothing for other zones.
+    std::optional<ResultLine> Finish();
 
 private:
     struct Slot {
@@ -121,7 +124,10 @@ void WriteResultLine(const ResultLine& line, EventKind kind, std::string_view pl
 //   the number of lines written
 //
 // Notes:
-//  1. The walk also ends after 32767 December 31, as if keepGoing had said no.
+//  1. The walk also ends after 32767 December 31, the calendar's last date.
+//     The line of that date, still held back for zones of 0 and below, is
+//     then written from the events known (none can follow); it is not when
+//     keepGoing ends the walk.
 long Walk(const RunSettings& settings, ResultLineSink& out,
           const std::function<bool(long linesWritten)>& keepGoing);
 

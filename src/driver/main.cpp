@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "driver/driver.hpp"
+#include "platform/console.hpp"
 
 int main(int argc, char** argv)
 {
+    pe::EnsureStandardDescriptors();
     if (argc <= 1) return pe::RunProgram();
     return pe::RunBatch(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,4 +1,5 @@
 // The interactive run: banner, dialog, walk until a key, summary.
+#include <csignal>
 #include <string>
 
 #include "calendar/calendar.hpp"
@@ -37,9 +38,12 @@ Int16 AskAnyInteger(Console& console, std::string_view prompt)
     return Ask<Int16>(console, prompt, ParseInteger, [](Int16) { return true; });
 }
 
-Real48 AskReal(Console& console, std::string_view prompt)
+Real48 AskReal(Console& console, std::string_view prompt, long double low, long double high)
 {
-    return Ask<Real48>(console, prompt, ParseReal, [](Real48) { return true; });
+    return Ask<Real48>(console, prompt, ParseReal, [=](Real48 v) {
+        const long double value = v;
+        return value >= low && value <= high;
+    });
 }
 
 RunSettings RunDialog(Console& console)
@@ -59,9 +63,10 @@ RunSettings RunDialog(Console& console)
     });
     console.WriteLine("");
     console.WriteLine(std::string(26, ' ') + "locul de observatie : ");
-    s.site.latitude = AskReal(console, std::string(19, ' ') + "LATITUDINEA ( Pt. Bucuresti  44.4139 ) = ");
-    s.site.longitude =
-        AskReal(console, std::string(17, ' ') + "LONGITUDINEA ( Pt. Bucuresti  1.7397541 ) = ");
+    s.site.latitude = AskReal(console, std::string(19, ' ') + "LATITUDINEA ( Pt. Bucuresti  44.4139 ) = ",
+                              MinLatitude, MaxLatitude);
+    s.site.longitude = AskReal(console, std::string(17, ' ') + "LONGITUDINEA ( Pt. Bucuresti  1.7397541 ) = ",
+                               MinLongitude, MaxLongitude);
     s.site.timeZone = AskInteger(console, std::string(31, ' ') + "FUSUL ORAR = ", MinTimeZone, MaxTimeZone);
     console.WriteLine("");
     s.planet = AskInteger(console, std::string(15, ' ') + "INDICE PLANETA (1=Mercur,2=Venus,3=Marte,..) = ",
@@ -80,32 +85,41 @@ int RunProgram()
     Console console;
     InstallSignalHandlers();
     ResultFile file;
-    return RunGuarded(console, file, [&]() -> int {
-        console.ClearScreen();
-        for (const std::string& line : BannerLines()) console.WriteLine(line);
-        console.EnterKeyMode();
-        const int key = console.ReadKey();
-        console.EnterLineMode();
-        // Esc (or the end of the input) ends the run with the banner left on the screen.
-        if (key == KeyEsc || key == KeyEndOfInput) return 0;
+    ConsoleAndFileSink sink(console, &file);
+    return RunGuarded(
+        console, file,
+        [&]() -> int {
+            console.ClearScreen();
+            for (const std::string& line : BannerLines()) console.WriteLine(line);
+            console.EnterKeyMode();
+            const int key = console.ReadKey();
+            console.EnterLineMode();
+            // Esc, Ctrl+D (or the end of the input) ends the run with the banner
+            // left on the screen; Ctrl+C ends it as an interrupt.
+            if (key == KeyEsc || key == KeyCtrlD || key == KeyEndOfInput) return 0;
+            if (key == KeyCtrlC) throw TerminationRequested(SIGINT);
 
-        const RunSettings settings = RunDialog(console);
-        file = ResultFile::Create("", ResultFileName(settings.eventKind));
-        ConsoleAndFileSink sink(console, &file);
+            const RunSettings settings = RunDialog(console);
+            file = ResultFile::Create("", ResultFileName(settings.eventKind));
 
-        console.EnterKeyMode();
-        Walk(settings, sink, [&](long) {
-            ThrowOnTerminationSignal();
+            console.EnterKeyMode();
+            // A key typed before the walk (an extra Enter after the last
+            // answer) would end it before its first line.
+            console.DiscardTypeAhead();
+            Walk(settings, sink, [&](long) {
+                ThrowOnTerminationSignal();
+                sink.Flush();  // the file's lines first, then the console's
+                return !(TakeInterrupt() || console.KeyPending());
+            });
+            if (console.KeyPending()) console.ReadKey();  // the key that ended the walk
+            sink.Settle();
+            file.Close();
+            console.EnterLineMode();
+            for (const std::string& line : SummaryLines()) console.WriteLine(line);
             console.Flush();
-            return !(TakeInterrupt() || console.KeyPending());
-        });
-        if (console.KeyPending()) console.ReadKey();  // the key that ended the walk
-        file.Close();
-        console.EnterLineMode();
-        for (const std::string& line : SummaryLines()) console.WriteLine(line);
-        console.Flush();
-        return 0;
-    });
+            return 0;
+        },
+        &sink);
 }
 
 }  // namespace pe

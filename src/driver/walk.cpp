@@ -20,7 +20,13 @@ long Walk(const RunSettings& settings, ResultLineSink& out,
             ++written;
         }
         if (!keepGoing(written)) break;
-        if (!NextCalendarDate(date)) break;
+        if (!NextCalendarDate(date)) {
+            if (const auto line = bookkeeping.Finish()) {
+                WriteResultLine(*line, settings.eventKind, planetName, out);
+                ++written;
+            }
+            break;
+        }
     }
     return written;
 }

@@ -1,16 +1,19 @@
 #include "platform/console.hpp"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/io_error.hpp"
 
@@ -22,11 +25,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view ClearAndHome = "\x1b[H\x1b[2J";
 constexpr std::size_t OutputFlushSize = 64 * 1024;
-constexpr int CtrlC = 3;
 constexpr std::size_t MaxWordLength = 1024;
 // Long enough for the rest of an escape sequence, which a terminal sends in
 // one go, and short enough that a lone Esc feels immediate.
 constexpr std::chrono::milliseconds EscapeSequenceTimeout{50};
+
+// The signals that end a run (SIGINT in key mode is a key instead). All are
+// caught so that the terminal is restored and the file keeps its lines.
+constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
 // What the signal handler reads or writes: the only state outside objects.
 volatile std::sig_atomic_t terminationSignal = 0;
@@ -90,6 +96,24 @@ int MillisecondsUntil(const std::optional<Clock::time_point>& deadline)
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// A terminal that takes the clear-screen sequence: a named terminal type other than "dumb".
+bool TerminalCanClear()
+{
+    const char* type = std::getenv("TERM");
+    return type != nullptr && *type != '\0' && std::string_view(type) != "dumb";
+}
+
+// True when `fd` takes a write at once (after a terminating signal nothing may wait).
+bool WritableNow(int fd)
+{
+    pollfd writable{fd, POLLOUT, 0};
+    int ready;
+    do {
+        ready = poll(&writable, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (writable.revents & POLLOUT) != 0;
+}
+
 enum class Wait { Ready, End, TimedOut, Interrupted };
 
 }  // namespace
@@ -99,6 +123,7 @@ struct Console::State {
     int out;
     bool inTty;
     bool outTty;
+    bool canClear;                  // output is a terminal that takes the clear-screen sequence
     std::optional<termios> saved;   // the modes found at construction (input is a terminal)
     bool ownsSavedTerminal = false; // this console's modes are the ones restored at exit
     std::string output;
@@ -106,7 +131,8 @@ struct Console::State {
     std::size_t next = 0;
 
     State(int inputFd, int outputFd)
-        : in(inputFd), out(outputFd), inTty(isatty(inputFd) == 1), outTty(isatty(outputFd) == 1)
+        : in(inputFd), out(outputFd), inTty(isatty(inputFd) == 1), outTty(isatty(outputFd) == 1),
+          canClear(outTty && TerminalCanClear())
     {
         termios modes{};
         if (inTty && tcgetattr(in, &modes) == 0) saved = modes;
@@ -208,7 +234,7 @@ bool Console::OutputIsTerminal() const noexcept { return state_->outTty; }
 
 void Console::ClearScreen()
 {
-    if (state_->outTty) Write(ClearAndHome);
+    if (state_->canClear) Write(ClearAndHome);
 }
 
 void Console::Write(std::string_view text)
@@ -229,11 +255,22 @@ void Console::Flush()
     std::string& pending = state_->output;
     std::size_t done = 0;
     while (done < pending.size()) {
-        const ssize_t wrote = write(state_->out, pending.data() + done, pending.size() - done);
+        // After a terminating signal a stalled console (a pipe nobody reads,
+        // a stopped terminal) may not hold the run: what cannot go out at
+        // once is dropped, in pieces a pipe takes whole.
+        std::size_t piece = pending.size() - done;
+        if (const int sig = terminationSignal) {
+            if (!WritableNow(state_->out)) {
+                pending.clear();
+                throw TerminationRequested(sig);
+            }
+            piece = std::min<std::size_t>(piece, PIPE_BUF);
+        }
+        const ssize_t wrote = write(state_->out, pending.data() + done, piece);
         if (wrote > 0) {
             done += static_cast<std::size_t>(wrote);
         } else if (wrote < 0 && errno == EINTR) {
-            continue;
+            continue;  // a signal: the loop's head decides
         } else if (wrote < 0 && errno == EAGAIN) {  // a non-blocking descriptor inherited from the caller
             pollfd writable{state_->out, POLLOUT, 0};
             poll(&writable, 1, -1);
@@ -290,13 +327,23 @@ int Console::ReadKey()
     State& s = *state_;
     switch (s.Fill(std::nullopt, true)) {
     case Wait::Ready: break;
-    case Wait::Interrupted: return CtrlC;
+    case Wait::Interrupted: return KeyCtrlC;
     default: return KeyEndOfInput;
     }
     const int c = s.Take();
     if (c == '\r' || c == '\n') return KeyEnter;
     if (c != KeyEsc) return c;
     return s.TakeEscapeSequence() ? KeyOther : KeyEsc;
+}
+
+void Console::DiscardTypeAhead()
+{
+    State& s = *state_;
+    if (!s.inTty) return;
+    s.input.clear();
+    s.next = 0;
+    while (tcflush(s.in, TCIFLUSH) < 0 && errno == EINTR) {
+    }
 }
 
 void Console::EnterKeyMode()
@@ -332,14 +379,16 @@ void InstallSignalHandlers()
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&action.sa_mask, sig);
-    action.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &action, nullptr);
+    for (const int sig : TerminatingSignals) sigaddset(&action.sa_mask, sig);
+    action.sa_flags = 0;  // no SA_RESTART: a waiting read or write returns at once
+    for (const int sig : TerminatingSignals) sigaction(sig, &action, nullptr);
 
+    // A closed console and a file over the size limit are write errors, reported, not deaths.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 int PendingTerminationSignal() noexcept { return terminationSignal; }

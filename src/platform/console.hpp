@@ -12,12 +12,16 @@ namespace pe {
 // Key codes returned by Console::ReadKey.
 inline constexpr int KeyEsc = 27;
 inline constexpr int KeyEnter = 13;
+inline constexpr int KeyCtrlC = 3;
+inline constexpr int KeyCtrlD = 4;
 inline constexpr int KeyOther = 256;       // an arrow or function key (an escape sequence)
 inline constexpr int KeyEndOfInput = -1;   // standard input has ended
 
 // Thrown by ReadWord and ReadKey when a terminating signal (SIGTERM, SIGHUP,
-// SIGINT outside key mode) arrives while they wait for input; the run then
-// ends with status 128 + signal. Not an error, so not a std::exception.
+// SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGINT outside key mode) arrives while
+// they wait for input, and by Flush when one arrives while the console is
+// stalled; the run then ends with status 128 + signal. Not an error, so not
+// a std::exception.
 struct TerminationRequested {
     explicit TerminationRequested(int sig) noexcept : signal(sig) {}
     int signal;
@@ -38,9 +42,13 @@ public:
     bool InputIsTerminal() const noexcept;
     bool OutputIsTerminal() const noexcept;
 
-    // Clears the screen and homes the cursor (only when output is a terminal).
+    // Clears the screen and homes the cursor (only when output is a terminal
+    // that takes it: TERM names a type, and not "dumb").
     void ClearScreen();
-    // Buffered writes; throw IoError(IoWriteFailed) when the console can no longer be written.
+    // Buffered writes; throw IoError(IoWriteFailed) when the console can no
+    // longer be written. After a terminating signal Flush waits for nothing:
+    // what the console does not take at once is dropped and
+    // TerminationRequested thrown.
     void Write(std::string_view text);
     void WriteLine(std::string_view text);
     void Flush();
@@ -62,6 +70,10 @@ public:
     // first. A SIGINT while it waits in key mode is the key Ctrl+C (3).
     int ReadKey();
 
+    // Discards what was typed and not yet read (on a terminal only), so that
+    // keys typed ahead during the dialog do not end the walk at once.
+    void DiscardTypeAhead();
+
     // Key mode (no echo, non-canonical, Ctrl+C as a key) for the banner and the
     // walk; line mode (the saved modes) for the dialog. On a non-terminal only
     // the meaning of SIGINT changes.
@@ -74,13 +86,26 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Terminating signals. SIGTERM and SIGHUP (and SIGINT outside key mode) are
-// recorded by a handler; waiting reads return on them and the walk polls
-// between days. SIGPIPE is ignored so that a closed console is a write error.
+// Terminating signals. SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM
+// (and SIGINT outside key mode) are recorded by a handler, installed without
+// SA_RESTART, which also restores the terminal; waiting reads and stalled
+// console writes return on them and the walk polls between days. SIGPIPE and
+// SIGXFSZ are ignored so that a closed console and a file over the size
+// limit are write errors.
 void InstallSignalHandlers();
 // The terminating signal received, or 0.
 int PendingTerminationSignal() noexcept;
 // True, once, when SIGINT arrived in key mode (during the walk it counts as a key press).
 bool TakeInterrupt() noexcept;
+
+// EnsureStandardDescriptors
+//
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed.
+//
+// Notes:
+//  1. Called first thing: a descriptor opened later (the wake-up pipe, the
+//     result file) would otherwise take the number of a closed standard
+//     stream, and the console would read from itself or write into the file.
+void EnsureStandardDescriptors() noexcept;
 
 }  // namespace pe
