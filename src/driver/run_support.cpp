@@ -23,6 +23,13 @@ void SaveWhatWasShown(Console& console, ResultFile& file, ConsoleAndFileSink* si
 {
     try {
         if (sink != nullptr) sink->Settle();
+    } catch (const IoError& e) {
+        if (reportClose) Report(e.code(), e.what());
+        reportClose = false;  // the file failed and is closed
+    } catch (const TerminationRequested&) {
+        // The console, stalled after a signal, took what it could.
+    }
+    try {
         file.Close();
     } catch (const IoError& e) {
         if (reportClose) Report(e.code(), e.what());

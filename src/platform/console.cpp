@@ -224,6 +224,8 @@ Console::~Console()
         Flush();
     } catch (const IoError&) {
         // The console is gone: there is nobody left to tell.
+    } catch (const TerminationRequested&) {
+        // Stalled after a signal: what it did not take is dropped.
     }
     RestoreTerminal();
     if (state_->ownsSavedTerminal) savedTerminalValid = 0;
