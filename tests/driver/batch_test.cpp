@@ -69,6 +69,12 @@ TEST(RunBatch, BadOrMissingValuesExitTwoAndTouchNoFile)
         {"--planet", "4", "--event", "3", "--latitude", "north"},
         {"--planet", "4", "--event", "3", "--latitude", "1e39"},
         {"--planet", "4", "--event", "3", "--longitude", "0x10"},
+        {"--planet", "4", "--event", "3", "--latitude", "1000"},
+        {"--planet", "4", "--event", "3", "--latitude", "90.0001"},
+        {"--planet", "4", "--event", "3", "--latitude", "-180"},
+        {"--planet", "4", "--event", "3", "--longitude", "26.1"},
+        {"--planet", "4", "--event", "3", "--longitude", "-12.01"},
+        {"--planet", "4", "--event", "3", "--longitude", "1e30"},
         {"--planet", "4", "--event", "3", "--frobnicate"},
         {"--planet", "4", "--event", "3", "stray"},
         {"--planet"},
@@ -98,6 +104,13 @@ TEST(RunBatch, WritesExactlyTheRequestedDaysInTheResultFileOfThePhenomenon)
         {{"--planet", "venus", "--event", "2", "--start", "2026-03-01", "--latitude", "70", "--longitude",
           "1.25", "--zone", "1", "--days", "366"},
          "appl.dat", 366, nullptr},
+        // the ends of the site's ranges
+        {{"--planet", "4", "--event", "1", "--start", "2026-03-01", "--latitude", "90", "--longitude", "12",
+          "--days", "2"},
+         "raspl.dat", 2, nullptr},
+        {{"--planet", "4", "--event", "3", "--start", "2026-03-01", "--latitude", "-90", "--longitude", "-12",
+          "--days", "2"},
+         "tmpl.dat", 2, nullptr},
     };
     for (const auto& c : cases) {
         const std::string dir = TempDir();

@@ -84,10 +84,18 @@ TEST(Walk, DatesFollowTheCalendarOfTheJulianDay)
     }
 }
 
-TEST(Walk, EndsAfterTheLastDayOfYear32767)
+TEST(Walk, EndsAfterTheLastDayOfYear32767WithItsLineInEveryZone)
 {
-    const auto dates = WalkDates(Bucharest(7, MeridianTransit, 32767, 12, 30), 1000);
-    EXPECT_EQ(dates, (std::vector<std::string>{"30.12.32767", "31.12.32767"}));
+    // Zones of 0 and below hold a line back for the next walk date, which
+    // does not come: the line is written when the calendar runs out.
+    for (Int16 zone : {Int16{-12}, Int16{-1}, Int16{0}, Int16{1}, Int16{14}}) {
+        SCOPED_TRACE(testing::Message() << "zone " << zone);
+        const auto dates = WalkDates(Bucharest(7, MeridianTransit, 32767, 12, 30, zone), 1000);
+        EXPECT_EQ(dates, (std::vector<std::string>{"30.12.32767", "31.12.32767"}));
+        // Ended by keepGoing instead, the walk writes no held line.
+        EXPECT_EQ(WalkDates(Bucharest(7, MeridianTransit, 32767, 12, 30, zone), 1),
+                  std::vector<std::string>{"30.12.32767"});
+    }
 }
 
 TEST(Walk, OneLinePerDateAndNoNegativeTimesInAnyZone)

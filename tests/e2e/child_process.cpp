@@ -13,27 +13,11 @@
 #include <stdexcept>
 #include <system_error>
 
-extern char** environ;
-
 namespace pe::e2e {
 
 namespace {
 
 [[noreturn]] void Fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
-
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    for (const std::string& change : changes) {
-        const std::string name = change.substr(0, change.find('='));
-        env.erase(std::remove_if(env.begin(), env.end(),
-                                 [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; }),
-                  env.end());
-        if (change.find('=') != std::string::npos) env.push_back(change);
-    }
-    return env;
-}
 
 }  // namespace
 

@@ -287,6 +287,8 @@ TEST(Dialog, AnAnswerOutOfRangeIsAskedAgainWithTheSamePrompt)
         const char* answer;
     } cases[] = {
         {Month, "13"}, {Month, "0"}, {Day, "32"}, {Zone, "15"}, {Zone, "-13"}, {Planet, "9"}, {Planet, "0"}, {Event, "4"},
+        {Latitude, "1000"}, {Latitude, "-90.01"}, {Latitude, "180"},
+        {Longitude, "26.1"}, {Longitude, "-12.5"}, {Longitude, "1e30"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Prompts[c.question] + c.answer);
@@ -376,6 +378,26 @@ const std::vector<WayOut>& WaysOut()
              run.Signal(SIGTERM);
          },
          ExitedWith(128 + SIGTERM)},
+        {"SIGQUIT during the walk",
+         [](PtySession& run) {
+             ASSERT_NO_FATAL_FAILURE(StartWalk(run, JupiterTransits));
+             ASSERT_TRUE(AwaitResultLines(run, 3));
+             run.Signal(SIGQUIT);
+         },
+         ExitedWith(128 + SIGQUIT)},
+        {"SIGUSR1 during the walk",
+         [](PtySession& run) {
+             ASSERT_NO_FATAL_FAILURE(StartWalk(run, JupiterTransits));
+             ASSERT_TRUE(AwaitResultLines(run, 3));
+             run.Signal(SIGUSR1);
+         },
+         ExitedWith(128 + SIGUSR1)},
+        {"Ctrl+C at the banner",
+         [](PtySession& run) {
+             ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
+             run.Send("\x03");
+         },
+         ExitedWith(128 + SIGINT)},
         {"SIGINT during the dialog",
          [](PtySession& run) {
              ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
@@ -457,6 +479,10 @@ TEST(Signals, DuringTheWalkTerminatingSignalsKeepTheFileAndSigintIsAKey)
         {SIGTERM, ExitedWith(143), false},
         {SIGHUP, ExitedWith(129), false},
         {SIGINT, ExitedWith(0), true},
+        {SIGQUIT, ExitedWith(131), false},
+        {SIGUSR1, ExitedWith(138), false},
+        {SIGUSR2, ExitedWith(140), false},
+        {SIGALRM, ExitedWith(142), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "signal " << c.sig);
@@ -502,6 +528,80 @@ TEST(Signals, BeforeTheWalkTheyEndTheRunWithNoFile)
         EXPECT_EQ(run.WaitForEnd(), ExitedWith(128 + c.sig)) << run.Output();
         EXPECT_TRUE(FilesIn(run.Directory()).empty());
     }
+}
+
+TEST(Banner, CtrlCEndsTheRunAsAnInterruptAndCtrlDLeavesLikeEsc)
+{
+    const struct {
+        const char* what;
+        const char* key;
+        Question question;  // the prompt waiting for the key, or QuestionCount at the banner
+        Ending ending;
+    } cases[] = {
+        {"Ctrl+C at the banner", "\x03", QuestionCount, ExitedWith(130)},
+        {"SIGINT at the banner", nullptr, QuestionCount, ExitedWith(130)},
+        {"Ctrl+D at the banner", "\x04", QuestionCount, ExitedWith(0)},
+        {"Ctrl+C at the year", "\x03", Year, ExitedWith(130)},
+        {"Ctrl+C at the phenomenon", "\x03", Event, ExitedWith(130)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PtySession run;
+        ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
+        if (c.question != QuestionCount) {
+            run.Send("\r");
+            for (int q = Year; q < c.question; ++q) {
+                ASSERT_TRUE(run.Expect(Prompts[q]));
+                run.Send(JupiterTransits[q] + "\r");
+            }
+            ASSERT_TRUE(run.Expect(Prompts[c.question]));
+        }
+        if (c.key)
+            run.Send(c.key);
+        else
+            run.Signal(SIGINT);
+        EXPECT_EQ(run.WaitForEnd(), c.ending) << run.Output();
+        EXPECT_EQ(run.Output().find(Prompts[Year]) != std::string::npos, c.question != QuestionCount)
+            << "the dialog started\n" << run.Output();
+        EXPECT_TRUE(FilesIn(run.Directory()).empty());
+    }
+}
+
+TEST(Walk, KeysTypedAheadOfItAreDiscardedAndItRunsUntilANewKey)
+{
+    PtySession run;
+    ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
+    run.Send("\r");
+    Answers answers = JupiterTransits;
+    answers[Event] += "\r";  // an extra Enter after the last answer
+    AnswerDialog(run, answers);
+    ASSERT_TRUE(AwaitResultLines(run, 5)) << "the walk ended before its lines\n" << run.Output();
+    run.Send("x");
+    ASSERT_TRUE(run.Expect(Summary[4])) << run.Output();
+    EXPECT_EQ(run.WaitForEnd(), ExitedWith(0));
+    ExpectFileHoldsWhatWasShown(run, "tmpl.dat");
+}
+
+TEST(Terminal, ATerminalThatCannotClearIsSentNoEscapeSequence)
+{
+    for (const char* term : {"TERM=dumb", "TERM", "TERM="}) {
+        SCOPED_TRACE(term);
+        PtySession run({}, {}, {term});
+        ASSERT_TRUE(run.Expect(Blanks(30) + "<Esc> pentru iesire")) << run.Output();
+        ASSERT_TRUE(run.WaitForModes(InKeyMode));
+        run.Send("\r");
+        AnswerDialog(run, JupiterTransits);
+        ASSERT_TRUE(run.Expect(FirstJupiterTransit + "\r\n")) << run.Output();
+        run.Send("x");
+        ASSERT_TRUE(run.Expect(Summary[4])) << run.Output();
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(0));
+        EXPECT_EQ(run.Output().find('\x1b'), std::string::npos) << run.Output();
+    }
+    PtySession run({}, {}, {"TERM=xterm"});
+    ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
+    run.Send("\x1b");
+    EXPECT_EQ(run.WaitForEnd(), ExitedWith(0));
+    EXPECT_EQ(run.Output().find("\x1b[H\x1b[2J"), 0u) << run.Output();
 }
 
 // A batch run with the dialog's answers as options writes, byte for byte,

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <thread>
 
+extern char** environ;
+
 namespace pe::e2e {
 
 namespace fs = std::filesystem;
@@ -47,7 +49,22 @@ std::ostream& operator<<(std::ostream& out, const Ending& e)
     return out;
 }
 
-PtySession::PtySession(const std::vector<std::string>& args, const std::function<void(termios&)>& adjustModes)
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (const std::string& change : changes) {
+        const std::string prefix = change.substr(0, change.find('=')) + "=";
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; }),
+                  env.end());
+        if (change.find('=') != std::string::npos) env.push_back(change);
+    }
+    return env;
+}
+
+PtySession::PtySession(const std::vector<std::string>& args, const std::function<void(termios&)>& adjustModes,
+                       const std::vector<std::string>& environment)
     : directory_(MakeTemporaryDirectory())
 {
     // Everything the child needs is prepared before the fork.
@@ -56,6 +73,10 @@ PtySession::PtySession(const std::vector<std::string>& args, const std::function
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = EnvironmentWith(environment);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const std::string directory = directory_.string();
 
     // The child waits on this pipe until the terminal's starting modes are set and recorded.
@@ -71,7 +92,7 @@ PtySession::PtySession(const std::vector<std::string>& args, const std::function
         char byte;
         while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
         }
-        if (chdir(directory.c_str()) == 0) execv(argv[0], argv.data());
+        if (chdir(directory.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(go[0]);

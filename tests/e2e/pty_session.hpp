@@ -36,9 +36,12 @@ inline Ending ExitedWith(int status) { return {Ending::How::Exited, status}; }
 class PtySession {
 public:
     // Starts the program with `args` in a new temporary directory, on a new
-    // pseudo-terminal whose modes `adjustModes` may change before the start.
+    // pseudo-terminal whose modes `adjustModes` may change before the start,
+    // with this process's environment changed by `environment` (see
+    // EnvironmentWith).
     explicit PtySession(const std::vector<std::string>& args = {},
-                        const std::function<void(termios&)>& adjustModes = {});
+                        const std::function<void(termios&)>& adjustModes = {},
+                        const std::vector<std::string>& environment = {});
     // Kills the program if it still runs and removes the directory.
     ~PtySession();
     PtySession(const PtySession&) = delete;
@@ -82,6 +85,9 @@ private:
     bool outputEnded_ = false;
     Ending ending_;
 };
+
+// This process's environment with changes: "NAME=value" sets, "NAME" removes.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
 
 // The lines of a piece of output as a screen shows them: escape sequences
 // removed, split at line ends; a last line without a line end (a prompt)

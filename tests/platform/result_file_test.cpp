@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -120,38 +123,147 @@ TEST(ResultFile, CreateReportsTheRunTimeCodeAndTheSystemsReason)
     }
 }
 
-TEST(ResultFile, AWriteFailureIsReportedOnceAtFlushOrAtClose)
+// A file size limit on this process, as `ulimit -f` sets it; writes beyond
+// it fail with EFBIG (SIGXFSZ is ignored meanwhile, as the program does).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &action_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        sigaction(SIGXFSZ, &action_, nullptr);
+    }
+
+private:
+    rlimit before_{};
+    struct sigaction action_ {};
+};
+
+TEST(ResultFile, AFailedWriteCutsTheFileBackToItsLastCompleteLineAndIsReportedOnce)
 {
-    const std::string full = std::string(std::strerror(ENOSPC));
-    {
-        ResultFile file = ResultFile::Create("/dev", "full");
-        file.WriteLine("x");
-        try {
-            file.Flush();
-            ADD_FAILURE() << "flushed to /dev/full";
-        } catch (const IoError& e) {
-            EXPECT_EQ(e.code(), IoWriteFailed);
-            EXPECT_EQ(std::string(e.what()), "/dev/full: " + full);
+    const std::string line(48, 'x');  // 50 bytes with CR LF
+    const struct {
+        const char* what;
+        rlim_t limit;
+        int lines;      // written
+        bool byClose;   // the failure comes at Close, not at Flush
+        long kept;      // complete lines left in the file
+    } cases[] = {
+        {"inside a line", 120, 3, false, 2},
+        {"at a line end", 100, 3, true, 2},
+        {"inside the first line", 30, 1, true, 0},
+        {"after earlier flushes", 70000, 2000, false, 1400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const std::string path = dir.str() + "/tmpl.dat";
+        {
+            ResultFile file = ResultFile::Create(dir.str(), "tmpl.dat");
+            const FileSizeLimit limit(c.limit);
+            try {
+                for (int i = 0; i < c.lines; ++i) file.WriteLine(line);
+                if (c.byClose)
+                    file.Close();
+                else
+                    file.Flush();
+                ADD_FAILURE() << "written beyond the limit";
+            } catch (const IoError& e) {
+                EXPECT_EQ(e.code(), IoWriteFailed);
+                EXPECT_EQ(std::string(e.what()), path + ": " + std::strerror(EFBIG) + "; the file holds " +
+                                                     std::to_string(c.kept) +
+                                                     (c.kept == 1 ? " complete line" : " complete lines"));
+            }
+            EXPECT_EQ(file.LinesInFile(), c.kept);
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_NO_THROW(file.Flush());  // reported already
+            EXPECT_NO_THROW(file.Close());
         }
-        EXPECT_NO_THROW(file.Close());  // the lost line was reported already
+        std::string expected;
+        for (long i = 0; i < c.kept; ++i) expected += line + "\r\n";
+        EXPECT_EQ(FileBytes(path), expected);
     }
-    {
-        ResultFile file = ResultFile::Create("/dev", "full");
-        file.WriteLine("x");
+}
+
+TEST(ResultFile, OnlyARegularFileIsWrittenAndNothingElseIsFollowedOrEmptied)
+{
+    const TempDir dir;
+    const fs::path target = dir.path() / "target";
+    std::ofstream(target) << "keep me\n";
+    fs::create_directory(dir.path() / "link");
+    fs::create_symlink(target, dir.path() / "link" / "tmpl.dat");
+    fs::create_directory(dir.path() / "dangling");
+    fs::create_symlink(dir.path() / "created-by-the-link", dir.path() / "dangling" / "tmpl.dat");
+    fs::create_directory(dir.path() / "fifo");
+    ASSERT_EQ(mkfifo((dir.path() / "fifo" / "tmpl.dat").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "read-fifo");
+    ASSERT_EQ(mkfifo((dir.path() / "read-fifo" / "tmpl.dat").c_str(), 0600), 0);
+    // A reader on the FIFO: its open no longer waits, but it is still no file.
+    const int reader = open((dir.path() / "read-fifo" / "tmpl.dat").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    const struct {
+        const char* what;
+        std::string directory;
+        std::string name;
+        const char* kind;
+    } cases[] = {
+        {"a symbolic link to a file", (dir.path() / "link").string(), "tmpl.dat", "a symbolic link"},
+        {"a dangling symbolic link", (dir.path() / "dangling").string(), "tmpl.dat", "a symbolic link"},
+        {"a FIFO without reader", (dir.path() / "fifo").string(), "tmpl.dat", "a FIFO"},
+        {"a FIFO with a reader", (dir.path() / "read-fifo").string(), "tmpl.dat", "a FIFO"},
+        {"a device", "/dev", "null", "a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         try {
-            file.Close();
-            ADD_FAILURE() << "closed /dev/full with a line unwritten";
+            ResultFile::Create(c.directory, c.name);
+            ADD_FAILURE() << "created";
         } catch (const IoError& e) {
-            EXPECT_EQ(e.code(), IoWriteFailed);
+            EXPECT_EQ(e.code(), IoAccessDenied);
+            EXPECT_EQ(std::string(e.what()),
+                      c.directory + "/" + c.name + ": is " + c.kind + ", not a regular file; nothing written");
         }
-        EXPECT_FALSE(file.IsOpen());
-        EXPECT_NO_THROW(file.Close());
     }
-    {
-        ResultFile file = ResultFile::Create("/dev", "full");
-        file.WriteLine("x");
-        // The destructor stays silent.
+    char byte;
+    EXPECT_EQ(read(reader, &byte, 1), 0) << "something was written into the FIFO";
+    close(reader);
+    EXPECT_EQ(FileBytes(target), "keep me\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "created-by-the-link"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link" / "tmpl.dat"));
+}
+
+TEST(ResultFile, AFileInUseByAnotherRunIsRefusedAndLeftAsItIs)
+{
+    const TempDir dir;
+    const std::string path = dir.str() + "/tmpl.dat";
+    ResultFile first = ResultFile::Create(dir.str(), "tmpl.dat");
+    first.WriteLine("Jupiter trecere la meridian  1. 1.2000 :   19  9");
+    first.Flush();
+    // Another open of the file is another run's, as far as the lock goes.
+    try {
+        ResultFile::Create(dir.str(), "tmpl.dat");
+        ADD_FAILURE() << "a second run had the file";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), IoAccessDenied);
+        EXPECT_EQ(std::string(e.what()), path + ": in use by another run; nothing written");
     }
+    first.WriteLine("Jupiter trecere la meridian  2. 1.2000 :   19  5");
+    first.Close();
+    EXPECT_EQ(FileBytes(path),
+              "Jupiter trecere la meridian  1. 1.2000 :   19  9\r\nJupiter trecere la meridian  2. 1.2000 :   19  5\r\n");
+    // Closed, the file is free again.
+    EXPECT_NO_THROW(ResultFile::Create(dir.str(), "tmpl.dat").Close());
+    EXPECT_EQ(FileBytes(path), "");
 }
 
 }  // namespace
