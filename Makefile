@@ -1,31 +1,54 @@
-# Thin wrapper over CMake: `make run` builds and starts the program, `make test` builds and runs every test.
-BUILD ?= build
-JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+# Thin wrapper over CMake: `make run` builds the program alone and starts it,
+# `make test` builds everything and runs every test, `make install` puts the
+# program in $(PREFIX)/bin. Each first makes sure the Debian packages it
+# needs (debian-packages.txt) are there.
+BUILD  ?= build
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+CMAKE  ?= cmake
+# Extra configure options, for example CMAKE_FLAGS=-DPE_TESTS=OFF.
+CMAKE_FLAGS ?=
+PACKAGES = bash tools/ensure-packages.sh
 
-.PHONY: all build run test asan bench clean
+# Configured on every make: a no-op when nothing changed, and a configure
+# that failed (a missing package) is simply done again, never taken as done.
+CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+.PHONY: all build program run test asan bench install clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+program:
+	@$(PACKAGES) program
+	$(CONFIGURE)
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target planet-events
 
-build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
+run: program
 	./$(BUILD)/planet-events
 
+build:
+	@$(PACKAGES) program test
+	$(CONFIGURE)
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPE_SANITIZE=ON -DPE_BENCHMARKS=OFF
-	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	@$(PACKAGES) program test
+	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPE_SANITIZE=ON -DPE_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	$(CMAKE) --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure --no-tests=error -j $(JOBS)
 
-bench: build
+bench:
+	@$(PACKAGES) program bench
+	$(CONFIGURE)
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target chain_bench
 	./$(BUILD)/chain_bench
+
+install: program
+	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) build-asan
