@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The installation: the program goes to PREFIX/bin (by default /usr/local)
+# and runs from the PATH.
+set -euo pipefail
+src="$1"
+build="$2"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+cmake --install "$build" --prefix "$tmp/usr" >/dev/null
+[ -x "$tmp/usr/bin/planet-events" ] || { echo "FAILED: not in $tmp/usr/bin"; exit 1; }
+found="$(PATH="$tmp/usr/bin:$PATH" command -v planet-events)"
+[ "$found" = "$tmp/usr/bin/planet-events" ] || { echo "FAILED: the PATH gives $found"; exit 1; }
+version="$(PATH="$tmp/usr/bin:$PATH" planet-events --version)"
+case "$version" in "planet-events "*) ;; *) echo "FAILED: --version said '$version'"; exit 1 ;; esac
+# make install installs with this prefix unless told otherwise.
+make -s -n -C "$src" install BUILD="$build" | grep -q -- "--install $build --prefix /usr/local" ||
+    { echo "FAILED: make install's default prefix is not /usr/local"; exit 1; }
+echo "passed"
