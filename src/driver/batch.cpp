@@ -243,25 +243,21 @@ int RunBatch(const std::vector<std::string>& args)
     InstallSignalHandlers();
     ResultFile file;
     ConsoleAndFileSink sink(console, &file, options.quiet);
-    return RunGuarded(
-        console, file,
-        [&]() -> int {
-            file = ResultFile::Create(options.directory, ResultFileName(options.settings.eventKind));
-            const long written = Walk(options.settings, sink, [&](long lines) {
-                ThrowOnTerminationSignal();
-                return lines < options.days;
-            });
-            sink.Settle();
-            file.Close();
-            console.Flush();
-            // Only the end of the calendar stops the walk short of the days asked for.
-            if (written < options.days)
-                std::fprintf(stderr,
-                             "planet-events: the calendar ends on 31 December 32767: %ld of %ld lines written\n",
-                             written, options.days);
-            return 0;
-        },
-        &sink);
+    return RunGuarded(console, file, sink, [&]() -> int {
+        file = ResultFile::Create(options.directory, ResultFileName(options.settings.eventKind));
+        const long written = Walk(options.settings, sink, [&](long lines) {
+            ThrowOnTerminationSignal();
+            return lines < options.days;
+        });
+        sink.Settle();
+        file.Close();
+        console.Flush();
+        // Only the end of the calendar stops the walk short of the days asked for.
+        if (written < options.days)
+            std::fprintf(stderr, "planet-events: the calendar ends on 31 December 32767: %ld of %ld lines written\n",
+                         written, options.days);
+        return 0;
+    });
 }
 
 }  // namespace pe

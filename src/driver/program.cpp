@@ -86,40 +86,37 @@ int RunProgram()
     InstallSignalHandlers();
     ResultFile file;
     ConsoleAndFileSink sink(console, &file);
-    return RunGuarded(
-        console, file,
-        [&]() -> int {
-            console.ClearScreen();
-            for (const std::string& line : BannerLines()) console.WriteLine(line);
-            console.EnterKeyMode();
-            const int key = console.ReadKey();
-            console.EnterLineMode();
-            // Esc, Ctrl+D (or the end of the input) ends the run with the banner
-            // left on the screen; Ctrl+C ends it as an interrupt.
-            if (key == KeyEsc || key == KeyCtrlD || key == KeyEndOfInput) return 0;
-            if (key == KeyCtrlC) throw TerminationRequested(SIGINT);
+    return RunGuarded(console, file, sink, [&]() -> int {
+        console.ClearScreen();
+        for (const std::string& line : BannerLines()) console.WriteLine(line);
+        console.EnterKeyMode();
+        const int key = console.ReadKey();
+        console.EnterLineMode();
+        // Esc, Ctrl+D (or the end of the input) ends the run with the banner
+        // left on the screen; Ctrl+C ends it as an interrupt.
+        if (key == KeyEsc || key == KeyCtrlD || key == KeyEndOfInput) return 0;
+        if (key == KeyCtrlC) throw TerminationRequested(SIGINT);
 
-            const RunSettings settings = RunDialog(console);
-            file = ResultFile::Create("", ResultFileName(settings.eventKind));
+        const RunSettings settings = RunDialog(console);
+        file = ResultFile::Create("", ResultFileName(settings.eventKind));
 
-            console.EnterKeyMode();
-            // A key typed before the walk (an extra Enter after the last
-            // answer) would end it before its first line.
-            console.DiscardTypeAhead();
-            Walk(settings, sink, [&](long) {
-                ThrowOnTerminationSignal();
-                sink.Flush();  // the file's lines first, then the console's
-                return !(TakeInterrupt() || console.KeyPending());
-            });
-            if (console.KeyPending()) console.ReadKey();  // the key that ended the walk
-            sink.Settle();
-            file.Close();
-            console.EnterLineMode();
-            for (const std::string& line : SummaryLines()) console.WriteLine(line);
-            console.Flush();
-            return 0;
-        },
-        &sink);
+        console.EnterKeyMode();
+        // A key typed before the walk (an extra Enter after the last answer)
+        // would end it before its first line.
+        console.DiscardTypeAhead();
+        Walk(settings, sink, [&](long) {
+            ThrowOnTerminationSignal();
+            sink.Flush();  // the file's lines first, then the console's
+            return !(TakeInterrupt() || console.KeyPending());
+        });
+        if (console.KeyPending()) console.ReadKey();  // the key that ended the walk
+        sink.Settle();
+        file.Close();
+        console.EnterLineMode();
+        for (const std::string& line : SummaryLines()) console.WriteLine(line);
+        console.Flush();
+        return 0;
+    });
 }
 
 }  // namespace pe

@@ -96,8 +96,9 @@ void ThrowOnTerminationSignal()
     if (const int signal = PendingTerminationSignal()) throw TerminationRequested(signal);
 }
 
-int RunGuarded(Console& console, ResultFile& file, const std::function<int()>& body,
-               ConsoleAndFileSink* sink)
+namespace {
+
+int Guarded(Console& console, ResultFile& file, ConsoleAndFileSink* sink, const std::function<int()>& body)
 {
     try {
         const int status = body();
@@ -115,6 +116,18 @@ int RunGuarded(Console& console, ResultFile& file, const std::function<int()>& b
         SaveWhatWasShown(console, file, sink);
         return 128 + t.signal;
     }
+}
+
+}  // namespace
+
+int RunGuarded(Console& console, ResultFile& file, const std::function<int()>& body)
+{
+    return Guarded(console, file, nullptr, body);
+}
+
+int RunGuarded(Console& console, ResultFile& file, ConsoleAndFileSink& sink, const std::function<int()>& body)
+{
+    return Guarded(console, file, &sink, body);
 }
 
 }  // namespace pe

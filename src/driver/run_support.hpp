@@ -64,7 +64,7 @@ void ThrowOnTerminationSignal();
 // a terminating signal 128 + the signal. The sink (when given) is settled and
 // the result file flushed and closed and the terminal restored first, so the
 // file holds every line the console showed.
-int RunGuarded(Console& console, ResultFile& file, const std::function<int()>& body,
-               ConsoleAndFileSink* sink = nullptr);
+int RunGuarded(Console& console, ResultFile& file, const std::function<int()>& body);
+int RunGuarded(Console& console, ResultFile& file, ConsoleAndFileSink& sink, const std::function<int()>& body);
 
 }  // namespace pe
