@@ -74,7 +74,11 @@ public:
         for (std::size_t i = 0; i < columns_.size();) {
             std::size_t n = 1;
             while (i + n < columns_.size() && columns_[i + n].body == columns_[i].body) ++n;
-            bodies += Padded(std::string(BodyName(columns_[i].body)), n * (CellWidth + 1) - 1) + " ";
+            // A name longer than its columns is cut to its first three letters ("ura" for one column).
+            std::string name(BodyName(columns_[i].body));
+            const std::size_t room = n * (CellWidth + 1) - 1;
+            if (name.size() > room) name.resize(3);
+            bodies += Padded(name, room) + " ";
             for (std::size_t k = 0; k < n; ++k)
                 events += Padded(std::string(ShortName(columns_[i + k].event)), CellWidth + 1);
             i += n;

@@ -135,7 +135,7 @@ TEST(TableWriter, OneLinePerDateMarksAndSecondEventsBelow)
     const std::string text = Write(MakeTableWriter, SomeRows, SomeColumns);
     const std::string body = text.substr(text.find("\n\n") + 2);
     EXPECT_EQ(body,
-              "                    sun         uranus mars  saturn\n"
+              "                    sun         ura   mars  sat\n"
               "date        UTC     rise  dusk  set   trans rise\n"
               "2027-06-21  +03:00  05:30 ****  03:03 ....  ----\n"
               "                                23:59\n");
