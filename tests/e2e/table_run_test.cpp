@@ -43,10 +43,14 @@ fs::path TempDir()
     return fs::path(mkdtemp(pattern));
 }
 
-// Runs the program with args (fork and exec, no shell) in directory dir.
-Result RunProgram(const std::vector<std::string>& args, const fs::path& dir = fs::temp_directory_path())
+// Runs the program with args (fork and exec, no shell) in directory dir, or
+// in a directory of its own, removed after.
+Result RunProgram(const std::vector<std::string>& args, const fs::path& where = {})
 {
-    const fs::path out = dir / ".stdout", err = dir / ".stderr";
+    const fs::path own = where.empty() ? TempDir() : fs::path();
+    const fs::path dir = where.empty() ? own : where;
+    const fs::path out = own.empty() ? dir / ".stdout" : own / ".stdout";
+    const fs::path err = own.empty() ? dir / ".stderr" : own / ".stderr";
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0 || !freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
@@ -62,6 +66,7 @@ Result RunProgram(const std::vector<std::string>& args, const fs::path& dir = fs
     Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     fs::remove(out);
     fs::remove(err);
+    if (!own.empty()) fs::remove_all(own);
     return r;
 }
 
