@@ -32,7 +32,8 @@ CivilDate CivilDateOfDayNumber(DayNumber day)
     int year = static_cast<int>(std::floor(static_cast<long double>(day - DayNumberOfYearZero) / DaysPerYear));
     while (year > -32768 && FirstOfMonth(1, year) > day) --year;
     while (year < 32767 && FirstOfMonth(1, year + 1) <= day) ++year;
-    int month = 1;
+    // No month is longer than 31 days, so this guess is never past the month sought.
+    int month = static_cast<int>((day - FirstOfMonth(1, year)) / 31) + 1;
     while (month < 12 && FirstOfMonth(month + 1, year) <= day) ++month;
     int dayOfMonth = static_cast<int>(day - FirstOfMonth(month, year)) + 1;
     // October 1582 lost the 5th to the 14th: its day numbers run on from the 4th to the 15th.

@@ -58,7 +58,8 @@ RowFields FieldsOf(const EventRow& row)
     if (local < 0) local = 0;
     if (local >= SecondsPerDay) local = SecondsPerDay - 1;
     f.localTime = ClockText(local);
-    f.ut = DateText(CivilDateOfDayNumber(utDay)) + "T" + ClockText(ut) + "Z";
+    const CivilDate utDate = utDay == row.localDay ? row.localDate : CivilDateOfDayNumber(utDay);
+    f.ut = DateText(utDate) + "T" + ClockText(ut) + "Z";
     return f;
 }
 

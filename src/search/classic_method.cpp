@@ -99,7 +99,7 @@ const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber d
     const auto key = std::make_tuple(static_cast<int>(body), static_cast<int>(event), day);
     const auto at = found_.find(key);
     if (at != found_.end()) return at->second;
-    const CivilDate walkDate = CivilDateOfDayNumber(day);
+    const CivilDate walkDate = WalkDate(day);
     DailyEvents events;
     if (body == Body::Sun) {
         events = SearchDailySunEvent(walkDate, site_, IsTwilight(event) ? TwilightHorizon : SunHorizon,
@@ -112,6 +112,16 @@ const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber d
         events = SearchDailyEvent(walkDate, settings, elements_);
     }
     return found_.emplace(key, events).first->second;
+}
+
+CivilDate ClassicMethod::WalkDate(DayNumber day)
+{
+    const auto slot = static_cast<std::size_t>(((day % RecentDates) + RecentDates) % RecentDates);
+    if (recentDay_[slot] != day) {
+        recentDay_[slot] = day;
+        recentDate_[slot] = CivilDateOfDayNumber(day);
+    }
+    return recentDate_[slot];
 }
 
 DayState ClassicMethod::QuietState(Body body, Phenomenon event, UtInstant at) const

@@ -43,10 +43,15 @@ public:
 private:
     const DailyEvents& Found(Body body, Phenomenon event, DayNumber day);
     DayState QuietState(Body body, Phenomenon event, UtInstant at) const;
+    CivilDate WalkDate(DayNumber day);
 
     ObserverSite site_;
     ElementArrays elements_;
     std::map<std::tuple<int, int, DayNumber>, DailyEvents> found_;
+    // The walk dates of the last few day numbers: every column asks for the same ones.
+    static constexpr int RecentDates = 4;
+    DayNumber recentDay_[RecentDates] = {-1, -1, -1, -1};
+    CivilDate recentDate_[RecentDates];
 };
 
 // SunPlace
