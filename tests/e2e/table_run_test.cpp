@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -287,6 +288,37 @@ TEST(ClassicFormat, WithAZoneNameIsTheFixedZoneRunByteForByte)
         fs::remove_all(a);
         fs::remove_all(b);
     }
+}
+
+// Without --start the first date is today in the site's zone: Kiritimati (+14)
+// and Pago Pago (-11) are 25 hours apart, so their todays always differ.
+TEST(Options, TheDefaultStartIsTodayInTheSitesZone)
+{
+    const struct {
+        std::vector<std::string> zone;
+        int fixedHours;  // for --zone
+        const char* name;
+    } cases[] = {{{"--tz", "Pacific/Kiritimati"}, 0, "Pacific/Kiritimati"},
+                 {{"--tz", "Pacific/Pago_Pago"}, 0, "Pacific/Pago_Pago"},
+                 {{"--zone", "14"}, 14, nullptr},
+                 {{"--zone", "-12"}, -12, nullptr}};
+    std::set<std::string> dates;
+    for (const auto& c : cases) {
+        const Result r = RunProgram(With({"--planet", "sun", "--event", "transit", "--format", "csv", "--days", "1"}, c.zone));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<CsvRow> rows = ParseCsv(r.out);
+        ASSERT_EQ(rows.size(), 1u);
+        const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch()).count();
+        const UtInstant ut = UtInstantOfSeconds(2440588, now);
+        const int offset = c.name ? LoadTzZone(c.name)->OffsetAt(ut) : c.fixedHours * 3600;
+        const CivilDate today = CivilDateOfDayNumber(LocalInstantOf(ut, offset).day);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", today.year, today.month, today.day);
+        EXPECT_EQ(rows[0].date, expected) << c.zone[1];
+        dates.insert(rows[0].date);
+    }
+    EXPECT_GE(dates.size(), 2u);
 }
 
 TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
