@@ -1,4 +1,6 @@
 // CSV: a header, then one row per event and one per date, body and phenomenon without one.
+#include <string>
+
 #include "common/event_names.hpp"
 #include "output/row_writer.hpp"
 
@@ -14,12 +16,17 @@ public:
     {
         // No field can hold a comma or a quote, so none is quoted.
         const RowFields f = FieldsOf(row);
-        out_ << f.date << ',' << BodyName(row.body) << ',' << PhenomenonName(row.event) << ','
-             << f.localTime << ',' << f.utcOffset << ',' << f.ut << ',' << DayStateName(row.state) << '\n';
+        line_.clear();
+        line_.append(f.date).append(1, ',').append(BodyName(row.body)).append(1, ',');
+        line_.append(PhenomenonName(row.event)).append(1, ',').append(f.localTime).append(1, ',');
+        line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
+        line_ += '\n';
+        out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
 
 private:
     std::ostream& out_;
+    std::string line_;
 };
 
 }  // namespace

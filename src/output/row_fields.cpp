@@ -11,11 +11,29 @@ namespace {
 
 constexpr long long SecondsPerDay = 86400;
 
+// Digits of a value of 0 or more, at least width of them: snprintf costs more
+// than a row's search in CSV and JSON runs.
+void AppendDigits(std::string& text, long long value, int width)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n < width) digits[n++] = '0';
+    while (n > 0) text += digits[--n];
+}
+
 std::string ClockText(long long secondsOfDay)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", secondsOfDay / 3600, secondsOfDay / 60 % 60,
-                  secondsOfDay % 60);
+    std::string text;
+    text.reserve(8);
+    AppendDigits(text, secondsOfDay / 3600, 2);
+    text += ':';
+    AppendDigits(text, secondsOfDay / 60 % 60, 2);
+    text += ':';
+    AppendDigits(text, secondsOfDay % 60, 2);
     return text;
 }
 
@@ -23,9 +41,14 @@ std::string ClockText(long long secondsOfDay)
 
 std::string DateText(const CivilDate& date)
 {
-    char text[24];
-    std::snprintf(text, sizeof text, "%s%04d-%02d-%02d", date.year < 0 ? "-" : "", std::abs(date.year),
-                  date.month, date.day);
+    std::string text;
+    text.reserve(11);
+    if (date.year < 0) text += '-';
+    AppendDigits(text, std::abs(date.year), 4);
+    text += '-';
+    AppendDigits(text, date.month, 2);
+    text += '-';
+    AppendDigits(text, date.day, 2);
     return text;
 }
 
