@@ -1,18 +1,14 @@
 // The batch run: the options of the command line instead of the dialog, no
-// banner and no summary, exactly N result lines.
+// banner and no summary, exactly N result lines; or, for several bodies and
+// phenomena, a named zone or another format, a run of the table pipeline.
 #include <getopt.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
-#include <ctime>
 #include <string>
-
-#include <cctz/civil_time.h>
-#include <cctz/time_zone.h>
-
-#include <chrono>
 #include <vector>
 
 #include "calendar/calendar.hpp"
@@ -67,6 +63,7 @@ constexpr const char* Usage =
 
 struct BadOption {
     std::string message;
+    bool usage = true;  // followed by the usage text; a combination refused says its one line alone
 };
 
 std::string Lower(std::string_view text)
@@ -297,7 +294,7 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
             break;
         case Tz:
             o.tz = LoadTzZone(value);
-            if (!o.tz) throw BadOption{"--tz: no zone '" + value + "' in the tz database"};
+            if (!o.tz) throw BadOption{"--tz: no zone '" + value + "' in the tz database", false};
             tzGiven = true;
             break;
         case Format: o.format = ParseFormat(value); break;
@@ -321,12 +318,12 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
     if (o.help || o.version) return o;
     if (o.bodies.empty()) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
     if (o.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
-    if (zoneGiven && tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)"};
+    if (zoneGiven && tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
     const bool sun = std::find(o.bodies.begin(), o.bodies.end(), Body::Sun) != o.bodies.end();
     bool askedTwilight = false;  // dawn or dusk named, not only implied by all
     for (const std::string& item : Items(eventText))
         askedTwilight = askedTwilight || item == "zori" || item == "dawn" || item == "amurg" || item == "dusk";
-    if (askedTwilight && !sun) throw BadOption{"--event: dawn and dusk are the Sun's only (--planet sun)"};
+    if (askedTwilight && !sun) throw BadOption{"--event: dawn and dusk are the Sun's only (--planet sun)", false};
     if (o.format == OutputFormat::Classic) {
         const std::size_t planetEvents =
             static_cast<std::size_t>(std::count_if(o.events.begin(), o.events.end(), [](Phenomenon e) {
@@ -334,12 +331,12 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
             }));
         if (o.bodies.size() > 1 || sun || planetEvents != 1 || askedTwilight)
             throw BadOption{"--format classic: one planet and one phenomenon; for several or the Sun use "
-                            "--format table, csv or json"};
-        if (outputGiven) throw BadOption{"--output: for --format table, csv or json (classic writes its result file)"};
+                            "--format table, csv or json", false};
+        if (outputGiven) throw BadOption{"--output: for --format table, csv or json (classic writes its result file)", false};
         o.settings.planet = PlanetIndexOf(o.bodies.front());
         o.settings.eventKind = static_cast<EventKind>(static_cast<int>(o.events.front()) + 1);
     } else if (o.dirGiven || o.quiet) {
-        throw BadOption{std::string(o.dirGiven ? "--dir" : "--quiet") + ": for --format classic only"};
+        throw BadOption{std::string(o.dirGiven ? "--dir" : "--quiet") + ": for --format classic only", false};
     }
     if (!startGiven) {
         const FixedZone fixed(o.settings.site.timeZone * 3600);
@@ -381,7 +378,7 @@ int RunBatch(const std::vector<std::string>& args)
         options = ParseOptions(args);
     } catch (const BadOption& bad) {
         if (!bad.message.empty()) std::fprintf(stderr, "planet-events: %s\n", bad.message.c_str());
-        std::fputs(Usage, stderr);
+        if (bad.usage) std::fputs(Usage, stderr);
         return UsageStatus;
     }
     if (options.help) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -346,6 +347,10 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_EQ(r.err.rfind("planet-events: --", 0), 0u) << shown << r.err;
+        if (shown.find("pluto") == std::string::npos && shown.find("noon") == std::string::npos &&
+            shown.find("xml") == std::string::npos) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
+        }
         EXPECT_TRUE(fs::is_empty(dir)) << shown;
         fs::remove_all(dir);
     }
