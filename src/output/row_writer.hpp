@@ -65,6 +65,12 @@ std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeClassicRowWriter(ResultLineSink& out);
 
+// MakeFanOutWriter
+//
+// One writer that hands every call on to each of writers, in their order:
+// one run of the search for several outputs (a chart beside a table).
+std::unique_ptr<RowWriter> MakeFanOutWriter(std::vector<RowWriter*> writers);
+
 // The texts of a row's fields as CSV and JSON write them.
 struct RowFields {
     std::string date;       // YYYY-MM-DD, negative years with a minus sign

@@ -142,5 +142,21 @@ TEST(TableWriter, OneLinePerDateMarksAndSecondEventsBelow)
     EXPECT_NE(text.find("zone Europe/Bucharest"), std::string::npos);
 }
 
+// One run, two outputs: each writer writes what it writes alone.
+TEST(FanOutWriter, GivesEachWriterTheWholeRun)
+{
+    std::ostringstream csv, json;
+    const auto a = MakeCsvWriter(csv);
+    const auto b = MakeJsonWriter(json);
+    const auto both = MakeFanOutWriter({a.get(), b.get()});
+    TableHeading heading;
+    both->Begin(heading);
+    both->BeginDate(DateSpan{SomeRows.front().localDay, SomeRows.front().localDate, 10800, 10800});
+    for (const EventRow& row : SomeRows) both->Row(row);
+    both->End();
+    EXPECT_EQ(csv.str(), Write(MakeCsvWriter, SomeRows));
+    EXPECT_EQ(json.str(), Write(MakeJsonWriter, SomeRows));
+}
+
 }  // namespace
 }  // namespace pe
