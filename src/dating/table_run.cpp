@@ -1,5 +1,7 @@
 #include "dating/table_run.hpp"
 
+#include <algorithm>
+
 #include "calendar/day_number.hpp"
 
 namespace pe {
