@@ -67,7 +67,7 @@ public:
                 "a few minutes for Uranus and Neptune). "
              << UpMark << " above the horizon circle all day, " << DownMark << " below it all day,\n"
              << NoneMark << " no such moment on this date; a second event of a date is on the line below it.\n"
-                "UTC offset at the date's 00:00; * the clocks change on this date, each time in the offset of its instant.\n\n";
+                "UTC offset at the date's 00:00, to the minute; * the clocks change on this date, each time in the offset of its instant.\n\n";
         // The bodies over their columns, then the phenomena.
         std::string bodies = Padded("", DateWidth + OffsetWidth + 2);
         std::string events = Padded("date", DateWidth) + ' ' + Padded("UTC", OffsetWidth) + ' ';
@@ -124,7 +124,8 @@ private:
     void Flush()
     {
         if (!open_) return;
-        std::string offset = OffsetText(span_.offsetAtStart);
+        // To the minute, as the table's times (a local mean time's seconds are in the CSV).
+        std::string offset = OffsetText(span_.offsetAtStart - span_.offsetAtStart % 60);
         if (span_.offsetAtEnd != span_.offsetAtStart) offset += '*';
         std::size_t lines = 1;
         for (const auto& cell : cells_) lines = std::max(lines, cell.size());
