@@ -30,9 +30,10 @@ still matched with its counterpart). Printed per site, planet and phenomenon:
 With --sun, the Sun instead: our table run (--planet sun --format csv, times
 to the second) against PyEphem's Sun with pressure 0, the centre on a horizon
 of -0:50 (rising, setting) and of -18 degrees (dawn, dusk), at the three sites
-and, for the states up / down, at 78 N 15.6 E: per local date, PyEphem's first
-event after local midnight if it falls before the next one, its
-AlwaysUpError / NeverUpError as up / down.
+and, for the states up / down, at 78 N 15.6 E: per local date, PyEphem's
+events from local midnight to the next, its AlwaysUpError / NeverUpError as
+up / down; each of our events is compared with the nearest PyEphem event of
+its date or of the dates beside it.
 
     /usr/bin/python3 bench/accuracy.py --sun [--start 2000-01-01] [--end 2030-12-31]
 """
@@ -275,8 +276,11 @@ def sun_compare(job):
             else:
                 states[o_state] = states.get(o_state, 0) + 1
             continue
+        # The nearest PyEphem event, also on the dates beside (a grazing event
+        # may fall just across local midnight on one side).
+        near = [y + 86400.0 * k for k in (-1, 0, 1) for y in peer.get(n + k, ("", []))[1]]
         for x in o_times:
-            diffs.append(min(abs(x - y) for y in p_times))
+            diffs.append(min(abs(x - y) for y in near))
     return {"label": label, "event": event, "dates": days, "compared": len(diffs),
             "mean": sum(diffs) / len(diffs) / 60.0 if diffs else float("nan"),
             "max": max(diffs) / 60.0 if diffs else float("nan"),
