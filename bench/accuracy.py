@@ -26,6 +26,16 @@ still matched with its counterpart). Printed per site, planet and phenomenon:
 
     bench/setup-peers.sh && make build
     /usr/bin/python3 bench/accuracy.py [--start 2000-01-01] [--end 2030-12-31] [--jobs N]
+
+With --sun, the Sun instead: our table run (--planet sun --format csv, times
+to the second) against PyEphem's Sun with pressure 0, the centre on a horizon
+of -0:50 (rising, setting) and of -18 degrees (dawn, dusk), at the three sites
+and, for the states up / down, at 78 N 15.6 E: per local date, PyEphem's
+events from local midnight to the next, its AlwaysUpError / NeverUpError as
+up / down; each of our events is compared with the nearest PyEphem event of
+its date or of the dates beside it.
+
+    /usr/bin/python3 bench/accuracy.py --sun [--start 2000-01-01] [--end 2030-12-31]
 """
 import argparse
 import bisect
@@ -193,6 +203,110 @@ def compare(job):
     }
 
 
+# The Sun: (our --event word, PyEphem's horizon, rising?)
+SUN_EVENTS = [("dawn", "-18", True), ("rise", "-0:50", True), ("set", "-0:50", False),
+              ("dusk", "-18", False)]
+POLAR_SITE = ("78° N 15.6° E, zone 1", 78.0, 15.6, 1)
+
+
+def sun_ours(binary, lat, lon_deg, zone, start, days):
+    """Our Sun rows: {(event, day number): (state, [local seconds after midnight])}."""
+    cmd = [binary, "--planet", "sun", "--event", ",".join(e for e, _, _ in SUN_EVENTS), "--format", "csv",
+           "--start=" + start, "--days", str(days), "--latitude", repr(lat), "--longitude",
+           repr(lon_deg / 15.0), "--zone", str(zone)]
+    out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout.splitlines()[1:]
+    rows = {}
+    for line in out:
+        date, _, event, local, _, _, state = line.split(",")
+        neg = date.startswith("-")
+        y, m, d = (int(x) for x in date.lstrip("-").split("-"))
+        n = ephem_events.day_number(-y if neg else y, m, d)
+        entry = rows.setdefault((event, n), [state, []])
+        if state == "event":
+            h, mi, sec = (int(x) for x in local.split(":"))
+            entry[1].append(h * 3600 + mi * 60 + sec)
+    return rows
+
+
+def sun_peer(event, horizon, rising, lat, lon_deg, zone, first_day, days):
+    """PyEphem's: {day number: (state, [local seconds after midnight])}."""
+    obs = ephem_events.make_observer(lat, lon_deg)
+    obs.horizon = horizon
+    sun = ephem.Sun()
+    step = obs.next_rising if rising else obs.next_setting
+    out = {}
+    for n in range(first_day, first_day + days):
+        start = n - 0.5 - zone / 24.0  # local midnight, Dublin Julian date
+        times = []
+        state = "none"
+        t = start
+        while True:
+            try:
+                e = float(step(sun, start=t, use_center=True))
+            except ephem.AlwaysUpError:
+                state = "up" if not times else state
+                break
+            except ephem.NeverUpError:
+                state = "down" if not times else state
+                break
+            if e >= start + 1.0:
+                break
+            times.append((e - start) * 86400.0)
+            state = "event"
+            t = e + 1.0 / 1440.0
+        out[n] = (state, times)
+    return out
+
+
+def sun_compare(job):
+    site, event, horizon, rising, first_day, days, start, binary = job
+    label, lat, lon_deg, zone = site
+    ours = sun_ours(binary, lat, lon_deg, zone, start, days)
+    peer = sun_peer(event, horizon, rising, lat, lon_deg, zone, first_day, days)
+    diffs, one_side, states, state_mismatch = [], 0, {}, 0
+    for n in range(first_day, first_day + days):
+        o_state, o_times = ours.get((event, n), ["missing", []])
+        p_state, p_times = peer[n]
+        if o_state != "event" or p_state != "event":
+            if o_state != p_state:
+                if "event" in (o_state, p_state):
+                    one_side += 1
+                else:
+                    state_mismatch += 1
+            else:
+                states[o_state] = states.get(o_state, 0) + 1
+            continue
+        # The nearest PyEphem event, also on the dates beside (a grazing event
+        # may fall just across local midnight on one side).
+        near = [y + 86400.0 * k for k in (-1, 0, 1) for y in peer.get(n + k, ("", []))[1]]
+        for x in o_times:
+            diffs.append(min(abs(x - y) for y in near))
+    return {"label": label, "event": event, "dates": days, "compared": len(diffs),
+            "mean": sum(diffs) / len(diffs) / 60.0 if diffs else float("nan"),
+            "max": max(diffs) / 60.0 if diffs else float("nan"),
+            "one_side": one_side, "states": states, "state_mismatch": state_mismatch}
+
+
+def sun_main(args):
+    first, last = parse_date(args.start), parse_date(args.end)
+    days = last - first + 1
+    sites = [SITES[i] for i in range(len(SITES))] + [POLAR_SITE]
+    jobs = [(site, e, h, r, first, days, args.start, args.binary) for site in sites for e, h, r in SUN_EVENTS]
+    with Pool(max(1, min(args.jobs, len(jobs)))) as pool:
+        results = pool.map(sun_compare, jobs, chunksize=1)
+    print("The Sun against PyEphem %s, %s to %s (%d dates); |ours - PyEphem| in minutes, ours to the second."
+          % (ephem.__version__, args.start, args.end, days))
+    print()
+    print("| site | event | events compared | mean \\|d\\| | max \\|d\\| | event on one side only "
+          "| dates up / down / none (both) | states differing |")
+    print("|---|---|---:|---:|---:|---:|---:|---:|")
+    for r in results:
+        st = r["states"]
+        print("| %s | %s | %d | %.2f | %.2f | %d | %d / %d / %d | %d |" % (
+            r["label"].split(",")[0], r["event"], r["compared"], r["mean"], r["max"], r["one_side"],
+            st.get("up", 0), st.get("down", 0), st.get("none", 0), r["state_mismatch"]))
+
+
 def parse_list(text, allowed):
     out = []
     for part in text.split(","):
@@ -220,9 +334,13 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--details", action="store_true",
                     help="also list the dates with an event on one side only")
+    ap.add_argument("--sun", action="store_true", help="the Sun's rising, setting, dawn and dusk instead")
     args = ap.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit("%s not found: run `make build` (or give --binary)" % args.binary)
+    if args.sun:
+        sun_main(args)
+        return
 
     first, last = parse_date(args.start), parse_date(args.end)
     days = last - first + 1

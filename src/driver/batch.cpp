@@ -1,17 +1,22 @@
 // The batch run: the options of the command line instead of the dialog, no
-// banner and no summary, exactly N result lines.
+// banner and no summary, exactly N result lines; or, for several bodies and
+// phenomena, a named zone or another format, a run of the table pipeline.
 #include <getopt.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
-#include <ctime>
 #include <string>
+#include <vector>
 
 #include "calendar/calendar.hpp"
+#include "calendar/day_number.hpp"
 #include "common/run_time_error.hpp"
 #include "driver/driver.hpp"
 #include "driver/run_support.hpp"
+#include "driver/table_batch.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"
 #include "platform/result_file.hpp"
@@ -28,25 +33,38 @@ constexpr const char* Usage =
     "       planet-events --planet P --event E [options]\n"
     "\n"
     "  --planet P       1-7 or a name: mercur|mercury, venus, marte|mars, jupiter,\n"
-    "                   saturn, uranus, neptun|neptune\n"
-    "  --event E        1-3 or rasarit|rise, apus|set, meridian|transit\n"
+    "                   saturn, uranus, neptun|neptune; soare|sun; a comma-separated\n"
+    "                   list, or all (Mercury to Neptune)\n"
+    "  --event E        1-3 or rasarit|rise, apus|set, meridian|transit; for the Sun\n"
+    "                   also zori|dawn, amurg|dusk (its centre 18 degrees below the\n"
+    "                   horizon); a comma-separated list, or all\n"
     "  --start DATE     first date, YYYY-MM-DD, years -32768 to 32767 (negative years:\n"
     "                   --start=-0500-03-01), Julian calendar before 1582-10-15;\n"
-    "                   default today\n"
-    "  --days N         number of dates, one result line each (default 365)\n"
+    "                   default today in the site's zone\n"
+    "  --days N         number of dates, one result line or row each (default 365)\n"
     "  --latitude DEG   degrees, north positive, -90 to 90 (default 44.4139, Bucharest)\n"
     "  --longitude H    hours, east positive, -12 to 12 (default 1.7397541, Bucharest)\n"
     "  --zone H         whole hours east of Greenwich, -12 to 14 (default 2)\n"
-    "  --dir DIR        directory of the result file (default the current one)\n"
-    "  --quiet          no result lines on the console\n"
+    "  --tz NAME        a zone of the tz database (Europe/Bucharest, Asia/Kolkata, ...):\n"
+    "                   daylight saving and the zone's history; not with --zone\n"
+    "  --format F       classic (default: the result file and lines, one planet and one\n"
+    "                   phenomenon), table, csv or json (JSON Lines)\n"
+    "  --output FILE    table, csv, json: write FILE whole at the end (default standard output)\n"
+    "  --dir DIR        classic: directory of the result file (default the current one)\n"
+    "  --quiet          classic: no result lines on the console\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "\n"
     "The result file is raspl.dat (rising), appl.dat (setting) or tmpl.dat (transit);\n"
-    "times are local legal time (UT + zone).\n";
+    "times are local legal time (UT + the zone's offset at the event).\n"
+    "CSV columns: date,body,event,local_time,utc_offset,ut,state. local_time is\n"
+    "HH:MM:SS, the UT second plus the offset; the method is good to about a minute for\n"
+    "Mercury to Saturn and the Sun and a few minutes for Uranus and Neptune. state is\n"
+    "event, up (above the horizon circle all day), down (below it all day) or none.\n";
 
 struct BadOption {
     std::string message;
+    bool usage = true;  // followed by the usage text; a combination refused says its one line alone
 };
 
 std::string Lower(std::string_view text)
@@ -81,27 +99,84 @@ Real48 ParseRealOption(std::string_view option, const std::string& value, long d
     return parsed;
 }
 
-PlanetIndex ParsePlanet(const std::string& value)
+std::vector<std::string> Items(const std::string& value)
+{
+    std::vector<std::string> items;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', begin);
+        items.push_back(Lower(value.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin)));
+        if (comma == std::string::npos) return items;
+        begin = comma + 1;
+    }
+}
+
+template <typename T>
+void AddOnce(std::vector<T>& list, T item)
+{
+    for (const T& x : list)
+        if (x == item) return;
+    list.push_back(item);
+}
+
+std::vector<Body> ParseBodies(const std::string& value)
 {
     static constexpr const char* names[][2] = {{"mercur", "mercury"}, {"venus", "venus"},
                                                {"marte", "mars"},     {"jupiter", "jupiter"},
                                                {"saturn", "saturn"},  {"uranus", "uranus"},
                                                {"neptun", "neptune"}};
-    const std::string v = Lower(value);
-    for (int i = 0; i < 7; ++i)
-        if (v == names[i][0] || v == names[i][1] || v == std::to_string(i + 1))
-            return static_cast<PlanetIndex>(i + 1);
-    throw BadOption{"--planet: expected 1-7 or a planet's name, got '" + value + "'"};
+    std::vector<Body> bodies;
+    for (const std::string& v : Items(value)) {
+        if (v == "all") {
+            for (int i = 1; i <= 7; ++i) AddOnce(bodies, static_cast<Body>(i));
+            continue;
+        }
+        if (v == "soare" || v == "sun") {
+            AddOnce(bodies, Body::Sun);
+            continue;
+        }
+        bool known = false;
+        for (int i = 0; i < 7 && !known; ++i)
+            if (v == names[i][0] || v == names[i][1] || v == std::to_string(i + 1)) {
+                AddOnce(bodies, static_cast<Body>(i + 1));
+                known = true;
+            }
+        if (!known)
+            throw BadOption{"--planet: expected 1-7, a planet's name, sun or all, got '" + value + "'"};
+    }
+    return bodies;
 }
 
-EventKind ParseEvent(const std::string& value)
+std::vector<Phenomenon> ParseEvents(const std::string& value)
 {
-    static constexpr const char* names[][3] = {
-        {"1", "rasarit", "rise"}, {"2", "apus", "set"}, {"3", "meridian", "transit"}};
-    const std::string v = Lower(value);
-    for (int i = 0; i < 3; ++i)
-        if (v == names[i][0] || v == names[i][1] || v == names[i][2]) return static_cast<EventKind>(i + 1);
-    throw BadOption{"--event: expected 1-3, rasarit|rise, apus|set or meridian|transit, got '" + value + "'"};
+    static constexpr struct {
+        const char* names[3];
+        Phenomenon event;
+    } words[] = {{{"1", "rasarit", "rise"}, Phenomenon::Rise},
+                 {{"2", "apus", "set"}, Phenomenon::Set},
+                 {{"3", "meridian", "transit"}, Phenomenon::Transit},
+                 {{"zori", "dawn", "dawn"}, Phenomenon::Dawn},
+                 {{"amurg", "dusk", "dusk"}, Phenomenon::Dusk}};
+    std::vector<Phenomenon> events;
+    for (const std::string& v : Items(value)) {
+        if (v == "all") {
+            // In the order of the day: dawn and dusk only apply to the Sun.
+            for (Phenomenon e : {Phenomenon::Dawn, Phenomenon::Rise, Phenomenon::Transit, Phenomenon::Set,
+                                 Phenomenon::Dusk})
+                AddOnce(events, e);
+            continue;
+        }
+        bool known = false;
+        for (const auto& w : words)
+            if (!known && (v == w.names[0] || v == w.names[1] || v == w.names[2])) {
+                AddOnce(events, w.event);
+                known = true;
+            }
+        if (!known)
+            throw BadOption{"--event: expected 1-3, rasarit|rise, apus|set, meridian|transit, dawn, dusk or all, "
+                            "got '" + value + "'"};
+    }
+    return events;
 }
 
 CivilDate ParseStart(const std::string& value)
@@ -128,13 +203,13 @@ CivilDate ParseStart(const std::string& value)
     return date;
 }
 
-CivilDate Today()
+// Today in the site's zone: the tz zone's, or UT plus the fixed zone.
+CivilDate Today(const LocalZone& zone)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {static_cast<Int16>(local.tm_mday), static_cast<Int16>(local.tm_mon + 1),
-            static_cast<Int16>(local.tm_year + 1900)};
+    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    constexpr DayNumber unixEpochDay = 2440588;
+    const UtInstant ut = UtInstantOfSeconds(unixEpochDay, now.time_since_epoch().count());
+    return CivilDateOfDayNumber(LocalInstantOf(ut, zone.OffsetAt(ut)).day);
 }
 
 struct BatchOptions {
@@ -144,18 +219,42 @@ struct BatchOptions {
     bool quiet = false;
     bool help = false;
     bool version = false;
+    // The table pipeline.
+    std::vector<Body> bodies;
+    std::vector<Phenomenon> events;
+    std::unique_ptr<LocalZone> tz;  // --tz
+    OutputFormat format = OutputFormat::Classic;
+    std::string output;
+    bool dirGiven = false;
+    CivilDate start;
+    // Whether the run goes through the table pipeline (any format but the
+    // classic with a fixed zone, which stays the walk of the dialog).
+    bool Pipeline() const { return format != OutputFormat::Classic || tz != nullptr; }
 };
+
+OutputFormat ParseFormat(const std::string& value)
+{
+    const std::string v = Lower(value);
+    if (v == "classic") return OutputFormat::Classic;
+    if (v == "table") return OutputFormat::Table;
+    if (v == "csv") return OutputFormat::Csv;
+    if (v == "json") return OutputFormat::Json;
+    throw BadOption{"--format: expected classic, table, csv or json, got '" + value + "'"};
+}
 
 BatchOptions ParseOptions(const std::vector<std::string>& args)
 {
-    enum : int { Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version };
+    enum : int { Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version, Tz,
+                 Format, Output };
     static const option longOptions[] = {
         {"planet", required_argument, nullptr, Planet},     {"event", required_argument, nullptr, Event},
         {"start", required_argument, nullptr, Start},       {"days", required_argument, nullptr, Days},
         {"latitude", required_argument, nullptr, Latitude}, {"longitude", required_argument, nullptr, Longitude},
         {"zone", required_argument, nullptr, Zone},         {"dir", required_argument, nullptr, Dir},
         {"quiet", no_argument, nullptr, Quiet},             {"help", no_argument, nullptr, Help},
-        {"version", no_argument, nullptr, Version},         {nullptr, 0, nullptr, 0}};
+        {"version", no_argument, nullptr, Version},         {"tz", required_argument, nullptr, Tz},
+        {"format", required_argument, nullptr, Format},     {"output", required_argument, nullptr, Output},
+        {nullptr, 0, nullptr, 0}};
 
     std::vector<std::string> storage;
     storage.reserve(args.size() + 1);
@@ -169,8 +268,8 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
     o.settings.site.latitude = 44.4139L;
     o.settings.site.longitude = 1.7397541L;
     o.settings.site.timeZone = 2;
-    const CivilDate today = Today();
-    CivilDate start = today;
+    bool startGiven = false, zoneGiven = false, tzGiven = false, outputGiven = false;
+    std::string eventText;
 
     optind = 0;  // a fresh scan for every call
     opterr = 1;  // getopt names an unknown option or a missing value itself
@@ -180,9 +279,15 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
         if (c == -1) break;
         const std::string value = optarg != nullptr ? optarg : "";
         switch (c) {
-        case Planet: o.settings.planet = ParsePlanet(value); break;
-        case Event: o.settings.eventKind = ParseEvent(value); break;
-        case Start: start = ParseStart(value); break;
+        case Planet: o.bodies = ParseBodies(value); break;
+        case Event:
+            o.events = ParseEvents(value);
+            eventText = value;
+            break;
+        case Start:
+            o.start = ParseStart(value);
+            startGiven = true;
+            break;
         case Days:
             o.days = ParseWhole("--days", value, 1, LONG_MAX / 2, "expected a number of days, 1 or more");
             break;
@@ -197,10 +302,23 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
         case Zone:
             o.settings.site.timeZone = static_cast<Int16>(
                 ParseWhole("--zone", value, MinTimeZone, MaxTimeZone, "expected whole hours from -12 to 14"));
+            zoneGiven = true;
+            break;
+        case Tz:
+            o.tz = LoadTzZone(value);
+            if (!o.tz) throw BadOption{"--tz: no zone '" + value + "' in the tz database", false};
+            tzGiven = true;
+            break;
+        case Format: o.format = ParseFormat(value); break;
+        case Output:
+            if (value.empty()) throw BadOption{"--output: expected a file name"};
+            o.output = value;
+            outputGiven = true;
             break;
         case Dir:
             if (value.empty()) throw BadOption{"--dir: expected a directory"};
             o.directory = value;
+            o.dirGiven = true;
             break;
         case Quiet: o.quiet = true; break;
         case Help: o.help = true; break;
@@ -210,12 +328,57 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
     }
     if (optind < argc) throw BadOption{std::string("unexpected argument '") + argv[optind] + "'"};
     if (o.help || o.version) return o;
-    if (o.settings.planet == 0) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
-    if (o.settings.eventKind == 0) throw BadOption{"--event: missing (rise, set or transit)"};
-    o.settings.startDay = start.day;
-    o.settings.startMonth = start.month;
-    o.settings.startYear = start.year;
+    if (o.bodies.empty()) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
+    if (o.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
+    if (zoneGiven && tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
+    const bool sun = std::find(o.bodies.begin(), o.bodies.end(), Body::Sun) != o.bodies.end();
+    bool askedTwilight = false;  // dawn or dusk named, not only implied by all
+    for (const std::string& item : Items(eventText))
+        askedTwilight = askedTwilight || item == "zori" || item == "dawn" || item == "amurg" || item == "dusk";
+    if (askedTwilight && !sun) throw BadOption{"--event: dawn and dusk are the Sun's only (--planet sun)", false};
+    if (o.format == OutputFormat::Classic) {
+        const std::size_t planetEvents =
+            static_cast<std::size_t>(std::count_if(o.events.begin(), o.events.end(), [](Phenomenon e) {
+                return e != Phenomenon::Dawn && e != Phenomenon::Dusk;
+            }));
+        if (o.bodies.size() > 1 || sun || planetEvents != 1 || askedTwilight)
+            throw BadOption{"--format classic: one planet and one phenomenon; for several or the Sun use "
+                            "--format table, csv or json", false};
+        if (outputGiven) throw BadOption{"--output: for --format table, csv or json (classic writes its result file)", false};
+        o.settings.planet = PlanetIndexOf(o.bodies.front());
+        o.settings.eventKind = static_cast<EventKind>(static_cast<int>(o.events.front()) + 1);
+    } else if (o.dirGiven || o.quiet) {
+        throw BadOption{std::string(o.dirGiven ? "--dir" : "--quiet") + ": for --format classic only", false};
+    }
+    if (!startGiven) {
+        const FixedZone fixed(o.settings.site.timeZone * 3600);
+        o.start = Today(o.tz ? *o.tz : static_cast<const LocalZone&>(fixed));
+    }
+    o.settings.startDay = o.start.day;
+    o.settings.startMonth = o.start.month;
+    o.settings.startYear = o.start.year;
     return o;
+}
+
+// A run through the table pipeline: the columns of the bodies and phenomena
+// asked for (dawn and dusk for the Sun only), in the site's zone.
+int RunPipeline(BatchOptions& o)
+{
+    TableBatch batch;
+    batch.format = o.format;
+    for (Body body : o.bodies)
+        for (Phenomenon event : o.events)
+            if (body == Body::Sun || (event != Phenomenon::Dawn && event != Phenomenon::Dusk))
+                batch.heading.columns.push_back(Column{body, event});
+    batch.heading.latitude = o.settings.site.latitude;
+    batch.heading.longitude = o.settings.site.longitude;
+    batch.heading.firstDate = o.start;
+    batch.heading.days = o.days;
+    batch.zone = o.tz ? std::move(o.tz) : std::make_unique<FixedZone>(o.settings.site.timeZone * 3600);
+    batch.output = o.output;
+    batch.directory = o.directory;
+    batch.quiet = o.quiet;
+    return RunTableBatch(batch);
 }
 
 }  // namespace
@@ -227,7 +390,7 @@ int RunBatch(const std::vector<std::string>& args)
         options = ParseOptions(args);
     } catch (const BadOption& bad) {
         if (!bad.message.empty()) std::fprintf(stderr, "planet-events: %s\n", bad.message.c_str());
-        std::fputs(Usage, stderr);
+        if (bad.usage) std::fputs(Usage, stderr);
         return UsageStatus;
     }
     if (options.help) {
@@ -238,6 +401,8 @@ int RunBatch(const std::vector<std::string>& args)
         std::printf("planet-events %s\n", PE_VERSION);
         return std::fflush(stdout) == 0 ? 0 : IoWriteFailed;
     }
+
+    if (options.Pipeline()) return RunPipeline(options);
 
     Console console;
     InstallSignalHandlers();

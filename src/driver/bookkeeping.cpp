@@ -1,6 +1,7 @@
 #include <algorithm>  // std::min
 #include <cmath>
 
+#include "dating/local_zone.hpp"
 #include "driver/driver.hpp"
 
 namespace pe {
@@ -11,12 +12,6 @@ constexpr long double HoursPerDay = 24.0L;
 // Successive events of a planet are never less than about twelve hours apart;
 // two found less than an hour apart are the same event.
 constexpr long double SameEventHours = 1.0L;
-
-int DayOffset(long double legal)
-{
-    if (legal < 0.0L) return -1;
-    return legal >= HoursPerDay ? 1 : 0;
-}
 
 void Remove(DailyEvents& events, int index)
 {
@@ -70,11 +65,11 @@ ResultLine EventBookkeeping::LineFor(long position)
         if (from < 0 || from >= next_) continue;
         const Slot& slot = SlotAt(from);
         for (int i = 0; i < slot.events.count; ++i) {
-            const long double legal = static_cast<long double>(slot.events.time[i]) + zone_;
-            const int k = DayOffset(legal);
-            if (from + k != position) continue;
+            // The rule of every table run, with the zone's offset (the same at every instant).
+            const LocalInstant dated = LocalInstantOf(UtInstant{0, slot.events.time[i]}, zone_ * SecondsPerHourOfZone);
+            if (from + dated.day != position) continue;
             // Kept in ascending order as they come: at most six.
-            const long double t = legal - HoursPerDay * k;
+            const long double t = dated.hours;
             int at = found++;
             for (; at > 0 && local[at - 1] > t; --at) local[at] = local[at - 1];
             local[at] = t;

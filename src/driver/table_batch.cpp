@@ -1,0 +1,93 @@
+#include "driver/table_batch.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+#include "common/run_time_error.hpp"
+#include "dating/table_run.hpp"
+#include "driver/run_support.hpp"
+#include "platform/atomic_output.hpp"
+#include "platform/console.hpp"
+#include "platform/io_error.hpp"
+#include "search/classic_method.hpp"
+
+namespace pe {
+
+namespace {
+
+std::unique_ptr<RowWriter> TextWriter(OutputFormat format, std::ostream& out)
+{
+    switch (format) {
+    case OutputFormat::Csv: return MakeCsvWriter(out);
+    case OutputFormat::Json: return MakeJsonWriter(out);
+    default: return MakeTableWriter(out);
+    }
+}
+
+void Report(int code, const char* text)
+{
+    std::fprintf(stderr, "Runtime error %d: %s\n", code, text);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int RunTableBatch(TableBatch& batch)
+{
+    ObserverSite site;
+    site.latitude = batch.heading.latitude;
+    site.longitude = batch.heading.longitude;
+    ClassicMethod method(site);
+    batch.heading.methodName = std::string(method.Name());
+    batch.heading.zoneName = batch.zone->Name();
+    TableRequest request{batch.heading, batch.zone.get()};
+    InstallSignalHandlers();
+    const auto keepGoing = [] {
+        ThrowOnTerminationSignal();
+        return true;
+    };
+
+    if (batch.format == OutputFormat::Classic) {
+        Console console;
+        ResultFile file;
+        const EventKind kind = batch.heading.columns.front().event == Phenomenon::Rise  ? Rising
+                               : batch.heading.columns.front().event == Phenomenon::Set ? Setting
+                                                                                         : MeridianTransit;
+        ConsoleAndFileSink sink(console, &file, batch.quiet);
+        return RunGuarded(console, file, sink, [&]() -> int {
+            file = ResultFile::Create(batch.directory, ResultFileName(kind));
+            const auto writer = MakeClassicRowWriter(sink);
+            RunTable(request, method, *writer, keepGoing);
+            sink.Settle();
+            file.Close();
+            console.Flush();
+            return 0;
+        });
+    }
+
+    try {
+        if (batch.output.empty()) {
+            const auto writer = TextWriter(batch.format, std::cout);
+            RunTable(request, method, *writer, keepGoing);
+            std::cout.flush();
+            if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+            return 0;
+        }
+        AtomicOutputFile file;
+        file.Open(batch.output);
+        const auto writer = TextWriter(batch.format, file.Stream());
+        RunTable(request, method, *writer, keepGoing);
+        file.Commit();
+        return 0;
+    } catch (const RunTimeError& e) {
+        Report(e.code(), e.what());
+        return e.code();
+    } catch (const IoError& e) {
+        Report(e.code(), e.what());
+        return e.code();
+    } catch (const TerminationRequested& t) {
+        return 128 + t.signal;
+    }
+}
+
+}  // namespace pe

@@ -1,0 +1,39 @@
+// Batch runs through the table pipeline: search method -> local dating ->
+// the writer of the chosen format.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dating/local_zone.hpp"
+#include "output/row_writer.hpp"
+
+namespace pe {
+
+enum class OutputFormat { Classic, Table, Csv, Json };
+
+// The options of a table-pipeline run, as parsed.
+struct TableBatch {
+    OutputFormat format = OutputFormat::Table;
+    TableHeading heading;               // columns, site, first date, number of dates
+    std::unique_ptr<LocalZone> zone;
+    std::string output;                 // table, CSV, JSON: the file, or "" for standard output
+    std::string directory;              // classic: the result file's directory
+    bool quiet = false;                 // classic: no console lines
+};
+
+// RunTableBatch
+//
+// Runs the classic method over the span and writes the chosen format.
+//
+// Returned:
+//   the exit status: 0; a run-time or I/O error's code (with its report on
+//   standard error); 128 + the signal after SIGTERM or SIGHUP
+//
+// Notes:
+//  1. The classic format (one planet, one phenomenon, a --tz zone) writes the
+//     result file and the console lines as the walk does; the others write to
+//     standard output, or to the output file as a whole at the end.
+int RunTableBatch(TableBatch& batch);
+
+}  // namespace pe

@@ -1,0 +1,36 @@
+// CSV: a header, then one row per event and one per date, body and phenomenon without one.
+#include <string>
+
+#include "common/event_names.hpp"
+#include "output/row_writer.hpp"
+
+namespace pe {
+
+namespace {
+
+class CsvWriter : public RowWriter {
+public:
+    explicit CsvWriter(std::ostream& out) : out_(out) {}
+    void Begin(const TableHeading&) override { out_ << "date,body,event,local_time,utc_offset,ut,state\n"; }
+    void Row(const EventRow& row) override
+    {
+        // No field can hold a comma or a quote, so none is quoted.
+        const RowFields f = FieldsOf(row);
+        line_.clear();
+        line_.append(f.date).append(1, ',').append(BodyName(row.body)).append(1, ',');
+        line_.append(PhenomenonName(row.event)).append(1, ',').append(f.localTime).append(1, ',');
+        line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
+        line_ += '\n';
+        out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    }
+
+private:
+    std::ostream& out_;
+    std::string line_;
+};
+
+}  // namespace
+
+std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out) { return std::make_unique<CsvWriter>(out); }
+
+}  // namespace pe

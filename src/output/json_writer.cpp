@@ -1,0 +1,49 @@
+// JSON Lines: one object per CSV row, with the CSV's keys and values as strings.
+#include <string>
+
+#include "common/event_names.hpp"
+#include "output/row_writer.hpp"
+
+namespace pe {
+
+namespace {
+
+// The values are dates, names and digits: nothing needs escaping.
+void Member(std::string& line, const char* key, std::string_view value)
+{
+    line.append(line.empty() ? "{\"" : ",\"").append(key).append("\":\"").append(value).append(1, '"');
+}
+
+void NullMember(std::string& line, const char* key) { line.append(",\"").append(key).append("\":null"); }
+
+class JsonWriter : public RowWriter {
+public:
+    explicit JsonWriter(std::ostream& out) : out_(out) {}
+    void Row(const EventRow& row) override
+    {
+        const RowFields f = FieldsOf(row);
+        const bool event = row.state == DayState::Event;
+        line_.clear();
+        Member(line_, "date", f.date);
+        Member(line_, "body", BodyName(row.body));
+        Member(line_, "event", PhenomenonName(row.event));
+        if (event) Member(line_, "local_time", f.localTime);
+        else NullMember(line_, "local_time");
+        Member(line_, "utc_offset", f.utcOffset);
+        if (event) Member(line_, "ut", f.ut);
+        else NullMember(line_, "ut");
+        Member(line_, "state", DayStateName(row.state));
+        line_ += "}\n";
+        out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    }
+
+private:
+    std::ostream& out_;
+    std::string line_;
+};
+
+}  // namespace
+
+std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out) { return std::make_unique<JsonWriter>(out); }
+
+}  // namespace pe

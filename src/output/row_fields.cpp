@@ -1,0 +1,89 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "calendar/day_number.hpp"
+#include "output/row_writer.hpp"
+
+namespace pe {
+
+namespace {
+
+constexpr long long SecondsPerDay = 86400;
+
+// Digits of a value of 0 or more, at least width of them: snprintf costs more
+// than a row's search in CSV and JSON runs.
+void AppendDigits(std::string& text, long long value, int width)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n < width) digits[n++] = '0';
+    while (n > 0) text += digits[--n];
+}
+
+std::string ClockText(long long secondsOfDay)
+{
+    std::string text;
+    text.reserve(8);
+    AppendDigits(text, secondsOfDay / 3600, 2);
+    text += ':';
+    AppendDigits(text, secondsOfDay / 60 % 60, 2);
+    text += ':';
+    AppendDigits(text, secondsOfDay % 60, 2);
+    return text;
+}
+
+}  // namespace
+
+std::string DateText(const CivilDate& date)
+{
+    std::string text;
+    text.reserve(11);
+    if (date.year < 0) text += '-';
+    AppendDigits(text, std::abs(date.year), 4);
+    text += '-';
+    AppendDigits(text, date.month, 2);
+    text += '-';
+    AppendDigits(text, date.day, 2);
+    return text;
+}
+
+std::string OffsetText(int offsetSeconds)
+{
+    char text[16];
+    const int a = std::abs(offsetSeconds);
+    const char sign = offsetSeconds < 0 ? '-' : '+';
+    if (a % 60 != 0)
+        std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", sign, a / 3600, a / 60 % 60, a % 60);
+    else
+        std::snprintf(text, sizeof text, "%c%02d:%02d", sign, a / 3600, a / 60 % 60);
+    return text;
+}
+
+RowFields FieldsOf(const EventRow& row)
+{
+    RowFields f;
+    f.date = DateText(row.localDate);
+    f.utcOffset = OffsetText(row.offsetSeconds);
+    if (row.state != DayState::Event) return f;
+    // The UT instant truncated to the whole second; the local time is that
+    // second plus the offset, so the two fields always differ by the offset.
+    long long ut = static_cast<long long>(floorl(row.ut.hours * 3600.0L));
+    DayNumber utDay = row.ut.day + ut / SecondsPerDay - (ut < 0 && ut % SecondsPerDay ? 1 : 0);
+    ut -= (utDay - row.ut.day) * SecondsPerDay;
+    long long local = ut + row.offsetSeconds + (utDay - row.localDay) * SecondsPerDay;
+    // The local date's own clock: 0 to 24 h (the rule's date and the truncated
+    // second can only disagree by the last fraction of a second at midnight).
+    if (local < 0) local = 0;
+    if (local >= SecondsPerDay) local = SecondsPerDay - 1;
+    f.localTime = ClockText(local);
+    const CivilDate utDate = utDay == row.localDay ? row.localDate : CivilDateOfDayNumber(utDay);
+    f.ut = DateText(utDate) + "T" + ClockText(ut) + "Z";
+    return f;
+}
+
+}  // namespace pe
