@@ -2,6 +2,9 @@
 // calendar the walk over the days follows.
 #pragma once
 
+#include <optional>
+
+#include "common/events.hpp"
 #include "common/types.hpp"
 
 namespace pe {
@@ -74,5 +77,24 @@ bool IsCalendarDate(CivilDate date);
 //   date    the next date, whose Julian Day is one more
 //   true; false, with date unchanged, after 32767 December 31
 bool NextCalendarDate(CivilDate& date);
+
+// CivilDateOfDayNumber
+//
+// The calendar date of a day number: the inverse of JulianDayOfDate over the
+// dates of the walk's calendar.
+//
+// Given:
+//   day     day number (the Julian Day of the date's 0h plus 0.5)
+// Returned:
+//   the date in the walk's calendar, for which JulianDayOfDate gives
+//   day - 0.5; none before -32768 January 1 or after 32767 December 31
+//
+// Notes:
+//  1. The year and month are found by comparing with the Julian Days of the
+//     first days of years and months, so the inverse follows JulianDayOfDate
+//     exactly, also where its truncation makes negative years' leap days fall
+//     otherwise than in the proleptic Julian calendar.
+//  2. 1582 October 4 is followed by October 15.
+std::optional<CivilDate> CivilDateOfDayNumber(DayNumber day);
 
 }  // namespace pe
