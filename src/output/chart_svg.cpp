@@ -1,0 +1,805 @@
+#include "output/chart_svg.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "calendar/calendar.hpp"
+
+namespace pe {
+
+namespace {
+
+// The page: A4 landscape in units of a quarter millimetre.
+constexpr double PageWidth = 1188;
+constexpr double PageHeight = 840;
+constexpr double PlotLeft = 96;
+constexpr double PlotTop = 124;
+constexpr double PlotRight = 896;
+constexpr double PlotBottom = 790;
+constexpr double PlotWidth = PlotRight - PlotLeft;
+constexpr double PlotHeight = PlotBottom - PlotTop;
+constexpr double LegendLeft = 924;
+constexpr double LegendRight = 1168;
+constexpr double HoursAcross = 24;
+constexpr double NoonHours = 12;
+
+constexpr double TitleSize = 21;
+constexpr double SubtitleSize = 12.5;
+constexpr double LabelSize = 11;
+constexpr double SmallSize = 8.5;
+constexpr double LegendLine = 15;
+// A rough advance of the generic sans-serif faces, as a share of the size;
+// used only to wrap the legend's notes before they reach the page's edge.
+constexpr double CharWidth = 0.55;
+
+// A curve jumping more than this from one row to the next is broken rather
+// than drawn as a long slanted stroke (a body whose rising runs away near the
+// circumpolar limit changes by hours a day).
+constexpr double MaxStepHours = 6;
+
+constexpr std::string_view DayColour = "#e8eef7";
+constexpr std::string_view TwilightColour = "#93a4c3";
+constexpr std::string_view NightColour = "#2e3b57";
+
+// Mid-lightness colours that stay visible on the pale day and the dark night.
+struct BodyStyle {
+    std::string_view id;    // data-body
+    std::string_view name;  // the legend's word
+    std::string_view colour;
+};
+constexpr std::array<BodyStyle, 9> BodyStyles = {{
+    {"mercury", "Mercury", "#11a8a0"},
+    {"venus", "Venus", "#e8b400"},
+    {"mars", "Mars", "#e8362c"},
+    {"jupiter", "Jupiter", "#f07c14"},
+    {"saturn", "Saturn", "#a96ee0"},
+    {"uranus", "Uranus", "#56c23a"},
+    {"neptune", "Neptune", "#3a86ff"},
+    {"sun", "Sun", "#ffd23f"},
+    {"moon", "Moon", "#c8c8c8"},
+}};
+
+const BodyStyle& StyleOf(Body body) { return BodyStyles.at(static_cast<std::size_t>(body) - 1); }
+
+struct EventStyle {
+    std::string_view id;    // data-event
+    std::string_view name;  // the legend's word
+    std::string_view dash;  // stroke-dasharray, empty for a solid line
+};
+constexpr std::array<EventStyle, 5> EventStyles = {{
+    {"rise", "rising", ""},
+    {"set", "setting", "7 4"},
+    {"transit", "transit", "1.2 3.2"},
+    {"dawn", "dawn", "12 3 2 3"},
+    {"dusk", "dusk", "4 2"},
+}};
+
+const EventStyle& StyleOf(Phenomenon event) { return EventStyles.at(static_cast<std::size_t>(event)); }
+
+constexpr std::array<std::string_view, 12> MonthNames = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> LongMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+// The Sun's class at a moment, and how its events change it.
+enum class Sky { Day, Twilight, Night, Unknown };
+constexpr std::array<std::string_view, 3> SkyNames = {"day", "twilight", "night"};
+constexpr std::array<std::string_view, 3> SkyColours = {DayColour, TwilightColour, NightColour};
+
+bool IsSunShadingEvent(Phenomenon e) { return e != Phenomenon::Transit; }
+
+Sky SkyBefore(Phenomenon e)
+{
+    switch (e) {
+    case Phenomenon::Rise: return Sky::Twilight;
+    case Phenomenon::Set: return Sky::Day;
+    case Phenomenon::Dusk: return Sky::Twilight;
+    case Phenomenon::Dawn: return Sky::Night;
+    default: return Sky::Unknown;
+    }
+}
+
+Sky SkyAfter(Phenomenon e)
+{
+    switch (e) {
+    case Phenomenon::Rise: return Sky::Day;
+    case Phenomenon::Set: return Sky::Twilight;
+    case Phenomenon::Dusk: return Sky::Night;
+    case Phenomenon::Dawn: return Sky::Twilight;
+    default: return Sky::Unknown;
+    }
+}
+
+// The text of a number with two decimals, as coordinates are written.
+void AppendNumber(std::string& out, double value)
+{
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    out.append(buffer, static_cast<std::size_t>(n));
+}
+
+std::string Number(double value, int decimals)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string DateText(DayNumber day, bool longMonth)
+{
+    const auto date = CivilDateOfDayNumber(day);
+    if (!date) return std::to_string(day);
+    const auto month = static_cast<std::size_t>(date->month - 1);
+    return std::to_string(date->day) + " " +
+           std::string(longMonth ? LongMonthNames.at(month) : MonthNames.at(month)) + " " +
+           std::to_string(date->year);
+}
+
+std::string OffsetText(int seconds)
+{
+    const char sign = seconds < 0 ? '-' : '+';
+    const int magnitude = std::abs(seconds) / 60;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", sign, magnitude / 60, magnitude % 60);
+    return buffer;
+}
+
+std::string Degrees(double value, char positive, char negative)
+{
+    // U+00B0 DEGREE SIGN in UTF-8.
+    return Number(std::fabs(value), 4) + "\xC2\xB0 " + (value < 0 ? negative : positive);
+}
+
+// Splits text into lines of at most width characters at blanks.
+std::vector<std::string> Wrapped(std::string_view text, std::size_t width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line.append(word);
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The rows of the picture: row r is the night beginning on firstNight + r.
+struct Geometry {
+    DayNumber firstNight = 0;
+    long rows = 1;
+    double rowHeight = PlotHeight;
+
+    // Hours along the chart's clock: from noon of the first night's date.
+    double ChartHours(DayNumber localDay, long double localHours) const
+    {
+        return static_cast<double>(localDay - firstNight) * HoursAcross +
+               static_cast<double>(localHours) - NoonHours;
+    }
+    long RowOf(double chartHours) const { return static_cast<long>(std::floor(chartHours / HoursAcross)); }
+    double X(double hoursFromNoon) const { return PlotLeft + hoursFromNoon * (PlotWidth / HoursAcross); }
+    double RowTop(long row) const { return PlotTop + static_cast<double>(row) * rowHeight; }
+    double RowCentre(long row) const { return RowTop(row) + rowHeight / 2; }
+};
+
+struct Interval {
+    Sky sky;
+    double from, to;  // hours from the row's noon
+};
+
+// What the Sun's rows say about one local date when it has no event.
+struct SunStates {
+    DayState riseSet = DayState::None;
+    DayState twilight = DayState::None;
+};
+
+Sky SkyOfStates(const SunStates& s)
+{
+    if (s.riseSet == DayState::Up) return Sky::Day;
+    if (s.riseSet == DayState::Down) return s.twilight == DayState::Down ? Sky::Night : Sky::Twilight;
+    return Sky::Unknown;
+}
+
+struct SunEvent {
+    double at;  // hours on the chart's clock
+    Phenomenon event;
+};
+
+// The phenomenon that leads from one class of the sky toward another.
+Phenomenon LeadingFrom(Sky from, Sky toward)
+{
+    if (from == Sky::Day) return Phenomenon::Set;
+    if (from == Sky::Night) return Phenomenon::Dawn;
+    return toward == Sky::Day ? Phenomenon::Rise : Phenomenon::Dusk;
+}
+
+// CompletedSunEvents
+//
+// The Sun's events in time order, with an estimate put in for an event the
+// rows lack where two events do not follow each other (a dusk followed by a
+// rising lacks the dawn between them).
+//
+// Notes:
+//  1. A lacking event happens where its series ends (the last dawn before
+//     the white nights, the last rising before the polar night), and where a
+//     search missed one; it falls within minutes of the same phenomenon on the
+//     next or the previous date, whose time moved by whole days is taken
+//     when it lands inside the gap (at most MaxShiftDays away). Without the
+//     estimate, the class after the first event would run on to the next and
+//     paint a row of night or twilight across the day.
+std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events)
+{
+    constexpr int MaxShiftDays = 3;
+    std::array<std::vector<double>, 5> times;
+    for (const SunEvent& e : events) times[static_cast<std::size_t>(e.event)].push_back(e.at);
+
+    auto estimate = [&](Phenomenon missing, double from, double to, double& at) {
+        const std::vector<double>& series = times[static_cast<std::size_t>(missing)];
+        const auto after = std::upper_bound(series.begin(), series.end(), from);
+        double best = 0;
+        int bestShift = MaxShiftDays + 1;
+        auto consider = [&](double t) {
+            const double shift = std::ceil((from - t) / HoursAcross);
+            const double moved = t + shift * HoursAcross;
+            const int distance = static_cast<int>(std::fabs(shift));
+            if (moved > from && moved < to && distance < bestShift) {
+                best = moved;
+                bestShift = distance;
+            }
+        };
+        if (after != series.end()) consider(*after);
+        if (after != series.begin()) consider(*(after - 1));
+        if (bestShift > MaxShiftDays) return false;
+        at = best;
+        return true;
+    };
+
+    std::vector<SunEvent> completed;
+    completed.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        completed.push_back(events[i]);
+        if (i + 1 == events.size()) break;
+        const Sky wanted = SkyBefore(events[i + 1].event);
+        // Two steps at most: from day to night lacks a setting and a dusk.
+        for (int step = 0; step < 2; ++step) {
+            const Sky have = SkyAfter(completed.back().event);
+            if (have == wanted) break;
+            const Phenomenon missing = LeadingFrom(have, wanted);
+            double at = 0;
+            if (!estimate(missing, completed.back().at, events[i + 1].at, at)) break;
+            completed.push_back({at, missing});
+        }
+    }
+    return completed;
+}
+
+// The day, twilight and night of every row, from the Sun's rows.
+std::vector<std::vector<Interval>> SkyIntervals(const Geometry& g, const ChartRequest& request,
+                                                const std::vector<EventRow>& rows)
+{
+    std::vector<SunEvent> events;
+    std::vector<SunStates> states(static_cast<std::size_t>(g.rows + 1));
+    bool anySun = false;
+    for (const EventRow& row : rows) {
+        if (row.body != Body::Sun || !IsSunShadingEvent(row.event)) continue;
+        anySun = true;
+        if (row.state == DayState::Event) {
+            events.push_back({g.ChartHours(row.localDay, row.localHours), row.event});
+            continue;
+        }
+        const DayNumber index = row.localDay - g.firstNight;
+        if (index < 0 || index > g.rows) continue;
+        SunStates& s = states[static_cast<std::size_t>(index)];
+        DayState& slot = (row.event == Phenomenon::Rise || row.event == Phenomenon::Set) ? s.riseSet : s.twilight;
+        if (row.state == DayState::Up || row.state == DayState::Down) slot = row.state;
+    }
+    std::vector<std::vector<Interval>> result(static_cast<std::size_t>(g.rows));
+    if (!anySun) return result;
+    std::stable_sort(events.begin(), events.end(),
+                     [](const SunEvent& a, const SunEvent& b) { return a.at < b.at; });
+    events = CompletedSunEvents(events);
+
+    // The span's first and last moments on the chart's clock.
+    const double spanFrom = g.ChartHours(request.firstDay, 0);
+    const double spanTo = g.ChartHours(request.lastDay + 1, 0);
+    std::size_t next = 0;
+    Sky carried = Sky::Unknown;
+    for (long r = 0; r < g.rows; ++r) {
+        const double rowFrom = r * HoursAcross;
+        const double from = std::max(rowFrom, spanFrom);
+        const double to = std::min(rowFrom + HoursAcross, spanTo);
+        while (next < events.size() && events[next].at < from) carried = SkyAfter(events[next++].event);
+        std::size_t last = next;
+        while (last < events.size() && events[last].at < to) ++last;
+
+        Sky sky = Sky::Unknown;
+        if (next < last) {
+            sky = SkyBefore(events[next].event);
+        } else {
+            // The evening's date first, then the morning's.
+            sky = SkyOfStates(states[static_cast<std::size_t>(r)]);
+            if (sky == Sky::Unknown) sky = SkyOfStates(states[static_cast<std::size_t>(r + 1)]);
+            if (sky == Sky::Unknown) sky = carried;
+        }
+        double at = from;
+        auto add = [&](double until) {
+            if (sky != Sky::Unknown && until > at) result[static_cast<std::size_t>(r)].push_back({sky, at - rowFrom, until - rowFrom});
+            at = until;
+        };
+        for (; next < last; ++next) {
+            add(events[next].at);
+            sky = SkyAfter(events[next].event);
+        }
+        add(to);
+        if (sky != Sky::Unknown) carried = sky;
+    }
+    return result;
+}
+
+// The shaded bands: the intervals of one class in consecutive rows that
+// overlap are joined into one outline, stepped at the rows' edges.
+void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vector<Interval>>& rowIntervals)
+{
+    struct Chain {
+        Sky sky;
+        long firstRow;
+        std::vector<Interval> intervals;
+    };
+    std::vector<Chain> done;
+    std::vector<Chain> open;
+    for (long r = 0; r < static_cast<long>(rowIntervals.size()); ++r) {
+        std::vector<Chain> extended;
+        std::vector<bool> taken(open.size(), false);
+        for (const Interval& in : rowIntervals[static_cast<std::size_t>(r)]) {
+            bool joined = false;
+            for (std::size_t c = 0; c < open.size() && !joined; ++c) {
+                const Interval& prev = open[c].intervals.back();
+                if (taken[c] || open[c].sky != in.sky) continue;
+                if (std::max(prev.from, in.from) < std::min(prev.to, in.to)) {
+                    taken[c] = true;
+                    open[c].intervals.push_back(in);
+                    extended.push_back(std::move(open[c]));
+                    joined = true;
+                }
+            }
+            if (!joined) extended.push_back({in.sky, r, {in}});
+        }
+        for (std::size_t c = 0; c < open.size(); ++c)
+            if (!taken[c]) done.push_back(std::move(open[c]));
+        open = std::move(extended);
+    }
+    for (Chain& c : open) done.push_back(std::move(c));
+
+    for (int sky = 0; sky < 3; ++sky) {
+        out += "<g fill=\"";
+        out += SkyColours[static_cast<std::size_t>(sky)];
+        out += "\" shape-rendering=\"crispEdges\">\n";
+        for (const Chain& c : done) {
+            if (static_cast<int>(c.sky) != sky) continue;
+            out += "<path data-band=\"";
+            out += SkyNames[static_cast<std::size_t>(sky)];
+            out += "\" d=\"";
+            // Down the left edge, then up the right one; a point between two
+            // of the same x adds nothing and is left out.
+            std::vector<std::pair<double, double>> points;
+            const long n = static_cast<long>(c.intervals.size());
+            for (long i = 0; i < n; ++i) {
+                const double x = g.X(c.intervals[static_cast<std::size_t>(i)].from);
+                points.emplace_back(x, g.RowTop(c.firstRow + i));
+                points.emplace_back(x, g.RowTop(c.firstRow + i + 1));
+            }
+            for (long i = n - 1; i >= 0; --i) {
+                const double x = g.X(c.intervals[static_cast<std::size_t>(i)].to);
+                points.emplace_back(x, g.RowTop(c.firstRow + i + 1));
+                points.emplace_back(x, g.RowTop(c.firstRow + i));
+            }
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const bool inner = i > 0 && i + 1 < points.size() && points[i - 1].first == points[i].first &&
+                                   points[i + 1].first == points[i].first;
+                if (inner) continue;
+                out += i == 0 ? 'M' : 'L';
+                AppendNumber(out, points[i].first);
+                out += ' ';
+                AppendNumber(out, points[i].second);
+            }
+            out += "Z\"/>\n";
+        }
+        out += "</g>\n";
+    }
+}
+
+// One curve: the events of a body's phenomenon, joined from row to row.
+void AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve, const std::vector<EventRow>& rows)
+{
+    std::vector<double> at;
+    for (const EventRow& row : rows)
+        if (row.body == curve.body && row.event == curve.event && row.state == DayState::Event)
+            at.push_back(g.ChartHours(row.localDay, row.localHours));
+    std::stable_sort(at.begin(), at.end());
+
+    const BodyStyle& body = StyleOf(curve.body);
+    const EventStyle& event = StyleOf(curve.event);
+    out += "<path data-body=\"";
+    out += body.id;
+    out += "\" data-event=\"";
+    out += event.id;
+    out += "\" stroke=\"";
+    out += body.colour;
+    out += '"';
+    if (!event.dash.empty()) {
+        out += " stroke-dasharray=\"";
+        out += event.dash;
+        out += '"';
+    }
+    out += " d=\"";
+    long previousRow = 0;
+    double previousHours = 0;
+    bool first = true;
+    for (double t : at) {
+        const long row = g.RowOf(t);
+        const double hours = t - static_cast<double>(row) * HoursAcross;
+        const bool joined = !first && row == previousRow + 1 && std::fabs(hours - previousHours) <= MaxStepHours;
+        out += joined ? 'L' : 'M';
+        AppendNumber(out, g.X(hours));
+        out += ' ';
+        AppendNumber(out, g.RowCentre(row));
+        if (!joined) out += "l0 0";  // a dot where the event stands alone
+        previousRow = row;
+        previousHours = hours;
+        first = false;
+    }
+    out += "\"/>\n";
+}
+
+// The changes of the zone's offset in the rows: local date, offset before, after.
+struct OffsetChange {
+    DayNumber day;
+    int from, to;
+};
+
+std::vector<OffsetChange> OffsetChanges(const std::vector<EventRow>& rows)
+{
+    // In order of UT, so that a repeated hour cannot look like a change back and forth.
+    std::vector<const EventRow*> events;
+    for (const EventRow& row : rows)
+        if (row.state == DayState::Event) events.push_back(&row);
+    std::stable_sort(events.begin(), events.end(), [](const EventRow* a, const EventRow* b) {
+        return a->ut.day != b->ut.day ? a->ut.day < b->ut.day : a->ut.hours < b->ut.hours;
+    });
+    std::vector<OffsetChange> changes;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        if (events[i]->offsetSeconds != events[i - 1]->offsetSeconds)
+            changes.push_back({events[i]->localDay, events[i - 1]->offsetSeconds, events[i]->offsetSeconds});
+    }
+    return changes;
+}
+
+std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& rows)
+{
+    const std::vector<OffsetChange> changes = OffsetChanges(rows);
+    std::string note = "Times are the local clock time of " + request.zoneName;
+    if (changes.empty()) {
+        int offset = rows.empty() ? 0 : rows.front().offsetSeconds;
+        return note + " (UT" + OffsetText(offset) + " throughout the span).";
+    }
+    constexpr std::size_t MaxListed = 4;
+    if (changes.size() <= MaxListed) {
+        note += "; the clocks change on ";
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (i > 0) note += i + 1 == changes.size() ? " and " : ", ";
+            note += DateText(changes[i].day, false) + " (UT" + OffsetText(changes[i].from) + " to " +
+                    OffsetText(changes[i].to) + ")";
+        }
+        return note + ", where the bands and curves step by the change.";
+    }
+    return note + "; the clocks change " + std::to_string(changes.size()) +
+           " times in the span, and the bands and curves step at each change.";
+}
+
+void AppendText(std::string& out, double x, double y, double size, std::string_view anchor, std::string_view text,
+                std::string_view extra = {})
+{
+    out += "<text x=\"" + Number(x, 1) + "\" y=\"" + Number(y, 1) + "\" font-size=\"" + Number(size, 1) + '"';
+    if (anchor != "start") out += " text-anchor=\"" + std::string(anchor) + '"';
+    if (!extra.empty()) {
+        out += ' ';
+        out += extra;
+    }
+    out += '>' + Escaped(text) + "</text>\n";
+}
+
+void AppendLine(std::string& out, double x1, double y1, double x2, double y2, std::string_view attributes)
+{
+    out += "<line x1=\"" + Number(x1, 2) + "\" y1=\"" + Number(y1, 2) + "\" x2=\"" + Number(x2, 2) + "\" y2=\"" +
+           Number(y2, 2) + "\" ";
+    out += attributes;
+    out += "/>\n";
+}
+
+// The date axis: lines at the months' first nights, month names, and the
+// days of the month where the rows leave room for them.
+void AppendDateAxis(std::string& out, const Geometry& g)
+{
+    constexpr double MinGap = LabelSize + 1;
+    constexpr std::array<int, 4> DaySteps = {1, 2, 5, 10};
+    int dayStep = 0;
+    for (int step : DaySteps) {
+        if (g.rowHeight * step >= SmallSize + 2) {
+            dayStep = step;
+            break;
+        }
+    }
+    const double monthX = PlotLeft - (dayStep ? 16 : 5);
+    const bool monthLabels = g.rowHeight * 28 >= MinGap;
+
+    struct Mark {
+        long row;
+        CivilDate date;
+    };
+    std::vector<Mark> months;
+    for (long r = 0; r < g.rows; ++r) {
+        const auto date = CivilDateOfDayNumber(g.firstNight + r);
+        if (!date) continue;
+        if (date->day == 1 || r == 0) months.push_back({r, *date});
+    }
+
+    out += "<g font-family=\"sans-serif\" fill=\"#222\">\n";
+    double lastLabel = -1e9;
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        const Mark& m = months[i];
+        const bool boundary = m.date.day == 1;
+        if (boundary) {
+            const bool year = m.date.month == 1;
+            AppendLine(out, PlotLeft - (year ? 14 : 5), g.RowTop(m.row), PlotRight, g.RowTop(m.row),
+                       year ? "stroke=\"#000\" stroke-opacity=\"0.55\" stroke-width=\"0.8\""
+                            : "stroke=\"#000\" stroke-opacity=\"0.3\" stroke-width=\"0.5\"");
+        }
+        const long end = i + 1 < months.size() ? months[i + 1].row : g.rows;
+        const double mid = (g.RowTop(m.row) + g.RowTop(end)) / 2;
+        const bool showYear = m.date.month == 1 || lastLabel < -1e8;
+        std::string label(MonthNames.at(static_cast<std::size_t>(m.date.month - 1)));
+        if (showYear) label += " " + std::to_string(m.date.year);
+        if (monthLabels) {
+            if (g.RowTop(end) - g.RowTop(m.row) < MinGap || mid - lastLabel < MinGap) continue;
+            AppendText(out, monthX, mid + LabelSize * 0.35, LabelSize, "end", label,
+                       m.date.month == 1 ? "font-weight=\"bold\"" : "");
+            lastLabel = mid;
+        } else if (m.date.month == 1 && (boundary || i == 0)) {
+            // Too many months for names: the years alone, where they fit.
+            const double y = g.RowTop(m.row) + LabelSize * 0.35;
+            if (y - lastLabel < MinGap) continue;
+            AppendText(out, monthX, y, LabelSize, "end", std::to_string(m.date.year));
+            lastLabel = y;
+        }
+    }
+    if (dayStep) {
+        double lastDay = -1e9;
+        for (long r = 0; r < g.rows; ++r) {
+            const auto date = CivilDateOfDayNumber(g.firstNight + r);
+            if (!date || date->day == 1 || date->day % dayStep != 0 || date->day > 28) continue;
+            const double y = g.RowCentre(r);
+            if (y - lastDay < SmallSize + 1) continue;
+            AppendText(out, PlotLeft - 3, y + SmallSize * 0.35, SmallSize, "end", std::to_string(date->day),
+                       "fill=\"#555\"");
+            AppendLine(out, PlotLeft - 2, y, PlotLeft, y, "stroke=\"#555\" stroke-width=\"0.5\"");
+            lastDay = y;
+        }
+    }
+    out += "</g>\n";
+}
+
+// The time axis: a line at every hour, the hours above and below the plot.
+void AppendTimeAxis(std::string& out, const std::string& zoneName)
+{
+    out += "<g font-family=\"sans-serif\" fill=\"#222\">\n";
+    for (int h = 0; h <= 24; ++h) {
+        const double x = PlotLeft + h * (PlotWidth / HoursAcross);
+        const bool midnight = h == 12;
+        if (h > 0 && h < 24)
+            AppendLine(out, x, PlotTop, x, PlotBottom,
+                       midnight ? "stroke=\"#fff\" stroke-opacity=\"0.55\" stroke-width=\"0.9\""
+                                : "stroke=\"#fff\" stroke-opacity=\"0.3\" stroke-width=\"0.5\"");
+        AppendLine(out, x, PlotTop - 4, x, PlotTop, "stroke=\"#222\" stroke-width=\"0.6\"");
+        AppendLine(out, x, PlotBottom, x, PlotBottom + 4, "stroke=\"#222\" stroke-width=\"0.6\"");
+        const int clock = (h + 12) % 24;
+        char label[8];
+        std::snprintf(label, sizeof label, "%02d", clock);
+        AppendText(out, x, PlotTop - 7, LabelSize, "middle", label);
+        AppendText(out, x, PlotBottom + 4 + LabelSize, LabelSize, "middle", label);
+    }
+    AppendText(out, PlotLeft + PlotWidth / 2, PlotBottom + 4 + 2.3 * LabelSize, LabelSize, "middle",
+               "local clock time (" + zoneName + "), noon to noon; midnight in the middle");
+    out += "</g>\n";
+}
+
+void AppendLegend(std::string& out, const ChartRequest& request, const std::vector<ChartCurve>& curves,
+                  const std::string& clockNote)
+{
+    std::vector<Body> bodies;
+    std::vector<Phenomenon> events;
+    for (const ChartCurve& c : curves) {
+        if (std::find(bodies.begin(), bodies.end(), c.body) == bodies.end()) bodies.push_back(c.body);
+        if (std::find(events.begin(), events.end(), c.event) == events.end()) events.push_back(c.event);
+    }
+    double y = PlotTop + 4;
+    const double sampleTo = LegendLeft + 34;
+    const double textX = LegendLeft + 42;
+    out += "<g font-family=\"sans-serif\" fill=\"#222\" data-role=\"legend\">\n";
+    auto heading = [&](std::string_view text) {
+        AppendText(out, LegendLeft, y + LabelSize, LabelSize + 1, "start", text, "font-weight=\"bold\"");
+        y += LegendLine + 5;
+    };
+    if (!bodies.empty()) {
+        heading("Bodies");
+        for (Body b : bodies) {
+            AppendLine(out, LegendLeft, y + 6, sampleTo, y + 6,
+                       "stroke=\"" + std::string(StyleOf(b).colour) + "\" stroke-width=\"3.5\"");
+            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(b).name);
+            y += LegendLine;
+        }
+        y += 10;
+        heading("Events");
+        for (Phenomenon e : events) {
+            std::string attributes = "stroke=\"#333\" stroke-width=\"2\"";
+            if (!StyleOf(e).dash.empty()) attributes += " stroke-dasharray=\"" + std::string(StyleOf(e).dash) + '"';
+            AppendLine(out, LegendLeft, y + 6, sampleTo, y + 6, attributes);
+            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(e).name);
+            y += LegendLine;
+        }
+        y += 10;
+    }
+    heading("Sky");
+    constexpr std::array<std::string_view, 3> skyWords = {
+        "day: the Sun above the horizon",
+        "twilight: 0\xC2\xB0" "50\xE2\x80\xB2 to 18\xC2\xB0 below",
+        "night: more than 18\xC2\xB0 below",
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        out += "<rect x=\"" + Number(LegendLeft, 1) + "\" y=\"" + Number(y, 1) +
+               "\" width=\"34\" height=\"12\" stroke=\"#888\" stroke-width=\"0.5\" fill=\"" +
+               std::string(SkyColours[i]) + "\"/>\n";
+        AppendText(out, textX, y + 10, LabelSize, "start", skyWords[i]);
+        y += LegendLine + 1;
+    }
+    y += 10;
+    heading("Reading the chart");
+    const auto width = static_cast<std::size_t>((LegendRight - LegendLeft) / (LabelSize * CharWidth));
+    const std::string notes[] = {
+        "Each row is the night that begins on its date, from noon to the next noon.",
+        "Where a curve lies in the dark band, the body is up at night.",
+        clockNote,
+        "Method: " + request.methodName + ".",
+    };
+    for (const std::string& note : notes) {
+        for (const std::string& line : Wrapped(note, width)) {
+            if (y + LabelSize > PlotBottom) break;
+            AppendText(out, LegendLeft, y + LabelSize, LabelSize, "start", line);
+            y += LabelSize + 3;
+        }
+        y += 5;
+    }
+    out += "</g>\n";
+}
+
+std::string TitleText(const std::vector<ChartCurve>& curves)
+{
+    std::vector<Body> bodies;
+    std::vector<Phenomenon> events;
+    for (const ChartCurve& c : curves) {
+        if (std::find(bodies.begin(), bodies.end(), c.body) == bodies.end()) bodies.push_back(c.body);
+        if (std::find(events.begin(), events.end(), c.event) == events.end()) events.push_back(c.event);
+    }
+    if (bodies.empty()) return "Day, twilight and night";
+    bool allPlanets = bodies.size() == 7;
+    for (Body b : bodies) allPlanets = allPlanets && IsPlanet(b);
+    std::string title;
+    if (allPlanets) {
+        title = "The planets";
+    } else {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (i > 0) title += i + 1 == bodies.size() ? " and " : ", ";
+            title += StyleOf(bodies[i]).name;
+        }
+    }
+    title += ": ";
+    std::sort(events.begin(), events.end(), [](Phenomenon a, Phenomenon b) {
+        // In the order of a night: rising, transit, setting; dawn and dusk after.
+        constexpr int order[] = {0, 2, 1, 3, 4};
+        return order[static_cast<int>(a)] < order[static_cast<int>(b)];
+    });
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i > 0) title += i + 1 == events.size() ? " and " : ", ";
+        title += StyleOf(events[i]).name;
+    }
+    return title;
+}
+
+}  // namespace
+
+std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& rows)
+{
+    Geometry g;
+    g.firstNight = request.firstDay - 1;
+    g.rows = std::max<long>(1, static_cast<long>(request.lastDay - g.firstNight + 1));
+    g.rowHeight = PlotHeight / static_cast<double>(g.rows);
+
+    std::vector<ChartCurve> curves = request.curves;
+    if (curves.empty()) {
+        for (const EventRow& row : rows) {
+            if (row.body == Body::Sun) continue;
+            const bool known = std::any_of(curves.begin(), curves.end(), [&](const ChartCurve& c) {
+                return c.body == row.body && c.event == row.event;
+            });
+            if (!known) curves.push_back({row.body, row.event});
+        }
+    }
+
+    std::string out;
+    out.reserve(64 * 1024 + rows.size() * 24);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"297mm\" height=\"210mm\" viewBox=\"0 0 " +
+           Number(PageWidth, 0) + " " + Number(PageHeight, 0) + "\">\n";
+    const std::string title = TitleText(curves);
+    const std::string span = DateText(request.firstDay, true) + " to " + DateText(request.lastDay, true);
+    out += "<title>" + Escaped(title + ", " + span + ", " + request.zoneName) + "</title>\n";
+    out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+
+    out += "<g font-family=\"sans-serif\" fill=\"#111\">\n";
+    AppendText(out, PlotLeft, 44, TitleSize, "start", title + ", " + span, "font-weight=\"bold\"");
+    const std::string site = Degrees(request.latitude, 'N', 'S') + ", " + Degrees(request.longitude * 15.0, 'E', 'W') +
+                             " (" + Number(request.longitude, 4) + " h)";
+    AppendText(out, PlotLeft, 68, SubtitleSize, "start",
+               "Site " + site + "   \xC2\xB7   zone " + request.zoneName + "   \xC2\xB7   method " + request.methodName);
+    const std::string clockNote = ClockNote(request, rows);
+    AppendText(out, PlotLeft, 88, LabelSize, "start", clockNote, "fill=\"#444\"");
+    out += "</g>\n";
+
+    out += "<rect data-role=\"plot\" x=\"" + Number(PlotLeft, 2) + "\" y=\"" + Number(PlotTop, 2) + "\" width=\"" +
+           Number(PlotWidth, 2) + "\" height=\"" + Number(PlotHeight, 2) + "\" data-first-day=\"" +
+           std::to_string(request.firstDay) + "\" data-last-day=\"" + std::to_string(request.lastDay) +
+           "\" fill=\"#fafafa\"/>\n";
+
+    AppendBands(out, g, SkyIntervals(g, request, rows));
+    AppendTimeAxis(out, request.zoneName);
+
+    out += "<g fill=\"none\" stroke-width=\"1.7\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    for (const ChartCurve& c : curves) AppendCurve(out, g, c, rows);
+    out += "</g>\n";
+
+    out += "<rect x=\"" + Number(PlotLeft, 2) + "\" y=\"" + Number(PlotTop, 2) + "\" width=\"" + Number(PlotWidth, 2) +
+           "\" height=\"" + Number(PlotHeight, 2) + "\" fill=\"none\" stroke=\"#222\" stroke-width=\"0.8\"/>\n";
+    AppendDateAxis(out, g);
+    AppendLegend(out, request, curves, clockNote);
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace pe
