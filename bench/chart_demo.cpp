@@ -3,6 +3,7 @@
 //
 //   chart_demo OUT.svg LATITUDE LONGITUDE_HOURS ZONE_HOURS YEAR [REPEATS]
 //
+// A zone written with "s" (2s) keeps European summer time.
 // Writes the chart of the seven planets' rising, transit and setting and
 // prints the median time of the writer alone over REPEATS runs (default 21).
 #include <algorithm>
@@ -24,7 +25,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: chart_demo OUT.svg LATITUDE LONGITUDE_HOURS ZONE_HOURS YEAR [REPEATS]\n");
         return 2;
     }
-    const ClassicChartSite site{std::atof(argv[2]), std::atof(argv[3]), std::atoi(argv[4])};
+    const std::string zoneText = argv[4];
+    const bool summer = !zoneText.empty() && zoneText.back() == 's';
+    const ClassicChartSite site{std::atof(argv[2]), std::atof(argv[3]), std::atoi(argv[4]), summer};
     const auto year = static_cast<Int16>(std::atoi(argv[5]));
     const int repeats = argc > 6 ? std::max(1, std::atoi(argv[6])) : 21;
 
@@ -32,7 +35,7 @@ int main(int argc, char** argv)
     request.latitude = site.latitude;
     request.longitude = site.longitude;
     char zone[32];
-    std::snprintf(zone, sizeof zone, "UT%+d", site.zoneHours);
+    std::snprintf(zone, sizeof zone, summer ? "UT%+d, summer %+d" : "UT%+d", site.zoneHours, site.zoneHours + 1);
     request.zoneName = zone;
     request.firstDay = static_cast<DayNumber>(JulianDayOfDate(1, 1, year) + 0.5);
     request.lastDay = static_cast<DayNumber>(JulianDayOfDate(31, 12, year) + 0.5);

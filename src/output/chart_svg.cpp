@@ -439,11 +439,15 @@ void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vec
 // One curve: the events of a body's phenomenon, joined from row to row.
 void AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve, const std::vector<EventRow>& rows)
 {
-    std::vector<double> at;
+    struct Point {
+        double at;
+        int offset;
+    };
+    std::vector<Point> points;
     for (const EventRow& row : rows)
         if (row.body == curve.body && row.event == curve.event && row.state == DayState::Event)
-            at.push_back(g.ChartHours(row.localDay, row.localHours));
-    std::stable_sort(at.begin(), at.end());
+            points.push_back({g.ChartHours(row.localDay, row.localHours), row.offsetSeconds});
+    std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.at < b.at; });
 
     const BodyStyle& body = StyleOf(curve.body);
     const EventStyle& event = StyleOf(curve.event);
@@ -462,11 +466,15 @@ void AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve, c
     out += " d=\"";
     long previousRow = 0;
     double previousHours = 0;
+    int previousOffset = 0;
     bool first = true;
-    for (double t : at) {
-        const long row = g.RowOf(t);
-        const double hours = t - static_cast<double>(row) * HoursAcross;
-        const bool joined = !first && row == previousRow + 1 && std::fabs(hours - previousHours) <= MaxStepHours;
+    for (const Point& p : points) {
+        const long row = g.RowOf(p.at);
+        const double hours = p.at - static_cast<double>(row) * HoursAcross;
+        // A change of the clock is a step, not a slanted stroke that would
+        // read as a swerve of the body.
+        const bool joined = !first && row == previousRow + 1 && p.offset == previousOffset &&
+                            std::fabs(hours - previousHours) <= MaxStepHours;
         out += joined ? 'L' : 'M';
         AppendNumber(out, g.X(hours));
         out += ' ';
@@ -474,6 +482,7 @@ void AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve, c
         if (!joined) out += "l0 0";  // a dot where the event stands alone
         previousRow = row;
         previousHours = hours;
+        previousOffset = p.offset;
         first = false;
     }
     out += "\"/>\n";
@@ -481,11 +490,12 @@ void AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve, c
 
 // The changes of the zone's offset in the rows: local date, offset before, after.
 struct OffsetChange {
-    DayNumber day;
-    int from, to;
+    DayNumber day;      // the local date of the first event at the new offset
+    double chartHours;  // that event on the chart's clock
+    int from, to;       // seconds
 };
 
-std::vector<OffsetChange> OffsetChanges(const std::vector<EventRow>& rows)
+std::vector<OffsetChange> OffsetChanges(const Geometry& g, const std::vector<EventRow>& rows)
 {
     // In order of UT, so that a repeated hour cannot look like a change back and forth.
     std::vector<const EventRow*> events;
@@ -497,14 +507,15 @@ std::vector<OffsetChange> OffsetChanges(const std::vector<EventRow>& rows)
     std::vector<OffsetChange> changes;
     for (std::size_t i = 1; i < events.size(); ++i) {
         if (events[i]->offsetSeconds != events[i - 1]->offsetSeconds)
-            changes.push_back({events[i]->localDay, events[i - 1]->offsetSeconds, events[i]->offsetSeconds});
+            changes.push_back({events[i]->localDay, g.ChartHours(events[i]->localDay, events[i]->localHours),
+                               events[i - 1]->offsetSeconds, events[i]->offsetSeconds});
     }
     return changes;
 }
 
-std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& rows)
+std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& rows,
+                      const std::vector<OffsetChange>& changes)
 {
-    const std::vector<OffsetChange> changes = OffsetChanges(rows);
     std::string note = "Times are the local clock time of " + request.zoneName;
     if (changes.empty()) {
         int offset = rows.empty() ? 0 : rows.front().offsetSeconds;
@@ -518,10 +529,10 @@ std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& 
             note += DateText(changes[i].day, false) + " (UT" + OffsetText(changes[i].from) + " to " +
                     OffsetText(changes[i].to) + ")";
         }
-        return note + ", where the bands and curves step by the change.";
+        return note + ", where bands and curves step with the clock.";
     }
     return note + "; the clocks change " + std::to_string(changes.size()) +
-           " times in the span, and the bands and curves step at each change.";
+           " times in the span: bands and curves step there, as the clock does.";
 }
 
 void AppendText(std::string& out, double x, double y, double size, std::string_view anchor, std::string_view text,
@@ -640,8 +651,27 @@ void AppendTimeAxis(std::string& out, const std::string& zoneName)
     out += "</g>\n";
 }
 
+// The changes of the clock, marked beside the plot's right edge.
+void AppendOffsetMarks(std::string& out, const Geometry& g, const std::vector<OffsetChange>& changes)
+{
+    out += "<g font-family=\"sans-serif\" fill=\"#222\" data-role=\"clock-changes\">\n";
+    double last = -1e9;
+    for (const OffsetChange& c : changes) {
+        const double y = g.RowCentre(g.RowOf(c.chartHours));
+        if (y - last < SmallSize + 1) continue;
+        const int minutes = (c.to - c.from) / 60;
+        std::string label = minutes < 0 ? "\xE2\x88\x92" : "+";  // U+2212 MINUS SIGN
+        label += std::abs(minutes) % 60 == 0 ? std::to_string(std::abs(minutes) / 60) + "h"
+                                             : std::to_string(std::abs(minutes)) + "m";
+        AppendLine(out, PlotRight, y, PlotRight + 4, y, "stroke=\"#222\" stroke-width=\"0.8\"");
+        AppendText(out, PlotRight + 5, y + SmallSize * 0.35, SmallSize, "start", label);
+        last = y;
+    }
+    out += "</g>\n";
+}
+
 void AppendLegend(std::string& out, const ChartRequest& request, const std::vector<ChartCurve>& curves,
-                  const std::string& clockNote)
+                  bool clockChanges)
 {
     std::vector<Body> bodies;
     std::vector<Phenomenon> events;
@@ -695,7 +725,9 @@ void AppendLegend(std::string& out, const ChartRequest& request, const std::vect
     const std::string notes[] = {
         "Each row is the night that begins on its date, from noon to the next noon.",
         "Where a curve lies in the dark band, the body is up at night.",
-        clockNote,
+        clockChanges ? "Times are clock times: where the clock changes (marked at the right edge) the bands "
+                       "and curves step with it."
+                     : "Times are clock times of " + request.zoneName + ".",
         "Method: " + request.methodName + ".",
     };
     for (const std::string& note : notes) {
@@ -773,13 +805,20 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
 
     out += "<g font-family=\"sans-serif\" fill=\"#111\">\n";
-    AppendText(out, PlotLeft, 44, TitleSize, "start", title + ", " + span, "font-weight=\"bold\"");
+    AppendText(out, PlotLeft, 40, TitleSize, "start", title + ", " + span, "font-weight=\"bold\"");
     const std::string site = Degrees(request.latitude, 'N', 'S') + ", " + Degrees(request.longitude * 15.0, 'E', 'W') +
                              " (" + Number(request.longitude, 4) + " h)";
-    AppendText(out, PlotLeft, 68, SubtitleSize, "start",
+    AppendText(out, PlotLeft, 62, SubtitleSize, "start",
                "Site " + site + "   \xC2\xB7   zone " + request.zoneName + "   \xC2\xB7   method " + request.methodName);
-    const std::string clockNote = ClockNote(request, rows);
-    AppendText(out, PlotLeft, 88, LabelSize, "start", clockNote, "fill=\"#444\"");
+    const std::vector<OffsetChange> changes = OffsetChanges(g, rows);
+    const std::string clockNote = ClockNote(request, rows, changes);
+    const auto noteWidth = static_cast<std::size_t>((PageWidth - PlotLeft - 20) / (LabelSize * CharWidth));
+    double noteY = 82;
+    for (const std::string& line : Wrapped(clockNote, noteWidth)) {
+        if (noteY > 96) break;  // two lines at most above the hours
+        AppendText(out, PlotLeft, noteY, LabelSize, "start", line, "fill=\"#444\"");
+        noteY += LabelSize + 2;
+    }
     out += "</g>\n";
 
     out += "<rect data-role=\"plot\" x=\"" + Number(PlotLeft, 2) + "\" y=\"" + Number(PlotTop, 2) + "\" width=\"" +
@@ -797,7 +836,8 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
     out += "<rect x=\"" + Number(PlotLeft, 2) + "\" y=\"" + Number(PlotTop, 2) + "\" width=\"" + Number(PlotWidth, 2) +
            "\" height=\"" + Number(PlotHeight, 2) + "\" fill=\"none\" stroke=\"#222\" stroke-width=\"0.8\"/>\n";
     AppendDateAxis(out, g);
-    AppendLegend(out, request, curves, clockNote);
+    AppendOffsetMarks(out, g, changes);
+    AppendLegend(out, request, curves, !changes.empty());
     out += "</svg>\n";
     return out;
 }

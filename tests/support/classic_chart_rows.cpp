@@ -109,7 +109,26 @@ DayState QuietState(Body body, Phenomenon e, double latitude, JulianDay jd)
     return DayState::None;
 }
 
+// The day number of the last Sunday of a month.
+DayNumber LastSunday(Int16 month, Int16 year)
+{
+    const auto last = static_cast<DayNumber>(JulianDayOfDate(static_cast<Int16>(DaysInMonth(month, year)), month, year) + 0.5);
+    return last - (last + 1) % 7;  // day number + 1, modulo 7, is 0 on a Sunday
+}
+
 }  // namespace
+
+int ClockOffsetSeconds(const ClassicChartSite& site, const UtInstant& at)
+{
+    int offset = site.zoneHours * 3600;
+    if (!site.summerTime) return offset;
+    const auto date = CivilDateOfDayNumber(at.day);
+    if (!date) return offset;
+    const long double hours = (at.day - LastSunday(3, date->year)) * 24.0L + at.hours - 1.0L;
+    const long double back = (at.day - LastSunday(10, date->year)) * 24.0L + at.hours - 1.0L;
+    if (hours >= 0 && back < 0) offset += 3600;
+    return offset;
+}
 
 std::vector<ChartCurve> AllPlanetCurves()
 {
@@ -132,7 +151,6 @@ std::vector<EventRow> ClassicChartRows(const ClassicChartSite& place, DayNumber 
     ObserverSite site;
     site.latitude = place.latitude;
     site.longitude = place.longitude;
-    const long double zone = place.zoneHours;
 
     struct Keyed {
         std::size_t order;
@@ -167,7 +185,8 @@ std::vector<EventRow> ClassicChartRows(const ClassicChartSite& place, DayNumber 
         }
         std::vector<bool> dated(static_cast<std::size_t>(last - first + 1), false);
         for (const UtInstant& at : found) {
-            const long double local = at.day * 24.0L + at.hours + zone;
+            const int offset = ClockOffsetSeconds(place, at);
+            const long double local = at.day * 24.0L + at.hours + offset / 3600.0L;
             const auto localDay = static_cast<DayNumber>(floorl(local / 24.0L));
             if (localDay < first || localDay > last) continue;
             EventRow row;
@@ -177,7 +196,7 @@ std::vector<EventRow> ClassicChartRows(const ClassicChartSite& place, DayNumber 
             row.event = curve.event;
             row.state = DayState::Event;
             row.ut = at;
-            row.offsetSeconds = place.zoneHours * 3600;
+            row.offsetSeconds = offset;
             row.localHours = local - localDay * 24.0L;
             dated[static_cast<std::size_t>(localDay - first)] = true;
             keyed.push_back({c, row});
@@ -189,10 +208,10 @@ std::vector<EventRow> ClassicChartRows(const ClassicChartSite& place, DayNumber 
             row.localDate = *CivilDateOfDayNumber(d);
             row.body = curve.body;
             row.event = curve.event;
-            // Local noon of the date, as a Julian Day.
-            const JulianDay noon = static_cast<double>(d) + (12.0L - zone) / 24.0L - 0.5L;
+            // The offset at the date's start, and its local noon as a Julian Day.
+            row.offsetSeconds = ClockOffsetSeconds(place, UtInstant{d - 1, 24.0L - place.zoneHours});
+            const JulianDay noon = static_cast<double>(d) + (12.0L - row.offsetSeconds / 3600.0L) / 24.0L - 0.5L;
             row.state = QuietState(curve.body, curve.event, place.latitude, noon);
-            row.offsetSeconds = place.zoneHours * 3600;
             keyed.push_back({c, row});
         }
     }

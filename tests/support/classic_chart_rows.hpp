@@ -14,7 +14,12 @@ struct ClassicChartSite {
     double latitude = 0;   // degrees, north positive
     double longitude = 0;  // hours, east positive
     int zoneHours = 0;     // local clock = UT + zoneHours
+    bool summerTime = false;  // one hour more from the last Sunday of March
+                              // to that of October, at 01:00 UT (the European rule)
 };
+
+// The offset of the site's clock at a UT instant, in seconds.
+int ClockOffsetSeconds(const ClassicChartSite& site, const UtInstant& at);
 
 // ClassicChartRows
 //
