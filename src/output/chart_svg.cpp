@@ -255,7 +255,9 @@ Phenomenon LeadingFrom(Sky from, Sky toward)
 //     when it lands inside the gap (at most MaxShiftDays away). Without the
 //     estimate, the class after the first event would run on to the next and
 //     paint a row of night or twilight across the day.
-std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events)
+//  2. After the last event, afterLast (the class the states of the next
+//     date give, or Unknown) stands for the next event's.
+std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events, Sky afterLast)
 {
     constexpr int MaxShiftDays = 3;
     std::array<std::vector<double>, 5> times;
@@ -286,15 +288,17 @@ std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events)
     completed.reserve(events.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
         completed.push_back(events[i]);
-        if (i + 1 == events.size()) break;
-        const Sky wanted = SkyBefore(events[i + 1].event);
+        const bool last = i + 1 == events.size();
+        const Sky wanted = last ? afterLast : SkyBefore(events[i + 1].event);
+        const double until = last ? events[i].at + 2 * HoursAcross : events[i + 1].at;
+        if (wanted == Sky::Unknown) continue;
         // Two steps at most: from day to night lacks a setting and a dusk.
         for (int step = 0; step < 2; ++step) {
             const Sky have = SkyAfter(completed.back().event);
             if (have == wanted) break;
             const Phenomenon missing = LeadingFrom(have, wanted);
             double at = 0;
-            if (!estimate(missing, completed.back().at, events[i + 1].at, at)) break;
+            if (!estimate(missing, completed.back().at, until, at)) break;
             completed.push_back({at, missing});
         }
     }
@@ -325,7 +329,12 @@ std::vector<std::vector<Interval>> SkyIntervals(const Geometry& g, const ChartRe
     if (!anySun) return result;
     std::stable_sort(events.begin(), events.end(),
                      [](const SunEvent& a, const SunEvent& b) { return a.at < b.at; });
-    events = CompletedSunEvents(events);
+    if (!events.empty()) {
+        // The class the states give on the date after the last event's.
+        const auto index = static_cast<long>(std::floor((events.back().at + NoonHours) / HoursAcross)) + 1;
+        const Sky afterLast = index <= g.rows ? SkyOfStates(states[static_cast<std::size_t>(index)]) : Sky::Unknown;
+        events = CompletedSunEvents(events, afterLast);
+    }
 
     // The span's first and last moments on the chart's clock.
     const double spanFrom = g.ChartHours(request.firstDay, 0);
