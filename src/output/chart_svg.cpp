@@ -192,6 +192,26 @@ std::vector<std::string> Wrapped(std::string_view text, std::size_t width)
     return lines;
 }
 
+void AppendText(std::string& out, double x, double y, double size, std::string_view anchor, std::string_view text,
+                std::string_view extra = {})
+{
+    out += "<text x=\"" + Number(x, 1) + "\" y=\"" + Number(y, 1) + "\" font-size=\"" + Number(size, 1) + '"';
+    if (anchor != "start") out += " text-anchor=\"" + std::string(anchor) + '"';
+    if (!extra.empty()) {
+        out += ' ';
+        out += extra;
+    }
+    out += '>' + Escaped(text) + "</text>\n";
+}
+
+void AppendLine(std::string& out, double x1, double y1, double x2, double y2, std::string_view attributes)
+{
+    out += "<line x1=\"" + Number(x1, 2) + "\" y1=\"" + Number(y1, 2) + "\" x2=\"" + Number(x2, 2) + "\" y2=\"" +
+           Number(y2, 2) + "\" ";
+    out += attributes;
+    out += "/>\n";
+}
+
 // The rows of the picture: row r is the night beginning on firstNight + r.
 struct Geometry {
     DayNumber firstNight = 0;
@@ -390,8 +410,8 @@ void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vec
         for (const Interval& in : rowIntervals[static_cast<std::size_t>(r)]) {
             bool joined = false;
             for (std::size_t c = 0; c < open.size() && !joined; ++c) {
+                if (taken[c] || open[c].sky != in.sky) continue;  // a taken chain has moved on
                 const Interval& prev = open[c].intervals.back();
-                if (taken[c] || open[c].sky != in.sky) continue;
                 if (std::max(prev.from, in.from) < std::min(prev.to, in.to)) {
                     taken[c] = true;
                     open[c].intervals.push_back(in);
@@ -445,8 +465,17 @@ void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vec
     }
 }
 
+// A point of a curve: its row and its hours from the row's noon.
+struct RowPoint {
+    long row;
+    double hours;
+};
+using Segment = std::vector<RowPoint>;
+
 // One curve: the events of a body's phenomenon, joined from row to row.
-void AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve, const std::vector<EventRow>& rows)
+// Returns its unbroken pieces.
+std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve,
+                                 const std::vector<EventRow>& rows)
 {
     struct Point {
         double at;
@@ -473,6 +502,7 @@ void AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve, c
         out += '"';
     }
     out += " d=\"";
+    std::vector<Segment> segments;
     long previousRow = 0;
     double previousHours = 0;
     int previousOffset = 0;
@@ -489,12 +519,84 @@ void AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve, c
         out += ' ';
         AppendNumber(out, g.RowCentre(row));
         if (!joined) out += "l0 0";  // a dot where the event stands alone
+        if (!joined) segments.emplace_back();
+        segments.back().push_back({row, hours});
         previousRow = row;
         previousHours = hours;
         previousOffset = p.offset;
         first = false;
     }
     out += "\"/>\n";
+    return segments;
+}
+
+// The names of the bodies written on their curves, each where it overlaps
+// no other name, on a halo of the band beneath so that it reads on any band.
+void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<ChartCurve>& curves,
+                       const std::vector<std::vector<Segment>>& segments,
+                       const std::vector<std::vector<Interval>>& sky)
+{
+    constexpr double Size = 9;
+    constexpr double Gap = 1.5;
+    // Many curves: one name each, so that the names do not crowd the plot.
+    const int maxPerCurve = curves.size() > 9 ? 1 : 2;
+    // Where along a piece a name is tried; each curve starts elsewhere in the
+    // list, so that the names of curves broken on the same dates (the clock's
+    // changes) do not line up in one row.
+    constexpr std::array<double, 7> Along = {0.5, 0.3, 0.7, 0.2, 0.8, 0.4, 0.6};
+    struct Box {
+        double left, top, right, bottom;
+    };
+    std::vector<Box> placed;
+    const long minRows = std::max<long>(8, g.rows / 8);
+
+    auto halo = [&](const RowPoint& p) {
+        for (const Interval& in : sky[static_cast<std::size_t>(p.row)])
+            if (p.hours >= in.from && p.hours < in.to) return SkyColours[static_cast<std::size_t>(in.sky)];
+        return std::string_view("#ffffff");
+    };
+
+    out += "<g font-family=\"sans-serif\" font-weight=\"bold\" text-anchor=\"middle\" stroke-width=\"2.6\" "
+           "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        std::vector<const Segment*> pieces;
+        for (const Segment& s : segments[c])
+            if (static_cast<long>(s.size()) >= minRows) pieces.push_back(&s);
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [](const Segment* a, const Segment* b) { return a->size() > b->size(); });
+        const BodyStyle& body = StyleOf(curves[c].body);
+        const double halfWidth = static_cast<double>(body.name.size()) * CharWidth * Size / 2 + 1;
+        int written = 0;
+        for (const Segment* piece : pieces) {
+            if (written == maxPerCurve) break;
+            for (std::size_t k = 0; k < Along.size(); ++k) {
+                const double share = Along[(k + 3 * c) % Along.size()];
+                const RowPoint& p = (*piece)[static_cast<std::size_t>(share * static_cast<double>(piece->size() - 1))];
+                const double x = g.X(p.hours);
+                const double y = g.RowCentre(p.row);
+                const Box box{x - halfWidth, y - Size / 2, x + halfWidth, y + Size / 2};
+                if (box.left < PlotLeft + Gap || box.right > PlotRight - Gap || box.top < PlotTop + Gap ||
+                    box.bottom > PlotBottom - Gap)
+                    continue;
+                const bool clear = std::none_of(placed.begin(), placed.end(), [&](const Box& o) {
+                    return box.left < o.right + Gap && o.left < box.right + Gap && box.top < o.bottom + Gap &&
+                           o.top < box.bottom + Gap;
+                });
+                // On one band only, so that the halo does not show as a patch.
+                const double halfHours = halfWidth / (PlotWidth / HoursAcross);
+                const std::string_view under = halo(p);
+                if (!clear || halo({p.row, p.hours - halfHours}) != under || halo({p.row, p.hours + halfHours}) != under)
+                    continue;
+                placed.push_back(box);
+                AppendText(out, x, y + Size * 0.35, Size, "start", body.name,
+                           "data-role=\"curve-label\" fill=\"" + std::string(body.colour) + "\" stroke=\"" +
+                               std::string(halo(p)) + '"');
+                ++written;
+                break;
+            }
+        }
+    }
+    out += "</g>\n";
 }
 
 // The changes of the zone's offset in the rows: local date, offset before, after.
@@ -542,26 +644,6 @@ std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& 
     }
     return note + "; the clocks change " + std::to_string(changes.size()) +
            " times in the span: bands and curves step there, as the clock does.";
-}
-
-void AppendText(std::string& out, double x, double y, double size, std::string_view anchor, std::string_view text,
-                std::string_view extra = {})
-{
-    out += "<text x=\"" + Number(x, 1) + "\" y=\"" + Number(y, 1) + "\" font-size=\"" + Number(size, 1) + '"';
-    if (anchor != "start") out += " text-anchor=\"" + std::string(anchor) + '"';
-    if (!extra.empty()) {
-        out += ' ';
-        out += extra;
-    }
-    out += '>' + Escaped(text) + "</text>\n";
-}
-
-void AppendLine(std::string& out, double x1, double y1, double x2, double y2, std::string_view attributes)
-{
-    out += "<line x1=\"" + Number(x1, 2) + "\" y1=\"" + Number(y1, 2) + "\" x2=\"" + Number(x2, 2) + "\" y2=\"" +
-           Number(y2, 2) + "\" ";
-    out += attributes;
-    out += "/>\n";
 }
 
 // The date axis: lines at the months' first nights, month names, and the
@@ -835,12 +917,15 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
            std::to_string(request.firstDay) + "\" data-last-day=\"" + std::to_string(request.lastDay) +
            "\" fill=\"#fafafa\"/>\n";
 
-    AppendBands(out, g, SkyIntervals(g, request, rows));
+    const std::vector<std::vector<Interval>> sky = SkyIntervals(g, request, rows);
+    AppendBands(out, g, sky);
     AppendTimeAxis(out, request.zoneName);
 
     out += "<g fill=\"none\" stroke-width=\"1.7\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-    for (const ChartCurve& c : curves) AppendCurve(out, g, c, rows);
+    std::vector<std::vector<Segment>> segments;
+    for (const ChartCurve& c : curves) segments.push_back(AppendCurve(out, g, c, rows));
     out += "</g>\n";
+    AppendCurveLabels(out, g, curves, segments, sky);
 
     out += "<rect x=\"" + Number(PlotLeft, 2) + "\" y=\"" + Number(PlotTop, 2) + "\" width=\"" + Number(PlotWidth, 2) +
            "\" height=\"" + Number(PlotHeight, 2) + "\" fill=\"none\" stroke=\"#222\" stroke-width=\"0.8\"/>\n";
