@@ -3,7 +3,8 @@
 //
 //   chart_demo OUT.svg LATITUDE LONGITUDE_HOURS ZONE_HOURS YEAR [REPEATS]
 //
-// A zone written with "s" (2s) keeps European summer time.
+// A zone written with "s" (2s) keeps European summer time; YEAR may also be
+// a start date and a number of days (2027-03-20+22).
 // Writes the chart of the seven planets' rising, transit and setting and
 // prints the median time of the writer alone over REPEATS runs (default 21).
 #include <algorithm>
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
     const std::string zoneText = argv[4];
     const bool summer = !zoneText.empty() && zoneText.back() == 's';
     const ClassicChartSite site{std::atof(argv[2]), std::atof(argv[3]), std::atoi(argv[4]), summer};
-    const auto year = static_cast<Int16>(std::atoi(argv[5]));
+    int year = 0, month = 1, day = 1, days = 0;
+    const int fields = std::sscanf(argv[5], "%d-%d-%d+%d", &year, &month, &day, &days);
     const int repeats = argc > 6 ? std::max(1, std::atoi(argv[6])) : 21;
 
     ChartRequest request;
@@ -37,8 +39,10 @@ int main(int argc, char** argv)
     char zone[32];
     std::snprintf(zone, sizeof zone, summer ? "UT%+d, summer %+d" : "UT%+d", site.zoneHours, site.zoneHours + 1);
     request.zoneName = zone;
-    request.firstDay = static_cast<DayNumber>(JulianDayOfDate(1, 1, year) + 0.5);
-    request.lastDay = static_cast<DayNumber>(JulianDayOfDate(31, 12, year) + 0.5);
+    const auto y = static_cast<Int16>(year);
+    request.firstDay = static_cast<DayNumber>(JulianDayOfDate(static_cast<Int16>(day), static_cast<Int16>(month), y) + 0.5);
+    request.lastDay = fields == 4 ? request.firstDay + days - 1
+                                  : static_cast<DayNumber>(JulianDayOfDate(31, 12, y) + 0.5);
     request.methodName = "classic";
     request.curves = AllPlanetCurves();
 

@@ -32,9 +32,12 @@ constexpr double SubtitleSize = 12.5;
 constexpr double LabelSize = 11;
 constexpr double SmallSize = 8.5;
 constexpr double LegendLine = 15;
-// A rough advance of the generic sans-serif faces, as a share of the size;
-// used only to wrap the legend's notes before they reach the page's edge.
-constexpr double CharWidth = 0.55;
+// The widest mean advance of the usual sans-serif faces (DejaVu Sans, which
+// Debian's renderers fall back to; Helvetica and Arial are narrower), as a
+// share of the size, measured on the chart's words: for wrapping the notes
+// and keeping the names on the curves apart.
+constexpr double CharWidth = 0.6;
+constexpr double BoldCharWidth = 0.68;
 
 // A curve jumping more than this from one row to the next is broken rather
 // than drawn as a long slanted stroke (a body whose rising runs away near the
@@ -59,8 +62,8 @@ constexpr std::array<BodyStyle, 9> BodyStyles = {{
     {"saturn", "Saturn", "#a96ee0"},
     {"uranus", "Uranus", "#56c23a"},
     {"neptune", "Neptune", "#3a86ff"},
-    {"sun", "Sun", "#ffd23f"},
-    {"moon", "Moon", "#c8c8c8"},
+    {"sun", "Sun", "#d9a400"},
+    {"moon", "Moon", "#8c8c8c"},
 }};
 
 const BodyStyle& StyleOf(Body body) { return BodyStyles.at(static_cast<std::size_t>(body) - 1); }
@@ -565,7 +568,7 @@ void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<Ch
         std::stable_sort(pieces.begin(), pieces.end(),
                          [](const Segment* a, const Segment* b) { return a->size() > b->size(); });
         const BodyStyle& body = StyleOf(curves[c].body);
-        const double halfWidth = static_cast<double>(body.name.size()) * CharWidth * Size / 2 + 1;
+        const double halfWidth = static_cast<double>(body.name.size()) * BoldCharWidth * Size / 2 + 1;
         int written = 0;
         for (const Segment* piece : pieces) {
             if (written == maxPerCurve) break;
@@ -629,8 +632,8 @@ std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& 
 {
     std::string note = "Times are the local clock time of " + request.zoneName;
     if (changes.empty()) {
-        int offset = rows.empty() ? 0 : rows.front().offsetSeconds;
-        return note + " (UT" + OffsetText(offset) + " throughout the span).";
+        if (rows.empty()) return note + ".";
+        return note + " (UT" + OffsetText(rows.front().offsetSeconds) + " throughout the span).";
     }
     constexpr std::size_t MaxListed = 4;
     if (changes.size() <= MaxListed) {
@@ -706,7 +709,9 @@ void AppendDateAxis(std::string& out, const Geometry& g)
         double lastDay = -1e9;
         for (long r = 0; r < g.rows; ++r) {
             const auto date = CivilDateOfDayNumber(g.firstNight + r);
-            if (!date || date->day == 1 || date->day % dayStep != 0 || date->day > 28) continue;
+            // Every day, or its multiples of the step short of the month's
+            // end, where the next month's first days follow closely.
+            if (!date || (dayStep > 1 && (date->day % dayStep != 0 || date->day > 28))) continue;
             const double y = g.RowCentre(r);
             if (y - lastDay < SmallSize + 1) continue;
             AppendText(out, PlotLeft - 3, y + SmallSize * 0.35, SmallSize, "end", std::to_string(date->day),

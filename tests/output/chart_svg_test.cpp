@@ -274,6 +274,59 @@ TEST(ChartSvg, CurvesNeverJoinAcrossNoon)
     EXPECT_GT(breaks, 30);
 }
 
+TEST(ChartSvg, NoTwoLabelsOverlap)
+{
+    // Each text's box from its position, size and length, with the advance of
+    // the widest usual sans-serif face (DejaVu Sans: 0.59 of the size a
+    // character, bold 0.67) and the face's height above and below the baseline.
+    struct Box {
+        double left, top, right, bottom;
+        std::string text;
+    };
+    const std::regex text("<text ([^>]*)>([^<]*)</text>");
+    const std::regex attribute("([a-z-]+)=\"([^\"]*)\"");
+    // A year with both clock changes, a polar year, and three weeks (days labelled one by one).
+    const std::string charts[] = {
+        BucharestYear().svg,
+        MakeChart(Svalbard, Day(1, 1, 2027), Day(31, 12, 2027), AllPlanetCurves(), "UT+1").svg,
+        MakeChart(Bucharest, Day(20, 3, 2027), Day(10, 4, 2027), AllPlanetCurves()).svg,
+    };
+    for (const std::string* svg = charts; svg != charts + 3; ++svg) {
+        std::vector<Box> boxes;
+        // The enclosing group's bold and anchor apply to the curves' names.
+        for (auto it = std::sregex_iterator(svg->begin(), svg->end(), text); it != std::sregex_iterator(); ++it) {
+            std::map<std::string, std::string> a;
+            const std::string attributes = (*it)[1];
+            for (auto m = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
+                 m != std::sregex_iterator(); ++m)
+                a[(*m)[1]] = (*m)[2];
+            const std::string content = (*it)[2];
+            std::size_t characters = 0;
+            for (unsigned char c : content) characters += (c & 0xC0) != 0x80;
+            const bool curveName = a["data-role"] == "curve-label";
+            const bool bold = a["font-weight"] == "bold" || curveName;
+            const double size = std::stod(a["font-size"]);
+            const double width = static_cast<double>(characters) * size * (bold ? 0.67 : 0.59);
+            const std::string anchor = curveName ? "middle" : a.count("text-anchor") ? a["text-anchor"] : "start";
+            const double x = std::stod(a["x"]);
+            const double left = anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+            const double y = std::stod(a["y"]);
+            boxes.push_back({left, y - 0.76 * size, left + width, y + 0.24 * size, content});
+        }
+        ASSERT_GT(boxes.size(), 50u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_GE(boxes[i].left, 0) << boxes[i].text;
+            EXPECT_LE(boxes[i].right, 1188) << boxes[i].text;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& a = boxes[i];
+                const Box& b = boxes[j];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << "'" << a.text << "' overlaps '" << b.text << "'";
+            }
+        }
+    }
+}
+
 TEST(ChartSvg, ClockChangesAreNamedAndMarked)
 {
     const std::string& svg = BucharestYear().svg;
