@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calendar/calendar.hpp"
+#include "output/chart_sky.hpp"
 
 namespace pe {
 
@@ -89,34 +90,8 @@ constexpr std::array<std::string_view, 12> LongMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-// The Sun's class at a moment, and how its events change it.
-enum class Sky { Day, Twilight, Night, Unknown };
 constexpr std::array<std::string_view, 3> SkyNames = {"day", "twilight", "night"};
 constexpr std::array<std::string_view, 3> SkyColours = {DayColour, TwilightColour, NightColour};
-
-bool IsSunShadingEvent(Phenomenon e) { return e != Phenomenon::Transit; }
-
-Sky SkyBefore(Phenomenon e)
-{
-    switch (e) {
-    case Phenomenon::Rise: return Sky::Twilight;
-    case Phenomenon::Set: return Sky::Day;
-    case Phenomenon::Dusk: return Sky::Twilight;
-    case Phenomenon::Dawn: return Sky::Night;
-    default: return Sky::Unknown;
-    }
-}
-
-Sky SkyAfter(Phenomenon e)
-{
-    switch (e) {
-    case Phenomenon::Rise: return Sky::Day;
-    case Phenomenon::Set: return Sky::Twilight;
-    case Phenomenon::Dusk: return Sky::Night;
-    case Phenomenon::Dawn: return Sky::Twilight;
-    default: return Sky::Unknown;
-    }
-}
 
 // The text of a number with two decimals, as coordinates are written.
 void AppendNumber(std::string& out, double value)
@@ -233,188 +208,25 @@ struct Geometry {
     double RowCentre(long row) const { return RowTop(row) + rowHeight / 2; }
 };
 
-struct Interval {
-    Sky sky;
-    double from, to;  // hours from the row's noon
-};
-
-// What the Sun's rows say about one local date when it has no event.
-struct SunStates {
-    DayState riseSet = DayState::None;
-    DayState twilight = DayState::None;
-};
-
-Sky SkyOfStates(const SunStates& s)
-{
-    if (s.riseSet == DayState::Up) return Sky::Day;
-    if (s.riseSet == DayState::Down) return s.twilight == DayState::Down ? Sky::Night : Sky::Twilight;
-    return Sky::Unknown;
-}
-
-struct SunEvent {
-    double at;  // hours on the chart's clock
-    Phenomenon event;
-};
-
-// The phenomenon that leads from one class of the sky toward another.
-Phenomenon LeadingFrom(Sky from, Sky toward)
-{
-    if (from == Sky::Day) return Phenomenon::Set;
-    if (from == Sky::Night) return Phenomenon::Dawn;
-    return toward == Sky::Day ? Phenomenon::Rise : Phenomenon::Dusk;
-}
-
-// CompletedSunEvents
-//
-// The Sun's events in time order, with an estimate put in for an event the
-// rows lack where two events do not follow each other (a dusk followed by a
-// rising lacks the dawn between them).
-//
-// Notes:
-//  1. A lacking event happens where its series ends (the last dawn before
-//     the white nights, the last rising before the polar night), and where a
-//     search missed one; it falls within minutes of the same phenomenon on the
-//     next or the previous date, whose time moved by whole days is taken
-//     when it lands inside the gap (at most MaxShiftDays away). Without the
-//     estimate, the class after the first event would run on to the next and
-//     paint a row of night or twilight across the day.
-//  2. After the last event, afterLast (the class the states of the next
-//     date give, or Unknown) stands for the next event's.
-std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events, Sky afterLast)
-{
-    constexpr int MaxShiftDays = 3;
-    std::array<std::vector<double>, 5> times;
-    for (const SunEvent& e : events) times[static_cast<std::size_t>(e.event)].push_back(e.at);
-
-    auto estimate = [&](Phenomenon missing, double from, double to, double& at) {
-        const std::vector<double>& series = times[static_cast<std::size_t>(missing)];
-        const auto after = std::upper_bound(series.begin(), series.end(), from);
-        double best = 0;
-        int bestShift = MaxShiftDays + 1;
-        auto consider = [&](double t) {
-            const double shift = std::ceil((from - t) / HoursAcross);
-            const double moved = t + shift * HoursAcross;
-            const int distance = static_cast<int>(std::fabs(shift));
-            if (moved > from && moved < to && distance < bestShift) {
-                best = moved;
-                bestShift = distance;
-            }
-        };
-        if (after != series.end()) consider(*after);
-        if (after != series.begin()) consider(*(after - 1));
-        if (bestShift > MaxShiftDays) return false;
-        at = best;
-        return true;
-    };
-
-    std::vector<SunEvent> completed;
-    completed.reserve(events.size());
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        completed.push_back(events[i]);
-        const bool last = i + 1 == events.size();
-        const Sky wanted = last ? afterLast : SkyBefore(events[i + 1].event);
-        const double until = last ? events[i].at + 2 * HoursAcross : events[i + 1].at;
-        if (wanted == Sky::Unknown) continue;
-        // Two steps at most: from day to night lacks a setting and a dusk.
-        for (int step = 0; step < 2; ++step) {
-            const Sky have = SkyAfter(completed.back().event);
-            if (have == wanted) break;
-            const Phenomenon missing = LeadingFrom(have, wanted);
-            double at = 0;
-            if (!estimate(missing, completed.back().at, until, at)) break;
-            completed.push_back({at, missing});
-        }
-    }
-    return completed;
-}
-
-// The day, twilight and night of every row, from the Sun's rows.
-std::vector<std::vector<Interval>> SkyIntervals(const Geometry& g, const ChartRequest& request,
-                                                const std::vector<EventRow>& rows)
-{
-    std::vector<SunEvent> events;
-    std::vector<SunStates> states(static_cast<std::size_t>(g.rows + 1));
-    bool anySun = false;
-    for (const EventRow& row : rows) {
-        if (row.body != Body::Sun || !IsSunShadingEvent(row.event)) continue;
-        anySun = true;
-        if (row.state == DayState::Event) {
-            events.push_back({g.ChartHours(row.localDay, row.localHours), row.event});
-            continue;
-        }
-        const DayNumber index = row.localDay - g.firstNight;
-        if (index < 0 || index > g.rows) continue;
-        SunStates& s = states[static_cast<std::size_t>(index)];
-        DayState& slot = (row.event == Phenomenon::Rise || row.event == Phenomenon::Set) ? s.riseSet : s.twilight;
-        if (row.state == DayState::Up || row.state == DayState::Down) slot = row.state;
-    }
-    std::vector<std::vector<Interval>> result(static_cast<std::size_t>(g.rows));
-    if (!anySun) return result;
-    std::stable_sort(events.begin(), events.end(),
-                     [](const SunEvent& a, const SunEvent& b) { return a.at < b.at; });
-    if (!events.empty()) {
-        // The class the states give on the date after the last event's.
-        const auto index = static_cast<long>(std::floor((events.back().at + NoonHours) / HoursAcross)) + 1;
-        const Sky afterLast = index <= g.rows ? SkyOfStates(states[static_cast<std::size_t>(index)]) : Sky::Unknown;
-        events = CompletedSunEvents(events, afterLast);
-    }
-
-    // The span's first and last moments on the chart's clock.
-    const double spanFrom = g.ChartHours(request.firstDay, 0);
-    const double spanTo = g.ChartHours(request.lastDay + 1, 0);
-    std::size_t next = 0;
-    Sky carried = Sky::Unknown;
-    for (long r = 0; r < g.rows; ++r) {
-        const double rowFrom = r * HoursAcross;
-        const double from = std::max(rowFrom, spanFrom);
-        const double to = std::min(rowFrom + HoursAcross, spanTo);
-        while (next < events.size() && events[next].at < from) carried = SkyAfter(events[next++].event);
-        std::size_t last = next;
-        while (last < events.size() && events[last].at < to) ++last;
-
-        Sky sky = Sky::Unknown;
-        if (next < last) {
-            sky = SkyBefore(events[next].event);
-        } else {
-            // The evening's date first, then the morning's.
-            sky = SkyOfStates(states[static_cast<std::size_t>(r)]);
-            if (sky == Sky::Unknown) sky = SkyOfStates(states[static_cast<std::size_t>(r + 1)]);
-            if (sky == Sky::Unknown) sky = carried;
-        }
-        double at = from;
-        auto add = [&](double until) {
-            if (sky != Sky::Unknown && until > at) result[static_cast<std::size_t>(r)].push_back({sky, at - rowFrom, until - rowFrom});
-            at = until;
-        };
-        for (; next < last; ++next) {
-            add(events[next].at);
-            sky = SkyAfter(events[next].event);
-        }
-        add(to);
-        if (sky != Sky::Unknown) carried = sky;
-    }
-    return result;
-}
-
 // The shaded bands: the intervals of one class in consecutive rows that
 // overlap are joined into one outline, stepped at the rows' edges.
-void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vector<Interval>>& rowIntervals)
+void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vector<SkyStretch>>& rowIntervals)
 {
     struct Chain {
         Sky sky;
         long firstRow;
-        std::vector<Interval> intervals;
+        std::vector<SkyStretch> intervals;
     };
     std::vector<Chain> done;
     std::vector<Chain> open;
     for (long r = 0; r < static_cast<long>(rowIntervals.size()); ++r) {
         std::vector<Chain> extended;
         std::vector<bool> taken(open.size(), false);
-        for (const Interval& in : rowIntervals[static_cast<std::size_t>(r)]) {
+        for (const SkyStretch& in : rowIntervals[static_cast<std::size_t>(r)]) {
             bool joined = false;
             for (std::size_t c = 0; c < open.size() && !joined; ++c) {
                 if (taken[c] || open[c].sky != in.sky) continue;  // a taken chain has moved on
-                const Interval& prev = open[c].intervals.back();
+                const SkyStretch& prev = open[c].intervals.back();
                 if (std::max(prev.from, in.from) < std::min(prev.to, in.to)) {
                     taken[c] = true;
                     open[c].intervals.push_back(in);
@@ -537,7 +349,7 @@ std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const Char
 // no other name, on a halo of the band beneath so that it reads on any band.
 void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<ChartCurve>& curves,
                        const std::vector<std::vector<Segment>>& segments,
-                       const std::vector<std::vector<Interval>>& sky)
+                       const std::vector<std::vector<SkyStretch>>& sky)
 {
     constexpr double Size = 9;
     constexpr double Gap = 1.5;
@@ -554,7 +366,7 @@ void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<Ch
     const long minRows = std::max<long>(8, g.rows / 8);
 
     auto halo = [&](const RowPoint& p) {
-        for (const Interval& in : sky[static_cast<std::size_t>(p.row)])
+        for (const SkyStretch& in : sky[static_cast<std::size_t>(p.row)])
             if (p.hours >= in.from && p.hours < in.to) return SkyColours[static_cast<std::size_t>(in.sky)];
         return std::string_view("#ffffff");
     };
@@ -646,7 +458,7 @@ std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& 
         return note + ", where bands and curves step with the clock.";
     }
     return note + "; the clocks change " + std::to_string(changes.size()) +
-           " times in the span: bands and curves step there, as the clock does.";
+           " times in the span, where bands and curves step with the clock.";
 }
 
 // The date axis: lines at the months' first nights, month names, and the
@@ -681,7 +493,8 @@ void AppendDateAxis(std::string& out, const Geometry& g)
     for (std::size_t i = 0; i < months.size(); ++i) {
         const Mark& m = months[i];
         const bool boundary = m.date.day == 1;
-        if (boundary) {
+        // Too many months for names: the years' lines alone.
+        if (boundary && (monthLabels || m.date.month == 1)) {
             const bool year = m.date.month == 1;
             AppendLine(out, PlotLeft - (year ? 14 : 5), g.RowTop(m.row), PlotRight, g.RowTop(m.row),
                        year ? "stroke=\"#000\" stroke-opacity=\"0.55\" stroke-width=\"0.8\""
@@ -922,7 +735,7 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
            std::to_string(request.firstDay) + "\" data-last-day=\"" + std::to_string(request.lastDay) +
            "\" fill=\"#fafafa\"/>\n";
 
-    const std::vector<std::vector<Interval>> sky = SkyIntervals(g, request, rows);
+    const std::vector<std::vector<SkyStretch>> sky = NightSkies(request.firstDay, request.lastDay, rows);
     AppendBands(out, g, sky);
     AppendTimeAxis(out, request.zoneName);
 

@@ -60,11 +60,10 @@ struct ChartRequest {
 // Notes:
 //  1. An event at local hours h of local date D lies in the row of the night
 //     beginning on D when h >= 12, else in the row of the night before.
-//  2. The Sun's class at each moment (day above the 50' circle, twilight down
-//     to 18 degrees, night below) follows from its events in time order; a
-//     row without Sun events takes it from the states Up and Down of its
-//     dates (polar day and night), else from the end of the row before. Parts
-//     of the rows outside the span, or without Sun rows, stay unshaded.
+//  2. The bands are NightSkies of the Sun's rows (output/chart_sky.hpp):
+//     polar day and night from the states Up and Down, an event the rows
+//     lack estimated from the next date's. Parts of the rows outside the
+//     span, or without Sun rows, stay unshaded.
 //  3. A curve joins the events of consecutive rows; it breaks where a row has
 //     none and where it wraps across noon (two events in one row, or rows
 //     skipped), so no line is ever drawn across the picture.
