@@ -1,0 +1,204 @@
+#include "output/chart_sky.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace pe {
+
+namespace {
+
+constexpr double HoursAcross = 24;
+constexpr double NoonHours = 12;
+
+bool IsSunShadingEvent(Phenomenon e) { return e != Phenomenon::Transit; }
+
+Sky SkyBefore(Phenomenon e)
+{
+    switch (e) {
+    case Phenomenon::Rise: return Sky::Twilight;
+    case Phenomenon::Set: return Sky::Day;
+    case Phenomenon::Dusk: return Sky::Twilight;
+    case Phenomenon::Dawn: return Sky::Night;
+    default: return Sky::Unknown;
+    }
+}
+
+Sky SkyAfter(Phenomenon e)
+{
+    switch (e) {
+    case Phenomenon::Rise: return Sky::Day;
+    case Phenomenon::Set: return Sky::Twilight;
+    case Phenomenon::Dusk: return Sky::Night;
+    case Phenomenon::Dawn: return Sky::Twilight;
+    default: return Sky::Unknown;
+    }
+}
+
+// What the Sun's rows say about one local date when it has no event.
+struct SunStates {
+    DayState riseSet = DayState::None;
+    DayState twilight = DayState::None;
+};
+
+Sky SkyOfStates(const SunStates& s)
+{
+    if (s.riseSet == DayState::Up) return Sky::Day;
+    if (s.riseSet == DayState::Down) return s.twilight == DayState::Down ? Sky::Night : Sky::Twilight;
+    return Sky::Unknown;
+}
+
+struct SunEvent {
+    double at;  // hours on the chart's clock
+    Phenomenon event;
+};
+
+// The phenomenon that leads from one class of the sky toward another.
+Phenomenon LeadingFrom(Sky from, Sky toward)
+{
+    if (from == Sky::Day) return Phenomenon::Set;
+    if (from == Sky::Night) return Phenomenon::Dawn;
+    return toward == Sky::Day ? Phenomenon::Rise : Phenomenon::Dusk;
+}
+
+// CompletedSunEvents
+//
+// The Sun's events in time order, with an estimate put in for an event the
+// rows lack where two events do not follow each other (a dusk followed by a
+// rising lacks the dawn between them).
+//
+// Notes:
+//  1. A lacking event happens where its series ends (the last dawn before
+//     the white nights, the last rising before the polar night), and where a
+//     search missed one; it falls within minutes of the same phenomenon on the
+//     next or the previous date, whose time moved by whole days is taken
+//     when it lands inside the gap (at most MaxShiftDays away). Without the
+//     estimate, the class after the first event would run on to the next and
+//     paint a row of night or twilight across the day (see NightSkies, note 3).
+//  2. After the last event, afterLast (the class the states of the next
+//     date give, or Unknown) stands for the next event's.
+std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events, Sky afterLast)
+{
+    constexpr int MaxShiftDays = 3;
+    std::array<std::vector<double>, 5> times;
+    for (const SunEvent& e : events) times[static_cast<std::size_t>(e.event)].push_back(e.at);
+
+    auto estimate = [&](Phenomenon missing, double from, double to, double& at) {
+        const std::vector<double>& series = times[static_cast<std::size_t>(missing)];
+        const auto after = std::upper_bound(series.begin(), series.end(), from);
+        double best = 0;
+        int bestShift = MaxShiftDays + 1;
+        auto consider = [&](double t) {
+            const double shift = std::ceil((from - t) / HoursAcross);
+            const double moved = t + shift * HoursAcross;
+            const int distance = static_cast<int>(std::fabs(shift));
+            if (moved > from && moved < to && distance < bestShift) {
+                best = moved;
+                bestShift = distance;
+            }
+        };
+        if (after != series.end()) consider(*after);
+        if (after != series.begin()) consider(*(after - 1));
+        if (bestShift > MaxShiftDays) return false;
+        at = best;
+        return true;
+    };
+
+    std::vector<SunEvent> completed;
+    completed.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        completed.push_back(events[i]);
+        const bool last = i + 1 == events.size();
+        const Sky wanted = last ? afterLast : SkyBefore(events[i + 1].event);
+        const double until = last ? events[i].at + 2 * HoursAcross : events[i + 1].at;
+        if (wanted == Sky::Unknown) continue;
+        // Two steps at most: from day to night lacks a setting and a dusk.
+        for (int step = 0; step < 2; ++step) {
+            const Sky have = SkyAfter(completed.back().event);
+            if (have == wanted) break;
+            const Phenomenon missing = LeadingFrom(have, wanted);
+            double at = 0;
+            if (!estimate(missing, completed.back().at, until, at)) break;
+            completed.push_back({at, missing});
+        }
+    }
+    return completed;
+}
+
+}  // namespace
+
+std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber lastDay,
+                                                const std::vector<EventRow>& rows)
+{
+    const DayNumber firstNight = firstDay - 1;
+    const long nights = std::max<long>(1, static_cast<long>(lastDay - firstNight + 1));
+    // Hours after noon of the first night's date.
+    auto hoursOf = [&](DayNumber day, long double hours) {
+        return static_cast<double>(day - firstNight) * HoursAcross + static_cast<double>(hours) - NoonHours;
+    };
+    std::vector<SunEvent> events;
+    std::vector<SunStates> states(static_cast<std::size_t>(nights + 1));
+    bool anySun = false;
+    for (const EventRow& row : rows) {
+        if (row.body != Body::Sun || !IsSunShadingEvent(row.event)) continue;
+        anySun = true;
+        if (row.state == DayState::Event) {
+            events.push_back({hoursOf(row.localDay, row.localHours), row.event});
+            continue;
+        }
+        const DayNumber index = row.localDay - firstNight;
+        if (index < 0 || index > nights) continue;
+        SunStates& s = states[static_cast<std::size_t>(index)];
+        DayState& slot = (row.event == Phenomenon::Rise || row.event == Phenomenon::Set) ? s.riseSet : s.twilight;
+        if (row.state == DayState::Up || row.state == DayState::Down) slot = row.state;
+    }
+    std::vector<std::vector<SkyStretch>> result(static_cast<std::size_t>(nights));
+    if (!anySun) return result;
+    std::stable_sort(events.begin(), events.end(),
+                     [](const SunEvent& a, const SunEvent& b) { return a.at < b.at; });
+    if (!events.empty()) {
+        // The class the states give on the date after the last event's.
+        const auto index = static_cast<long>(std::floor((events.back().at + NoonHours) / HoursAcross)) + 1;
+        const Sky afterLast = index <= nights ? SkyOfStates(states[static_cast<std::size_t>(index)]) : Sky::Unknown;
+        events = CompletedSunEvents(events, afterLast);
+    }
+
+    // The span's first and last moments on the chart's clock.
+    const double spanFrom = hoursOf(firstDay, 0);
+    const double spanTo = hoursOf(lastDay + 1, 0);
+    std::size_t next = 0;
+    Sky carried = Sky::Unknown;
+    for (long r = 0; r < nights; ++r) {
+        const double rowFrom = r * HoursAcross;
+        const double from = std::max(rowFrom, spanFrom);
+        const double to = std::min(rowFrom + HoursAcross, spanTo);
+        while (next < events.size() && events[next].at < from) carried = SkyAfter(events[next++].event);
+        std::size_t last = next;
+        while (last < events.size() && events[last].at < to) ++last;
+
+        Sky sky = Sky::Unknown;
+        if (next < last) {
+            sky = SkyBefore(events[next].event);
+        } else {
+            // The evening's date first, then the morning's.
+            sky = SkyOfStates(states[static_cast<std::size_t>(r)]);
+            if (sky == Sky::Unknown) sky = SkyOfStates(states[static_cast<std::size_t>(r + 1)]);
+            if (sky == Sky::Unknown) sky = carried;
+        }
+        double at = from;
+        auto add = [&](double until) {
+            if (sky != Sky::Unknown && until > at) result[static_cast<std::size_t>(r)].push_back({sky, at - rowFrom, until - rowFrom});
+            at = until;
+        };
+        for (; next < last; ++next) {
+            add(events[next].at);
+            sky = SkyAfter(events[next].event);
+        }
+        add(to);
+        if (sky != Sky::Unknown) carried = sky;
+    }
+    return result;
+}
+
+
+}  // namespace pe
