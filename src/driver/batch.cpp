@@ -27,6 +27,10 @@ namespace {
 
 constexpr int UsageStatus = 2;  // the command-line convention for a bad invocation
 constexpr long DefaultDays = 365;
+// A chart keeps its rows until the page is drawn: a century is some 70 MB of
+// rows for every planet and phenomenon, and more dates than that would not
+// show on one page anyway.
+constexpr long MaxChartDays = 36600;
 
 constexpr const char* Usage =
     "usage: planet-events                      (the interactive program)\n"
@@ -41,7 +45,8 @@ constexpr const char* Usage =
     "  --start DATE     first date, YYYY-MM-DD, years -32768 to 32767 (negative years:\n"
     "                   --start=-0500-03-01), Julian calendar before 1582-10-15;\n"
     "                   default today in the site's zone\n"
-    "  --days N         number of dates, one result line or row each (default 365)\n"
+    "  --days N         number of dates, one result line or row each (default 365;\n"
+    "                   with --chart the rest of the start date's year, see below)\n"
     "  --latitude DEG   degrees, north positive, -90 to 90 (default 44.4139, Bucharest)\n"
     "  --longitude H    hours, east positive, -12 to 12 (default 1.7397541, Bucharest)\n"
     "  --zone H         whole hours east of Greenwich, -12 to 14 (default 2)\n"
@@ -50,6 +55,11 @@ constexpr const char* Usage =
     "  --format F       classic (default: the result file and lines, one planet and one\n"
     "                   phenomenon), table, csv or json (JSON Lines)\n"
     "  --output FILE    table, csv, json: write FILE whole at the end (default standard output)\n"
+    "  --chart FILE     also draw the span as an SVG chart (A4 landscape): dates down the\n"
+    "                   page, the local clock from noon to noon across, day, twilight and\n"
+    "                   night shaded, one curve per planet and phenomenon; written whole at\n"
+    "                   the end. Alone it writes no table and no result file; with --format\n"
+    "                   table, csv or json the same run writes the table too\n"
     "  --dir DIR        classic: directory of the result file (default the current one)\n"
     "  --quiet          classic: no result lines on the console\n"
     "  --help           this text\n"
@@ -60,7 +70,9 @@ constexpr const char* Usage =
     "CSV columns: date,body,event,local_time,utc_offset,ut,state. local_time is\n"
     "HH:MM:SS, the UT second plus the offset; the method is good to about a minute for\n"
     "Mercury to Saturn and the Sun and a few minutes for Uranus and Neptune. state is\n"
-    "event, up (above the horizon circle all day), down (below it all day) or none.\n";
+    "event, up (above the horizon circle all day), down (below it all day) or none.\n"
+    "A chart without --days spans the year of its start: without --start the whole\n"
+    "current year, 1 January to 31 December; with --start from that date to 31 December.\n";
 
 struct BadOption {
     std::string message;
@@ -225,6 +237,7 @@ struct BatchOptions {
     std::unique_ptr<LocalZone> tz;  // --tz
     OutputFormat format = OutputFormat::Classic;
     std::string output;
+    std::string chart;  // --chart
     bool dirGiven = false;
     CivilDate start;
     // Whether the run goes through the table pipeline (any format but the
@@ -245,7 +258,7 @@ OutputFormat ParseFormat(const std::string& value)
 BatchOptions ParseOptions(const std::vector<std::string>& args)
 {
     enum : int { Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version, Tz,
-                 Format, Output };
+                 Format, Output, Chart };
     static const option longOptions[] = {
         {"planet", required_argument, nullptr, Planet},     {"event", required_argument, nullptr, Event},
         {"start", required_argument, nullptr, Start},       {"days", required_argument, nullptr, Days},
@@ -254,7 +267,7 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
         {"quiet", no_argument, nullptr, Quiet},             {"help", no_argument, nullptr, Help},
         {"version", no_argument, nullptr, Version},         {"tz", required_argument, nullptr, Tz},
         {"format", required_argument, nullptr, Format},     {"output", required_argument, nullptr, Output},
-        {nullptr, 0, nullptr, 0}};
+        {"chart", required_argument, nullptr, Chart},       {nullptr, 0, nullptr, 0}};
 
     std::vector<std::string> storage;
     storage.reserve(args.size() + 1);
@@ -268,7 +281,8 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
     o.settings.site.latitude = 44.4139L;
     o.settings.site.longitude = 1.7397541L;
     o.settings.site.timeZone = 2;
-    bool startGiven = false, zoneGiven = false, tzGiven = false, outputGiven = false;
+    bool startGiven = false, zoneGiven = false, tzGiven = false, outputGiven = false, formatGiven = false,
+         daysGiven = false;
     std::string eventText;
 
     optind = 0;  // a fresh scan for every call
@@ -290,6 +304,7 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
             break;
         case Days:
             o.days = ParseWhole("--days", value, 1, LONG_MAX / 2, "expected a number of days, 1 or more");
+            daysGiven = true;
             break;
         case Latitude:
             o.settings.site.latitude =
@@ -309,7 +324,14 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
             if (!o.tz) throw BadOption{"--tz: no zone '" + value + "' in the tz database", false};
             tzGiven = true;
             break;
-        case Format: o.format = ParseFormat(value); break;
+        case Format:
+            o.format = ParseFormat(value);
+            formatGiven = true;
+            break;
+        case Chart:
+            if (value.empty()) throw BadOption{"--chart: expected a file name"};
+            o.chart = value;
+            break;
         case Output:
             if (value.empty()) throw BadOption{"--output: expected a file name"};
             o.output = value;
@@ -336,6 +358,19 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
     for (const std::string& item : Items(eventText))
         askedTwilight = askedTwilight || item == "zori" || item == "dawn" || item == "amurg" || item == "dusk";
     if (askedTwilight && !sun) throw BadOption{"--event: dawn and dusk are the Sun's only (--planet sun)", false};
+    if (!o.chart.empty()) {
+        // A chart is a run of the table pipeline: the classic default does not apply.
+        if (formatGiven && o.format == OutputFormat::Classic)
+            throw BadOption{"--chart: not with --format classic (a chart goes with table, csv or json, or alone)",
+                            false};
+        if (!formatGiven) o.format = OutputFormat::NoTable;
+        if (daysGiven && o.days > MaxChartDays)
+            throw BadOption{"--chart: at most " + std::to_string(MaxChartDays) + " dates (a century) on one page",
+                            false};
+        if (o.format == OutputFormat::NoTable && outputGiven)
+            throw BadOption{"--output: for the table of --format table, csv or json (--chart alone writes none)",
+                            false};
+    }
     if (o.format == OutputFormat::Classic) {
         const std::size_t planetEvents =
             static_cast<std::size_t>(std::count_if(o.events.begin(), o.events.end(), [](Phenomenon e) {
@@ -353,6 +388,14 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
     if (!startGiven) {
         const FixedZone fixed(o.settings.site.timeZone * 3600);
         o.start = Today(o.tz ? *o.tz : static_cast<const LocalZone&>(fixed));
+    }
+    if (!o.chart.empty() && !daysGiven) {
+        // A chart of the year: a start the user typed is kept, "today" is
+        // taken as its year (a chart from today would cut off the months
+        // already past, which an observer planning the year wants to see).
+        if (!startGiven) o.start = CivilDate{1, 1, o.start.year};
+        const CivilDate yearEnd{31, 12, o.start.year};
+        o.days = static_cast<long>(DayNumberOfDate(yearEnd) - DayNumberOfDate(o.start) + 1);
     }
     o.settings.startDay = o.start.day;
     o.settings.startMonth = o.start.month;
@@ -376,6 +419,7 @@ int RunPipeline(BatchOptions& o)
     batch.heading.days = o.days;
     batch.zone = o.tz ? std::move(o.tz) : std::make_unique<FixedZone>(o.settings.site.timeZone * 3600);
     batch.output = o.output;
+    batch.chart = o.chart;
     batch.directory = o.directory;
     batch.quiet = o.quiet;
     return RunTableBatch(batch);

@@ -1,5 +1,6 @@
 #include "driver/table_batch.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -66,18 +67,38 @@ int RunTableBatch(TableBatch& batch)
     }
 
     try {
-        if (batch.output.empty()) {
-            const auto writer = TextWriter(batch.format, std::cout);
-            RunTable(request, method, *writer, keepGoing);
+        // The chart's file first, so that a name that cannot be written ends
+        // the run before the search.
+        AtomicOutputFile chartFile, tableFile;
+        std::unique_ptr<RowWriter> chart, table, shown;
+        std::vector<RowWriter*> writers;
+        if (!batch.chart.empty()) {
+            chartFile.Open(batch.chart);
+            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream());
+            for (Phenomenon event : {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk}) {
+                const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
+                                               [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
+                if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
+            }
+        }
+        if (batch.format != OutputFormat::NoTable) {
+            if (!batch.output.empty()) tableFile.Open(batch.output);
+            table = TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
+            writers.push_back(table.get());
+            if (request.heading.columns.size() != batch.heading.columns.size()) {
+                shown = MakeColumnsWriter(*table, batch.heading.columns);
+                writers.back() = shown.get();
+            }
+        }
+        if (chart) writers.push_back(chart.get());
+        const auto writer = MakeFanOutWriter(writers);
+        RunTable(request, method, *writer, keepGoing);
+        if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
             std::cout.flush();
             if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
-            return 0;
         }
-        AtomicOutputFile file;
-        file.Open(batch.output);
-        const auto writer = TextWriter(batch.format, file.Stream());
-        RunTable(request, method, *writer, keepGoing);
-        file.Commit();
+        if (chart) chartFile.Commit();
+        if (!batch.output.empty()) tableFile.Commit();
         return 0;
     } catch (const RunTimeError& e) {
         Report(e.code(), e.what());

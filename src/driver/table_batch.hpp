@@ -10,7 +10,8 @@
 
 namespace pe {
 
-enum class OutputFormat { Classic, Table, Csv, Json };
+// NoTable: a chart run alone, without a table.
+enum class OutputFormat { Classic, Table, Csv, Json, NoTable };
 
 // The options of a table-pipeline run, as parsed.
 struct TableBatch {
@@ -18,13 +19,15 @@ struct TableBatch {
     TableHeading heading;               // columns, site, first date, number of dates
     std::unique_ptr<LocalZone> zone;
     std::string output;                 // table, CSV, JSON: the file, or "" for standard output
+    std::string chart;                  // the SVG file of a chart, or "" for none
     std::string directory;              // classic: the result file's directory
     bool quiet = false;                 // classic: no console lines
 };
 
 // RunTableBatch
 //
-// Runs the classic method over the span and writes the chosen format.
+// Runs the classic method over the span and writes the chosen format, and
+// the chart when one is asked for.
 //
 // Returned:
 //   the exit status: 0; a run-time or I/O error's code (with its report on
@@ -34,6 +37,12 @@ struct TableBatch {
 //  1. The classic format (one planet, one phenomenon, a --tz zone) writes the
 //     result file and the console lines as the walk does; the others write to
 //     standard output, or to the output file as a whole at the end.
+//  2. A chart is one more writer of the same run: its curves are the
+//     heading's columns, and the run adds the Sun's rising, setting, dawn and
+//     dusk for the shading, which the table does not show unless asked for.
+//     The SVG is written whole at the end or not at all (a signal, an
+//     error), as the output file is; a file that cannot be created is
+//     reported before the search begins.
 int RunTableBatch(TableBatch& batch);
 
 }  // namespace pe

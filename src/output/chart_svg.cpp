@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -445,7 +446,10 @@ std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& 
     std::string note = "Times are the local clock time of " + request.zoneName;
     if (changes.empty()) {
         if (rows.empty()) return note + ".";
-        return note + " (UT" + OffsetText(rows.front().offsetSeconds) + " throughout the span).";
+        const std::string offset = "UT" + OffsetText(rows.front().offsetSeconds);
+        // A fixed zone is named by its offset: said once.
+        if (request.zoneName == offset) return "Times are the local clock time, " + offset + " throughout the span.";
+        return note + " (" + offset + " throughout the span).";
     }
     constexpr std::size_t MaxListed = 4;
     if (changes.size() <= MaxListed) {
@@ -658,17 +662,21 @@ std::string TitleText(const std::vector<ChartCurve>& curves)
         if (std::find(events.begin(), events.end(), c.event) == events.end()) events.push_back(c.event);
     }
     if (bodies.empty()) return "Day, twilight and night";
-    bool allPlanets = bodies.size() == 7;
-    for (Body b : bodies) allPlanets = allPlanets && IsPlanet(b);
+    // All seven planets are "the planets", with the Sun or the Moon beside
+    // them named: a list of eight names would not fit on the line.
+    const auto planets = std::count_if(bodies.begin(), bodies.end(), IsPlanet);
+    std::vector<std::string> names;
+    if (planets == 7) names.emplace_back("the planets");
+    for (Body b : bodies)
+        if (planets != 7 || !IsPlanet(b))
+            names.emplace_back(b == Body::Sun || b == Body::Moon ? "the " + std::string(StyleOf(b).name)
+                                                                 : std::string(StyleOf(b).name));
     std::string title;
-    if (allPlanets) {
-        title = "The planets";
-    } else {
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            if (i > 0) title += i + 1 == bodies.size() ? " and " : ", ";
-            title += StyleOf(bodies[i]).name;
-        }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) title += i + 1 == names.size() ? " and " : ", ";
+        title += names[i];
     }
+    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     title += ": ";
     std::sort(events.begin(), events.end(), [](Phenomenon a, Phenomenon b) {
         // In the order of a night: rising, transit, setting; dawn and dusk after.
@@ -713,7 +721,11 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
 
     out += "<g font-family=\"sans-serif\" fill=\"#111\">\n";
-    AppendText(out, PlotLeft, 40, TitleSize, "start", title + ", " + span, "font-weight=\"bold\"");
+    // A long title (many bodies, all phenomena) is set smaller to stay on the page.
+    const std::string heading = title + ", " + span;
+    const double titleSize = std::min(TitleSize, (PageWidth - PlotLeft - 20) /
+                                                     (static_cast<double>(heading.size()) * BoldCharWidth));
+    AppendText(out, PlotLeft, 40, titleSize, "start", heading, "font-weight=\"bold\"");
     const std::string site = Degrees(request.latitude, 'N', 'S') + ", " + Degrees(request.longitude * 15.0, 'E', 'W') +
                              " (" + Number(request.longitude, 4) + " h)";
     AppendText(out, PlotLeft, 62, SubtitleSize, "start",

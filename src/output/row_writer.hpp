@@ -71,6 +71,32 @@ std::unique_ptr<RowWriter> MakeClassicRowWriter(ResultLineSink& out);
 // one run of the search for several outputs (a chart beside a table).
 std::unique_ptr<RowWriter> MakeFanOutWriter(std::vector<RowWriter*> writers);
 
+// MakeColumnsWriter
+//
+// One writer that hands on to inner the rows of columns alone, under a
+// heading of those columns: a table beside a chart shows the columns asked
+// for, not the Sun's that the run adds to shade the chart.
+//
+// Notes:
+//  1. inner must outlive the writer returned.
+std::unique_ptr<RowWriter> MakeColumnsWriter(RowWriter& inner, std::vector<Column> columns);
+
+// MakeChartWriter
+//
+// The chart (output/chart_svg.hpp) of a run as a writer: the rows are kept,
+// and at End the SVG of the heading's site, zone and method, over the dates
+// the run went through, is written to out.
+//
+// Given:
+//   curves   the bodies and phenomena drawn, in legend order
+//   out      the stream of the SVG text
+//
+// Notes:
+//  1. The run's columns must hold the Sun's rising, setting, dawn and dusk
+//     besides the curves', or the chart has no shading.
+//  2. A run that never reaches End (a signal) writes nothing.
+std::unique_ptr<RowWriter> MakeChartWriter(std::vector<Column> curves, std::ostream& out);
+
 // The texts of a row's fields as CSV and JSON write them.
 struct RowFields {
     std::string date;       // YYYY-MM-DD, negative years with a minus sign

@@ -285,13 +285,18 @@ TEST(ChartSvg, NoTwoLabelsOverlap)
     };
     const std::regex text("<text ([^>]*)>([^<]*)</text>");
     const std::regex attribute("([a-z-]+)=\"([^\"]*)\"");
-    // A year with both clock changes, a polar year, and three weeks (days labelled one by one).
+    // A year with both clock changes, a polar year, three weeks (days labelled
+    // one by one), and the planets with the Sun's five curves (the longest title).
+    Chart withSun = MakeChart(Bucharest, Day(1, 1, 2027), Day(31, 12, 2027), AllPlanetCurves());
+    for (Phenomenon e : {Phenomenon::Dawn, Phenomenon::Rise, Phenomenon::Transit, Phenomenon::Set, Phenomenon::Dusk})
+        withSun.request.curves.push_back({Body::Sun, e});
     const std::string charts[] = {
         BucharestYear().svg,
         MakeChart(Svalbard, Day(1, 1, 2027), Day(31, 12, 2027), AllPlanetCurves(), "UT+1").svg,
         MakeChart(Bucharest, Day(20, 3, 2027), Day(10, 4, 2027), AllPlanetCurves()).svg,
+        ChartSvg(withSun.request, withSun.rows),
     };
-    for (const std::string* svg = charts; svg != charts + 3; ++svg) {
+    for (const std::string* svg = std::begin(charts); svg != std::end(charts); ++svg) {
         std::vector<Box> boxes;
         // The enclosing group's bold and anchor apply to the curves' names.
         for (auto it = std::sregex_iterator(svg->begin(), svg->end(), text); it != std::sregex_iterator(); ++it) {
