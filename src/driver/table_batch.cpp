@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "calendar/day_number.hpp"
 #include "common/run_time_error.hpp"
 #include "dating/table_run.hpp"
 #include "driver/run_support.hpp"
@@ -29,6 +30,37 @@ void Report(int code, const char* text)
 {
     std::fprintf(stderr, "Runtime error %d: %s\n", code, text);
     std::fflush(stderr);
+}
+
+constexpr Phenomenon SunShading[] = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk};
+
+// Keeps the rows of a run.
+class RowsKept : public RowWriter {
+public:
+    void Row(const EventRow& row) override { rows.push_back(row); }
+    std::vector<EventRow> rows;
+};
+
+// The Sun's shading rows of the dates just before and after the span, so
+// that the chart's first row (the evening before the first date) and last
+// row (the morning after the last) are shaded whole. A method of their own,
+// as a method is asked for its dates in time order.
+std::vector<EventRow> SunRowsBeside(const TableRequest& request, const ObserverSite& site)
+{
+    constexpr CivilDate FirstWalkDate{1, 1, -32768};
+    TableRequest beside = request;
+    beside.heading.columns.clear();
+    for (Phenomenon event : SunShading) beside.heading.columns.push_back(Column{Body::Sun, event});
+    beside.heading.days = 1;
+    RowsKept kept;
+    const DayNumber first = DayNumberOfDate(request.heading.firstDate);
+    for (const DayNumber day : {first - 1, first + request.heading.days}) {
+        if (day < DayNumberOfDate(FirstWalkDate)) continue;  // RunTable stops after the calendar's end itself
+        beside.heading.firstDate = CivilDateOfDayNumber(day);
+        ClassicMethod method(site);
+        RunTable(beside, method, kept);
+    }
+    return kept.rows;
 }
 
 }  // namespace
@@ -74,8 +106,8 @@ int RunTableBatch(TableBatch& batch)
         std::vector<RowWriter*> writers;
         if (!batch.chart.empty()) {
             chartFile.Open(batch.chart);
-            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream());
-            for (Phenomenon event : {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk}) {
+            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, site));
+            for (Phenomenon event : SunShading) {
                 const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
                                                [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
                 if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});

@@ -163,9 +163,16 @@ std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber la
         events = CompletedSunEvents(events, afterLast);
     }
 
-    // The span's first and last moments on the chart's clock.
-    const double spanFrom = hoursOf(firstDay, 0);
-    const double spanTo = hoursOf(lastDay + 1, 0);
+    // The first and last moments shaded on the chart's clock: the span's,
+    // or the rows' whole when the Sun's rows reach the dates beside it.
+    DayNumber sunFirst = firstDay, sunLast = lastDay;
+    for (const EventRow& row : rows)
+        if (row.body == Body::Sun && IsSunShadingEvent(row.event)) {
+            sunFirst = std::min(sunFirst, row.localDay);
+            sunLast = std::max(sunLast, row.localDay);
+        }
+    const double spanFrom = std::max(0.0, hoursOf(sunFirst, 0));
+    const double spanTo = std::min(static_cast<double>(nights) * HoursAcross, hoursOf(sunLast + 1, 0));
     std::size_t next = 0;
     Sky carried = Sky::Unknown;
     for (long r = 0; r < nights; ++r) {

@@ -31,7 +31,7 @@ struct SkyStretch {
 //                       dawn and dusk are read
 // Returned:
 //   one list per row, lastDay - firstDay + 2 rows from the night before
-//   firstDay: the stretches of the row within the span, in time order, never
+//   firstDay: the stretches of the row within the span (see note 4), in time order, never
 //   Unknown; empty without rows of the Sun
 //
 // Notes:
@@ -49,7 +49,10 @@ struct SkyStretch {
 //     gap; without it, the class after the first event would run on and lay
 //     a row of night or twilight across the day. After the last event of the
 //     rows, the states of the date after it stand for the next event.
-//  4. The parts of the first and last rows outside the span have no stretch.
+//  4. The parts of the first and last rows outside the span have no stretch,
+//     unless the rows hold the Sun's rows of the dates beside the span (the
+//     evening before the first date, the morning after the last): then
+//     those parts are shaded from them.
 std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber lastDay,
                                                 const std::vector<EventRow>& rows);
 

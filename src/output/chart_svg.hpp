@@ -63,7 +63,8 @@ struct ChartRequest {
 //  2. The bands are NightSkies of the Sun's rows (output/chart_sky.hpp):
 //     polar day and night from the states Up and Down, an event the rows
 //     lack estimated from the next date's. Parts of the rows outside the
-//     span, or without Sun rows, stay unshaded.
+//     span stay unshaded unless rows holds the Sun's rows of the dates
+//     beside the span; without Sun rows nothing is shaded.
 //  3. A curve joins the events of consecutive rows; it breaks where a row has
 //     none and where it wraps across noon (two events in one row, or rows
 //     skipped), so no line is ever drawn across the picture.

@@ -12,7 +12,8 @@ namespace {
 
 class ChartWriter : public RowWriter {
 public:
-    ChartWriter(std::vector<Column> curves, std::ostream& out) : out_(out)
+    ChartWriter(std::vector<Column> curves, std::ostream& out, std::vector<EventRow> beside)
+        : out_(out), beside_(std::move(beside))
     {
         for (const Column& c : curves) request_.curves.push_back({c.body, c.event});
     }
@@ -26,23 +27,33 @@ public:
         request_.lastDay = request_.firstDay;
         // Every date has a row of every column: a year of 25 columns is some 9,000 rows.
         rows_.reserve(static_cast<std::size_t>(std::min(heading.days, 400L)) * (heading.columns.size() + 1));
+        // The rows of the dates before the span first: the chart's rows are in date order.
+        for (const EventRow& row : beside_)
+            if (row.localDay < request_.firstDay) rows_.push_back(row);
     }
     // The span is the dates the run went through: the calendar's end may cut it short.
     void BeginDate(const DateSpan& span) override { request_.lastDay = span.localDay; }
     void Row(const EventRow& row) override { rows_.push_back(row); }
-    void End() override { out_ << ChartSvg(request_, rows_); }
+    void End() override
+    {
+        for (const EventRow& row : beside_)
+            if (row.localDay > request_.lastDay) rows_.push_back(row);
+        out_ << ChartSvg(request_, rows_);
+    }
 
 private:
     std::ostream& out_;
     ChartRequest request_;
+    std::vector<EventRow> beside_;
     std::vector<EventRow> rows_;
 };
 
 }  // namespace
 
-std::unique_ptr<RowWriter> MakeChartWriter(std::vector<Column> curves, std::ostream& out)
+std::unique_ptr<RowWriter> MakeChartWriter(std::vector<Column> curves, std::ostream& out,
+                                           std::vector<EventRow> beside)
 {
-    return std::make_unique<ChartWriter>(std::move(curves), out);
+    return std::make_unique<ChartWriter>(std::move(curves), out, std::move(beside));
 }
 
 }  // namespace pe

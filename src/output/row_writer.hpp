@@ -90,12 +90,17 @@ std::unique_ptr<RowWriter> MakeColumnsWriter(RowWriter& inner, std::vector<Colum
 // Given:
 //   curves   the bodies and phenomena drawn, in legend order
 //   out      the stream of the SVG text
+//   beside   the Sun's rising, setting, dawn and dusk rows of the dates just
+//            before and after the span (or none): they shade the chart's
+//            first row, the evening before the first date, and its last,
+//            the morning after the last date
 //
 // Notes:
 //  1. The run's columns must hold the Sun's rising, setting, dawn and dusk
 //     besides the curves', or the chart has no shading.
 //  2. A run that never reaches End (a signal) writes nothing.
-std::unique_ptr<RowWriter> MakeChartWriter(std::vector<Column> curves, std::ostream& out);
+std::unique_ptr<RowWriter> MakeChartWriter(std::vector<Column> curves, std::ostream& out,
+                                           std::vector<EventRow> beside = {});
 
 // The texts of a row's fields as CSV and JSON write them.
 struct RowFields {

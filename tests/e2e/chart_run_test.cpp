@@ -320,7 +320,8 @@ bool Near(const std::array<int, 3>& c, int r, int g, int b, int tolerance)
 }
 
 // December at 44 N from the real program, drawn by rsvg-convert: night at
-// midnight, day at noon, and Jupiter's orange where the CSV puts a transit.
+// midnight, day at noon, night in the first and last rows' parts beside the
+// span, and Jupiter's orange where the CSV puts a transit.
 TEST(ChartRun, RenderedDecemberAt44NorthShowsNightDayAndTheTransit)
 {
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0 || access(Python, X_OK) != 0)
@@ -344,8 +345,13 @@ TEST(ChartRun, RenderedDecemberAt44NorthShowsNightDayAndTheTransit)
             transit = plot.At(DayOf(f[0]), h + m / 60.0 + s / 3600.0);
         }
     ASSERT_GT(transit.first, 0);
+    // The first row holds the evening before the span, the last the morning
+    // after it: shaded from the Sun's rows of those dates, not left blank.
     std::vector<std::pair<double, double>> points = {plot.At(DayOf("2027-12-16"), 0.33),
-                                                     plot.At(DayOf("2027-12-15"), 12.33)};
+                                                     plot.At(DayOf("2027-12-15"), 12.33),
+                                                     plot.At(DayOf("2027-11-30"), 20.33),
+                                                     plot.At(DayOf("2028-01-01"), 4.33)};
+    constexpr std::size_t Around = 4;  // the transit's pixels after these
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) points.emplace_back(transit.first + dx, transit.second + dy);
     std::string command = std::string(Python) + " " PE_SOURCE_DIR "/tests/output/png_pixels.py " + (dir / "d.png").string();
@@ -361,8 +367,10 @@ TEST(ChartRun, RenderedDecemberAt44NorthShowsNightDayAndTheTransit)
     EXPECT_TRUE(Near(colours[0], 0x2e, 0x3b, 0x57, 12)) << "night at 00:20: " << colours[0][0] << " " << colours[0][1]
                                                         << " " << colours[0][2];
     EXPECT_TRUE(Near(colours[1], 0xe8, 0xee, 0xf7, 12)) << "day at 12:20";
+    EXPECT_TRUE(Near(colours[2], 0x2e, 0x3b, 0x57, 12)) << "night at 20:20 the evening before the span";
+    EXPECT_TRUE(Near(colours[3], 0x2e, 0x3b, 0x57, 12)) << "night at 04:20 the morning after the span";
     int orange = 0;
-    for (std::size_t i = 2; i < colours.size(); ++i) orange += Near(colours[i], 0xf0, 0x7c, 0x14, 30);
+    for (std::size_t i = Around; i < colours.size(); ++i) orange += Near(colours[i], 0xf0, 0x7c, 0x14, 30);
     EXPECT_GT(orange, 0) << "Jupiter's transit of 15 December";
     fs::remove_all(dir);
 }
