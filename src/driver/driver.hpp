@@ -10,6 +10,7 @@
 
 #include "common/types.hpp"
 #include "output/output.hpp"
+#include "timing/timing.hpp"
 
 namespace pe {
 
@@ -47,6 +48,32 @@ struct DailyEvents {
 //     not cross the horizon circle) gives no event.
 DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
                              ElementArrays& elements);
+
+// The values of the daily search that are the same for every walk date of a
+// run: the sines of the horizon's depression and of the latitude and the
+// cosine of the latitude.
+struct SearchConstants {
+    HorizonFactors horizon;
+};
+
+// PrepareSearch
+//
+// Given:
+//   settings    the run's settings
+// Returned:
+//   the constants of SearchDailyEvent for the run
+SearchConstants PrepareSearch(const RunSettings& settings);
+
+// SearchDailyEvent with the run's constants taken once: the same result.
+//
+// Notes:
+//  1. Within the date, the Julian Day of 0h of the walk date and the sidereal
+//     time at 0h of the UT day of the trial instant are taken once; the
+//     latter is taken again only if a trial instant falls on another UT day.
+//  2. Reads only its arguments, so dates may be searched on several threads,
+//     each with its own element arrays.
+DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
+                             const SearchConstants& constants, ElementArrays& elements);
 
 // IterateTrialTime
 //
