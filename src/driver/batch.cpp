@@ -2,11 +2,13 @@
 // banner and no summary, exactly N result lines.
 #include <getopt.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "calendar/calendar.hpp"
 #include "common/run_time_error.hpp"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int UsageStatus = 2;  // the command-line convention for a bad invocation
 constexpr long DefaultDays = 365;
+constexpr unsigned MaxJobs = 1024;
 
 constexpr const char* Usage =
     "usage: planet-events                      (the interactive program)\n"
@@ -37,6 +40,8 @@ constexpr const char* Usage =
     "  --longitude H    hours, east positive (default 1.7397541, Bucharest)\n"
     "  --zone H         whole hours east of Greenwich, -12 to 14 (default 2)\n"
     "  --dir DIR        directory of the result file (default the current one)\n"
+    "  --jobs N         threads searching the dates (default the number of\n"
+    "                   processors); the result file is the same for every N\n"
     "  --quiet          no result lines on the console\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
@@ -131,10 +136,17 @@ CivilDate Today()
             static_cast<Int16>(local.tm_year + 1900)};
 }
 
+int DefaultJobs()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : static_cast<int>(std::min(processors, MaxJobs));
+}
+
 struct BatchOptions {
     RunSettings settings;
     long days = DefaultDays;
     std::string directory;
+    int jobs = DefaultJobs();
     bool quiet = false;
     bool help = false;
     bool version = false;
@@ -142,14 +154,15 @@ struct BatchOptions {
 
 BatchOptions ParseOptions(const std::vector<std::string>& args)
 {
-    enum : int { Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version };
+    enum : int { Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version, Jobs };
     static const option longOptions[] = {
         {"planet", required_argument, nullptr, Planet},     {"event", required_argument, nullptr, Event},
         {"start", required_argument, nullptr, Start},       {"days", required_argument, nullptr, Days},
         {"latitude", required_argument, nullptr, Latitude}, {"longitude", required_argument, nullptr, Longitude},
         {"zone", required_argument, nullptr, Zone},         {"dir", required_argument, nullptr, Dir},
         {"quiet", no_argument, nullptr, Quiet},             {"help", no_argument, nullptr, Help},
-        {"version", no_argument, nullptr, Version},         {nullptr, 0, nullptr, 0}};
+        {"version", no_argument, nullptr, Version},         {"jobs", required_argument, nullptr, Jobs},
+        {nullptr, 0, nullptr, 0}};
 
     std::vector<std::string> storage;
     storage.reserve(args.size() + 1);
@@ -189,6 +202,10 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
         case Dir:
             if (value.empty()) throw BadOption{"--dir: expected a directory"};
             o.directory = value;
+            break;
+        case Jobs:
+            o.jobs = static_cast<int>(
+                ParseWhole("--jobs", value, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
             break;
         case Quiet: o.quiet = true; break;
         case Help: o.help = true; break;
@@ -233,10 +250,14 @@ int RunBatch(const std::vector<std::string>& args)
     return RunGuarded(console, file, [&]() -> int {
         file = ResultFile::Create(options.directory, ResultFileName(options.settings.eventKind));
         ConsoleAndFileSink sink(console, &file, options.quiet);
-        Walk(options.settings, sink, [&](long written) {
-            ThrowOnTerminationSignal();
-            return written < options.days;
-        });
+        if (options.jobs == 1) {
+            Walk(options.settings, sink, [&](long written) {
+                ThrowOnTerminationSignal();
+                return written < options.days;
+            });
+        } else {
+            WalkOnThreads(options.settings, options.days, options.jobs, sink, ThrowOnTerminationSignal);
+        }
         file.Close();
         console.Flush();
         return 0;

@@ -152,6 +152,30 @@ void WriteResultLine(const ResultLine& line, EventKind kind, std::string_view pl
 long Walk(const RunSettings& settings, ResultLineSink& out,
           const std::function<bool(long linesWritten)>& keepGoing);
 
+// WalkOnThreads
+//
+// The walk of a batch run with the dates searched on several threads: the
+// same lines, in the same order, as Walk stopped after `lines` lines.
+//
+// Given:
+//   settings    the run's settings (a valid start date)
+//   lines       result lines to write, 1 or more
+//   jobs        threads, 1 or more
+//   checkRun    called on the calling thread after each walk date, as Walk
+//               asks keepGoing; it may throw to end the run (a signal)
+// Returned:
+//   the number of lines written
+//
+// Notes:
+//  1. The walk needs lines + 1 dates, and one more with a zone of 0 or
+//     less, whose lines are final only after the next date: exactly those
+//     are searched (SearchDatesInBlocks), and the bookkeeping and the
+//     writing stay on the calling thread, date after date.
+//  2. An error of the search of a date is thrown after every line before it
+//     has been written, as in Walk.
+long WalkOnThreads(const RunSettings& settings, long lines, int jobs, ResultLineSink& out,
+                   const std::function<void()>& checkRun);
+
 // Parsing of typed numbers. A word that is not a valid number throws
 // RunTimeError(InvalidNumericFormat).
 //   integers: an optional sign and decimal digits, -32768 to 32767
