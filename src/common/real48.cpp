@@ -9,50 +9,49 @@ namespace pe {
 
 namespace {
 
-constexpr int ExtendedBias = 16383;
+constexpr int KeptBits = 40;  // significant bits of a Real48
+// The layout of a double: 52 fraction bits below the hidden bit, 11 bits of
+// exponent biased by 1023, the sign.
+constexpr int DoubleFractionBits = 52;
 constexpr int DoubleBias = 1023;
-constexpr int KeptBits = 40;                      // significant bits of a Real48
-constexpr int DroppedBits = 64 - KeptBits;        // bits of the extended mantissa dropped
-constexpr std::uint64_t RoundingBit = std::uint64_t{1} << (DroppedBits - 1);
-constexpr std::uint64_t KeptMask = ~((std::uint64_t{1} << DroppedBits) - 1);
-constexpr int MinExponent = -128;                 // 2^-128, the smallest magnitude
-constexpr int OverflowExponent = 127;             // 2^127 and beyond overflow
+constexpr std::uint64_t SignMask = std::uint64_t{1} << 63;
+constexpr std::uint64_t InfinityBits = std::uint64_t{0x7ff} << DoubleFractionBits;
+// The 13 fraction bits of a double below the 40 kept, and the 41st alone.
+constexpr int DroppedBits = DoubleFractionBits + 1 - KeptBits;
+constexpr std::uint64_t DroppedMask = (std::uint64_t{1} << DroppedBits) - 1;
+constexpr std::uint64_t TieBits = std::uint64_t{1} << (DroppedBits - 1);
+// Magnitudes of 2^127 and beyond overflow; below 2^-128 they become zero.
+constexpr std::uint64_t OverflowBits = std::uint64_t{127 + DoubleBias} << DoubleFractionBits;
+constexpr std::uint64_t SmallestBits = std::uint64_t{-128 + DoubleBias} << DoubleFractionBits;
 
 }  // namespace
 
 double RoundToReal48(long double x)
 {
-    // The x87 extended layout: 64-bit mantissa with an explicit integer bit,
-    // then 15 bits of exponent and the sign.
-    std::uint64_t mantissa;
-    std::uint16_t signExponent;
-    std::memcpy(&mantissa, &x, sizeof mantissa);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signExponent);
-    int biased = signExponent & 0x7fff;
-
-    if (biased == 0x7fff) {
-        if ((mantissa << 1) != 0) throw RunTimeError(InvalidFloatingPointOperation);
+    // The value goes through a double, rounded to 53 bits, rather than
+    // through the extended layout in memory: reading the integer halves of a
+    // just stored extended value stalls the processor, a double does not.
+    // From the 53 bits the rule "40 bits plus the 41st" gives the same result
+    // as from the 64 but in one case: when the rounding to 53 bits carried up
+    // into a tie (the 41st bit set, the 42nd to 53rd clear, and the double
+    // above x in magnitude), the extended value was below the tie and the 40
+    // bits are kept as they are.
+    const double d = static_cast<double>(x);
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    const std::uint64_t sign = bits & SignMask;
+    std::uint64_t magnitude = bits & ~SignMask;
+    if (magnitude >= InfinityBits) {
+        if (magnitude > InfinityBits) throw RunTimeError(InvalidFloatingPointOperation);
         throw RunTimeError(FloatingPointOverflow);
     }
-    if (biased == 0 || mantissa == 0) return 0.0;  // zero and extended denormals
+    const bool carriedIntoTie = (magnitude & DroppedMask) == TieBits && fabsl(x) < fabs(d);
+    if (!carriedIntoTie) magnitude += TieBits;  // add the 41st bit; a carry moves the exponent
+    magnitude &= ~DroppedMask;
 
-    std::uint64_t rounded = mantissa + RoundingBit;
-    if (rounded < mantissa) {  // carry out of the top bit: the value became 2^(e+1)
-        rounded = std::uint64_t{1} << 63;
-        ++biased;
-    }
-    rounded &= KeptMask;
-
-    const int exponent = biased - ExtendedBias;
-    if (exponent >= OverflowExponent) throw RunTimeError(FloatingPointOverflow);
-    if (exponent < MinExponent) return 0.0;
-
-    // The 40 kept bits fit a double: assemble it directly (the integer bit is
-    // the double's hidden bit), which avoids reloading an extended value.
-    const std::uint64_t sign = static_cast<std::uint64_t>(signExponent & 0x8000) << 48;
-    const std::uint64_t doubleExponent = static_cast<std::uint64_t>(exponent + DoubleBias) << 52;
-    const std::uint64_t fraction = (rounded << 1) >> 12;
-    const std::uint64_t bits = sign | doubleExponent | fraction;
+    if (magnitude >= OverflowBits) throw RunTimeError(FloatingPointOverflow);
+    if (magnitude < SmallestBits) return 0.0;
+    bits = sign | magnitude;
     double result;
     std::memcpy(&result, &bits, sizeof result);
     return result;
