@@ -96,9 +96,9 @@ inline void TwoSum(long double a, long double b, long double& sum, long double& 
     error = (a - aVirtual) + (b - bVirtual);
 }
 
+// For |x| > pi/4.
 inline Reduced Reduce(long double x)
 {
-    if (fabsl(x) <= QuarterPi) return {x, 0.0L, 0};
     // n is chosen in double: y rounds to a double within 2^-29 of x 2/pi, so
     // the nearest integer to it leaves |r| <= pi/4 + 2^-28, inside the
     // kernels' range. Adding and subtracting 1.5 2^52 rounds to an integer
@@ -124,6 +124,9 @@ inline Reduced Reduce(long double x)
 
 // The polynomials are summed in Estrin's order (pairs, then pairs of pairs)
 // rather than Horner's: the same accuracy here, a quarter of the latency.
+// WithTail false: c is zero (an argument that needed no reduction), and the
+// products with it are left out rather than computed as zeros.
+template <bool WithTail>
 inline long double SinKernel(long double r, long double c)
 {
     const long double z = r * r;
@@ -131,9 +134,11 @@ inline long double SinKernel(long double r, long double c)
     const long double z4 = z2 * z2;
     const long double p = ((S3 + z * S5) + z2 * (S7 + z * S9)) +
                           z4 * (((S11 + z * S13) + z2 * (S15 + z * S17)) + z4 * S19);
-    return r + ((r * z) * p + c * (1.0L - 0.5L * z));
+    if constexpr (WithTail) return r + ((r * z) * p + c * (1.0L - 0.5L * z));
+    return r + (r * z) * p;
 }
 
+template <bool WithTail>
 inline long double CosKernel(long double r, long double c)
 {
     // r^2 = zh + zl exactly.
@@ -149,7 +154,8 @@ inline long double CosKernel(long double r, long double c)
     const long double z4 = z2 * z2;
     const long double q = ((C4 + zh * C6) + z2 * (C8 + zh * C10)) +
                           z4 * (((C12 + zh * C14) + z2 * (C16 + zh * C18)) + z4 * C20);
-    return h + ((z2 * q - 0.5L * zl) + hError - c * r);
+    if constexpr (WithTail) return h + ((z2 * q - 0.5L * zl) + hError - c * r);
+    return h + ((z2 * q - 0.5L * zl) + hError);
 }
 
 }  // namespace
@@ -158,12 +164,13 @@ long double Sin(long double x)
 {
     if (!(fabsl(x) < OwnTrigLimit)) return sinl(x);
     if (fabsl(x) < TinyAngle) return x;
+    if (fabsl(x) <= QuarterPi) return SinKernel<false>(x, 0.0L);
     const Reduced a = Reduce(x);
     switch (a.quadrant) {
-    case 0: return SinKernel(a.r, a.c);
-    case 1: return CosKernel(a.r, a.c);
-    case 2: return -SinKernel(a.r, a.c);
-    default: return -CosKernel(a.r, a.c);
+    case 0: return SinKernel<true>(a.r, a.c);
+    case 1: return CosKernel<true>(a.r, a.c);
+    case 2: return -SinKernel<true>(a.r, a.c);
+    default: return -CosKernel<true>(a.r, a.c);
     }
 }
 
@@ -171,12 +178,13 @@ long double Cos(long double x)
 {
     if (!(fabsl(x) < OwnTrigLimit)) return cosl(x);
     if (fabsl(x) < TinyAngle) return 1.0L;
+    if (fabsl(x) <= QuarterPi) return CosKernel<false>(x, 0.0L);
     const Reduced a = Reduce(x);
     switch (a.quadrant) {
-    case 0: return CosKernel(a.r, a.c);
-    case 1: return -SinKernel(a.r, a.c);
-    case 2: return -CosKernel(a.r, a.c);
-    default: return SinKernel(a.r, a.c);
+    case 0: return CosKernel<true>(a.r, a.c);
+    case 1: return -SinKernel<true>(a.r, a.c);
+    case 2: return -CosKernel<true>(a.r, a.c);
+    default: return SinKernel<true>(a.r, a.c);
     }
 }
 
@@ -184,9 +192,10 @@ SineCosine SinCos(long double x)
 {
     if (!(fabsl(x) < OwnTrigLimit)) return {sinl(x), cosl(x)};
     if (fabsl(x) < TinyAngle) return {x, 1.0L};
+    if (fabsl(x) <= QuarterPi) return {SinKernel<false>(x, 0.0L), CosKernel<false>(x, 0.0L)};
     const Reduced a = Reduce(x);
-    const long double s = SinKernel(a.r, a.c);
-    const long double c = CosKernel(a.r, a.c);
+    const long double s = SinKernel<true>(a.r, a.c);
+    const long double c = CosKernel<true>(a.r, a.c);
     switch (a.quadrant) {
     case 0: return {s, c};
     case 1: return {c, -s};
