@@ -12,9 +12,12 @@ Everything is computed here with mpmath at 200 digits:
    n below 2^23; P4 is the rest rounded to 64 bits.
 2. 2/pi rounded to 64 bits (it only chooses n; the reduction does not depend
    on its last bit).
-3. The Taylor coefficients (-1)^k / (2k+1)! and (-1)^k / (2k)!, rounded to 64
-   bits, as far as the first omitted term on |r| <= pi/4 + 2^-20 stays below
-   2^-72 of the result.
+3. The kernels' polynomials in z = r^2 on |r| <= pi/4 + 2^-20:
+   sin r = r + r^3 S(z) and cos r = 1 - z/2 + z^2 C(z), with S and C the
+   Chebyshev interpolants of degree 7 of (sin sqrt z - sqrt z) / z^1.5 and
+   (cos sqrt z - 1 + z/2) / z^2 (mpmath.chebyfit, near the best polynomial),
+   their coefficients rounded to 64 bits. Their errors, printed with --bound,
+   are below 2^-77 and 2^-81: far below the result's last place.
 4. --bound: for each binade [2^e, 2^(e+1)) of long doubles below 2^23, a lower
    bound of |x - n pi/2| over all x in it (n the nearest integer): with
    x = M 2^(e-63), M < 2^64, this is (pi/2) min ||M a|| for a = 2^(e-63) 2/pi,
@@ -64,17 +67,27 @@ def split_pi():
     return p1, p2, p3, p4
 
 
-def taylor(odd):
-    r = HALF_PI / 2 + mp.mpf(2) ** -20
-    result = mp.sin(r) if odd else mp.cos(r)
-    coeffs, k = [], 0
-    while True:
-        power = 2 * k + 1 if odd else 2 * k
-        term = r ** power / mp.factorial(power)
-        if term < result * mp.mpf(2) ** -72:
-            return coeffs
-        coeffs.append(round_bits((-1) ** k / mp.factorial(power), 64))
-        k += 1
+KERNEL_LIMIT = (HALF_PI / 2 + mp.mpf(2) ** -20) ** 2
+KERNEL_TERMS = 8
+
+
+def sin_part(z):
+    if z == 0:
+        return mp.mpf(-1) / 6
+    r = mp.sqrt(z)
+    return (mp.sin(r) - r) / (z * r)
+
+
+def cos_part(z):
+    if z == 0:
+        return mp.mpf(1) / 24
+    return (mp.cos(mp.sqrt(z)) - 1 + z / 2) / (z * z)
+
+
+def kernel(f):
+    """Coefficients from z^0 up, and the interpolation's largest error."""
+    coeffs, error = mp.chebyfit(f, [0, KERNEL_LIMIT], KERNEL_TERMS, error=True)
+    return [round_bits(c, 64) for c in reversed(coeffs)], error
 
 
 def convergent_bound(a, limit):
@@ -103,6 +116,9 @@ def bounds():
         print(f"2^{e:<3}    {mp.nstr(b, 6):>14}    {float(mp.log(b, 2)):8.2f}")
         worst = b if worst is None else min(worst, b)
     print(f"smallest: 2^{float(mp.log(worst, 2)):.2f}")
+    for name, f in (("S", sin_part), ("C", cos_part)):
+        _, error = kernel(f)
+        print(f"kernel polynomial {name}: largest error 2^{float(mp.log(error, 2)):.2f}")
 
 
 def convergents(a, limit):
@@ -162,12 +178,10 @@ def main():
     for i, p in enumerate((p1, p2, p3, p4), 1):
         print(f"constexpr long double HalfPi{i} = {ld(p)};")
     print(f"constexpr long double QuarterPi = {ld(round_bits(HALF_PI / 2, 64))};")
-    for name, odd in (("SinCoefficients", True), ("CosCoefficients", False)):
-        c = taylor(odd)
-        print(f"constexpr long double {name}[] = {{")
-        for v in c:
-            print(f"    {ld(v)},")
-        print("};")
+    for prefix, f in (("S", sin_part), ("C", cos_part)):
+        coeffs, _ = kernel(f)
+        for k, v in enumerate(coeffs):
+            print(f"constexpr long double {prefix}{k} = {ld(v)};")
 
 
 if __name__ == "__main__":

@@ -25,13 +25,13 @@ struct SineCosine {
 //   sin x, cos x (SinCos both, from one reduction)
 //
 // Notes:
-//  1. For |x| < OwnTrigLimit, x is reduced to r = x - n pi/2 with |r| <= pi/4
-//     (a few ulps more when x n is chosen from a rounded x 2/pi), carried as a
-//     pair r + c; the reduction is exact to far below an ulp of r (see
-//     sincos.cpp for the proof). The kernels are the Taylor series of sin and
-//     cos on r, corrected to first order for c. The error is below one unit
-//     in the last place of the 64-bit mantissa (tests/numeric: worst found
-//     0.52 ulp against a 113-bit reference).
+//  1. For |x| < OwnTrigLimit, x is reduced to r = x - n pi/2 with |r| <=
+//     pi/4 + 2^-28, carried as a pair r + c; the reduction is exact to far
+//     below an ulp of r (see sincos.cpp for the proof). The kernels are
+//     polynomials in r^2 (near-best on the interval), corrected to first
+//     order for c. The error is below one unit in the last place of the
+//     64-bit mantissa (tests/numeric/sincos_test.cpp reports the worst found
+//     against 113-bit references).
 //  2. Built with PE_LIBM_TRIG, the three are sinl and cosl of the C library,
 //     for a whole-output comparison of both builds.
 //  3. sin(-0) is -0; infinities and NaN give NaN, as the C library does.
