@@ -98,7 +98,10 @@ def profile(directory, days):
     print(f"  own sine and cosine:                              {100 * own / total:5.1f} %")
     print(f"  math library sine/cosine/arc tangent/square root: {100 * math / total:5.1f} %")
     print(f"  whole math library:                               {100 * libm / total:5.1f} %")
-    print(f"  RoundToReal48 (the stores):                       {100 * rounding / total:5.1f} %")
+    if rounding:
+        print(f"  RoundToReal48 (the stores):                       {100 * rounding / total:5.1f} %")
+    else:
+        print("  RoundToReal48 (the stores):                       inline, within its callers")
     print(f"  the rest:                                         {100 * (total - own - libm - rounding) / total:5.1f} %")
     print("  the largest others:")
     skip = ("libm", "RoundToReal48") + OWN_TRIG
