@@ -154,7 +154,9 @@ struct BatchOptions {
 
 BatchOptions ParseOptions(const std::vector<std::string>& args)
 {
-    enum : int { Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version, Jobs };
+    enum : int {
+        Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version, Jobs
+    };
     static const option longOptions[] = {
         {"planet", required_argument, nullptr, Planet},     {"event", required_argument, nullptr, Event},
         {"start", required_argument, nullptr, Start},       {"days", required_argument, nullptr, Days},
