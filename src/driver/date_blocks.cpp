@@ -1,32 +1,37 @@
 #include "driver/date_blocks.hpp"
 
-#include <atomic>
 #include <system_error>
-#include <thread>
 
 namespace pe {
 
-void RunOnThreads(int jobs, std::size_t count, const std::function<void(std::size_t)>& task)
+ParallelSearch::ParallelSearch(int helpers, std::size_t count, std::function<void(std::size_t)> task)
+    : count_(count), task_(std::move(task))
 {
-    if (jobs <= 1 || count <= 1) {
-        for (std::size_t i = 0; i < count; ++i) task(i);
-        return;
-    }
-    std::atomic<std::size_t> nextIndex{0};
-    const auto work = [&] {
-        for (std::size_t i = nextIndex++; i < count; i = nextIndex++) task(i);
-    };
-    // The calling thread is one of the workers.
-    const std::size_t helpers = std::min<std::size_t>(static_cast<std::size_t>(jobs), count) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
+    const std::size_t wanted = std::min(static_cast<std::size_t>(std::max(helpers, 0)), count);
+    threads_.reserve(wanted);
     try {
-        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+        for (std::size_t t = 0; t < wanted; ++t) threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one do the work.
+        // No more threads to be had: the ones started and Help do the work.
     }
-    work();
-    for (std::thread& t : threads) t.join();
+}
+
+ParallelSearch::~ParallelSearch()
+{
+    Cancel();
+    for (std::thread& t : threads_) t.join();
+}
+
+void ParallelSearch::Help()
+{
+    Work();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+}
+
+void ParallelSearch::Work()
+{
+    for (std::size_t i = next_++; i < count_; i = next_++) task_(i);
 }
 
 }  // namespace pe

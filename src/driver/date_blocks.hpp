@@ -3,9 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "calendar/calendar.hpp"
@@ -18,20 +21,40 @@ namespace pe {
 // signal or an error within a few milliseconds.
 inline constexpr long BlockDatesPerJob = 512;
 
-// RunOnThreads
+// ParallelSearch
 //
-// Calls task(i) for every i in [0, count) on `jobs` threads and returns when
-// all calls have returned.
+// Calls task(i) for every i in [0, count) on helper threads started at once,
+// and on the calling thread when it calls Help; the destructor waits for
+// every call in progress.
 //
 // Given:
-//   jobs    threads, 1 or more (1: every call on the calling thread, in order)
-//   count   number of calls
-//   task    must not throw; calls for different i run at the same time
+//   helpers   threads to start, 0 or more (fewer when the system has no more)
+//   count     number of calls
+//   task      must not throw; calls for different i run at the same time
 //
 // Notes:
 //  1. The indices are handed out one at a time from a shared counter, so a
-//     slow date does not hold up the dates after it on other threads.
-void RunOnThreads(int jobs, std::size_t count, const std::function<void(std::size_t)>& task);
+//     slow call does not hold up the others.
+//  2. Cancel stops handing out indices; the calls not yet begun are never
+//     made. The destructor cancels what Help has not finished.
+class ParallelSearch {
+public:
+    ParallelSearch(int helpers, std::size_t count, std::function<void(std::size_t)> task);
+    ParallelSearch(const ParallelSearch&) = delete;
+    ParallelSearch& operator=(const ParallelSearch&) = delete;
+    ~ParallelSearch();
+    // Works on the calls left and returns when every call has returned.
+    void Help();
+    void Cancel() { next_ = count_; }
+
+private:
+    void Work();
+
+    std::size_t count_;
+    std::function<void(std::size_t)> task_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::thread> threads_;
+};
 
 // SearchDatesInBlocks
 //
@@ -54,53 +77,76 @@ void RunOnThreads(int jobs, std::size_t count, const std::function<void(std::siz
 //
 // Notes:
 //  1. Dates are taken in blocks of jobs * BlockDatesPerJob, clipped to the
-//     span: no date beyond `count` is searched. A block is searched whole,
-//     then consumed.
+//     span: no date beyond `count` is searched. While the calling thread
+//     consumes one block, the other threads search the next, and the calling
+//     thread joins them when it is done.
 //  2. An exception thrown by search is rethrown on the calling thread when its
 //     date's turn comes, after every earlier date has been consumed, so a run
-//     stops exactly where the one-thread run would; the block's later results
-//     are dropped.
-//  3. An exception thrown by consume, or a false, ends the walk at once; no
-//     further block is searched.
+//     stops exactly where the one-thread run would; later results are dropped.
+//  3. An exception thrown by consume, or a false, ends the walk: the search of
+//     the next block (inside the span) is cancelled and waited for; no
+//     further block is begun.
 //  4. The result of a date depends only on the date, never on the number of
 //     threads, so the consumer sees the same sequence for every `jobs`.
 template <class Result, class Search, class Consume>
 long SearchDatesInBlocks(CivilDate first, long count, int jobs, Search&& search, Consume&& consume)
 {
+    struct Block {
+        std::vector<CivilDate> dates;
+        std::vector<Result> results;
+        std::vector<std::exception_ptr> errors;
+    };
     jobs = std::max(jobs, 1);
     const long blockSize = static_cast<long>(jobs) * BlockDatesPerJob;
-    std::vector<CivilDate> dates;
-    std::vector<Result> results;
-    std::vector<std::exception_ptr> errors;
     CivilDate next = first;
     bool calendarLeft = true;
-    long consumed = 0;
-    while (consumed < count && calendarLeft) {
-        const long size = std::min(blockSize, count - consumed);
-        dates.clear();
-        while (static_cast<long>(dates.size()) < size) {
-            dates.push_back(next);
+    long taken = 0;  // dates put into blocks
+    const auto fill = [&](Block& block) {
+        const long size = std::min(blockSize, count - taken);
+        block.dates.clear();
+        while (static_cast<long>(block.dates.size()) < size) {
+            block.dates.push_back(next);
             if (!NextCalendarDate(next)) {
                 calendarLeft = false;
                 break;
             }
         }
-        results.assign(dates.size(), Result{});
-        errors.assign(dates.size(), nullptr);
-        RunOnThreads(jobs, dates.size(), [&](std::size_t i) {
+        taken += static_cast<long>(block.dates.size());
+        block.results.assign(block.dates.size(), Result{});
+        block.errors.assign(block.dates.size(), nullptr);
+    };
+    const auto taskFor = [&search](Block& block) {
+        return [&block, &search](std::size_t i) {
             try {
-                results[i] = search(dates[i]);
+                block.results[i] = search(block.dates[i]);
             } catch (...) {
-                errors[i] = std::current_exception();
+                block.errors[i] = std::current_exception();
             }
-        });
-        for (std::size_t i = 0; i < dates.size(); ++i) {
-            if (errors[i]) std::rethrow_exception(errors[i]);
-            ++consumed;
-            if (!consume(dates[i], std::move(results[i]))) return consumed;
+        };
+    };
+
+    Block current, ahead;
+    if (count <= 0) return 0;
+    fill(current);
+    ParallelSearch(jobs - 1, current.dates.size(), taskFor(current)).Help();
+    long consumed = 0;
+    for (;;) {
+        const bool more = taken < count && calendarLeft;
+        std::optional<ParallelSearch> searchAhead;
+        if (more) {
+            fill(ahead);
+            searchAhead.emplace(jobs - 1, ahead.dates.size(), taskFor(ahead));
         }
+        for (std::size_t i = 0; i < current.dates.size(); ++i) {
+            if (current.errors[i]) std::rethrow_exception(current.errors[i]);
+            ++consumed;
+            if (!consume(current.dates[i], std::move(current.results[i]))) return consumed;
+        }
+        if (!more) return consumed;
+        searchAhead->Help();
+        searchAhead.reset();
+        std::swap(current, ahead);
     }
-    return consumed;
 }
 
 }  // namespace pe

@@ -92,13 +92,14 @@ TEST(SearchDatesInBlocks, AnErrorComesAtItsDateAfterEveryEarlierOne)
     }
 }
 
-TEST(SearchDatesInBlocks, AConsumerThatStopsEndsTheSearchAfterItsBlock)
+TEST(SearchDatesInBlocks, AConsumerThatStopsEndsTheSearchAfterTheNextBlock)
 {
     for (int jobs : {1, 3}) {
         const Outcome o = SearchSpan({1, 1, 2027}, 100000, jobs, 0, 10);
         EXPECT_EQ(o.consumed.size(), 10u);
         EXPECT_FALSE(o.threw);
-        EXPECT_LE(o.searched, jobs * BlockDatesPerJob);  // the first block only
+        // The first block, and at most the one searched while it was consumed.
+        EXPECT_LE(o.searched, 2 * jobs * BlockDatesPerJob);
     }
 }
 
