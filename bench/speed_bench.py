@@ -12,9 +12,11 @@
    library's sine and cosine (build/planet-events-libm); PyEphem is timed in
    its own loop, without interpreter start-up and import
    (bench/peers/ephem_events.py). Repetitions are interleaved; medians.
-2. Threads: all 21 cases with --jobs 1, 2, 4, 8 and the number of
-   processors, as days per second of wall time and of CPU time (user +
-   system of the process, from wait4): the gain per core, honestly.
+2. Threads: all 21 cases, --threads-years each (default 100), with --jobs
+   1, 2, 4, 8 and the number of processors, as days per second of wall time
+   and of CPU time (user + system of the process, from wait4): the gain per
+   core, honestly. A new thread waits for a free core: on a busy machine the
+   wall time gains less than the CPU time shows.
 
 The machine is shared: the figures are noisy. Compare ratios within one run.
 """
@@ -114,6 +116,8 @@ def threads(days, reps, directory):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--years", type=int, default=10)
+    ap.add_argument("--threads-years", type=int, default=100,
+                    help="years per case in the thread table (long runs, so start-up weighs little)")
     ap.add_argument("--reps", type=int, default=3)
     ap.add_argument("--threads-only", action="store_true")
     ap.add_argument("--single-only", action="store_true")
@@ -127,7 +131,7 @@ def main():
         if not a.threads_only:
             single_thread(days, a.reps, directory, a.before)
         if not a.single_only:
-            threads(days, a.reps, directory)
+            threads(round(365.25 * a.threads_years), a.reps, directory)
 
 
 if __name__ == "__main__":
