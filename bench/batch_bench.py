@@ -35,7 +35,7 @@ EVENTS = ["rise", "set", "transit"]
 def wall_seconds(args, directory):
     """One batch run, timed as a whole process."""
     start = time.perf_counter()
-    subprocess.run([BINARY, *args, "--quiet", "--dir", directory], check=True)
+    subprocess.run([BINARY, *args, "--jobs", "1", "--quiet", "--dir", directory], check=True)
     return time.perf_counter() - start
 
 
@@ -53,14 +53,18 @@ def peak_memory_kib(days, directory):
     if not os.access("/usr/bin/time", os.X_OK):
         return None
     err = subprocess.run(["/usr/bin/time", "-f", "%M", BINARY, "--planet", "1", "--event", "rise",
-                          "--start", "2000-01-01", "--days", str(days), "--quiet", "--dir", directory],
+                          "--start", "2000-01-01", "--days", str(days), "--jobs", "1", "--quiet",
+                          "--dir", directory],
                          check=True, capture_output=True, text=True).stderr
     return int(err.strip().splitlines()[-1])
 
 
 # Functions of the math library: the sines and cosines with their argument
-# reduction, the arc tangent, the square root.
+# reduction, the arc tangent, the square root; and the program's own sine and
+# cosine (src/numeric), which replace the library's unless built with
+# -DPE_LIBM_TRIG=ON.
 MATH = ("sinl", "cosl", "sincosl", "kernel_sinl", "kernel_cosl", "rem_pio2", "atanl", "sqrtl")
+OWN_TRIG = ("pe::Sin(", "pe::Cos(", "pe::SinCos(")
 
 
 def profile(directory, days):
@@ -70,7 +74,7 @@ def profile(directory, days):
     out = os.path.join(directory, "callgrind.out")
     subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", BINARY,
                     "--planet", "1", "--event", "rise", "--start", "2000-01-01", "--days", str(days),
-                    "--quiet", "--dir", directory], check=True, capture_output=True)
+                    "--jobs", "1", "--quiet", "--dir", directory], check=True, capture_output=True)
     text = subprocess.run(["callgrind_annotate", "--inclusive=no", "--threshold=100", out],
                           check=True, capture_output=True, text=True).stdout
     total, rows = 0, []
@@ -88,11 +92,20 @@ def profile(directory, days):
         return
     math = sum(c for c, name in rows if "libm" in name and any(m in name for m in MATH))
     libm = sum(c for c, name in rows if "libm" in name)
+    own = sum(c for c, name in rows if any(m in name for m in OWN_TRIG))
+    rounding = sum(c for c, name in rows if "RoundToReal48" in name)
     print(f"\nInstructions, Mercury rising, {days} days: {total:,}")
+    print(f"  own sine and cosine:                              {100 * own / total:5.1f} %")
     print(f"  math library sine/cosine/arc tangent/square root: {100 * math / total:5.1f} %")
     print(f"  whole math library:                               {100 * libm / total:5.1f} %")
+    if rounding:
+        print(f"  RoundToReal48 (the stores):                       {100 * rounding / total:5.1f} %")
+    else:
+        print("  RoundToReal48 (the stores):                       inline, within its callers")
+    print(f"  the rest:                                         {100 * (total - own - libm - rounding) / total:5.1f} %")
     print("  the largest others:")
-    for count, name in sorted(((c, n) for c, n in rows if "libm" not in n), reverse=True)[:8]:
+    skip = ("libm", "RoundToReal48") + OWN_TRIG
+    for count, name in sorted(((c, n) for c, n in rows if not any(k in n for k in skip)), reverse=True)[:8]:
         print(f"    {100 * count / total:5.1f} %  {name.split(':')[-1][:70]}")
 
 

@@ -4,7 +4,8 @@
 For each planet and phenomenon the same span of dates, for the same site, is
 computed by three whole processes:
 
-  ours     planet-events in batch mode (--quiet, --dir in a temporary folder)
+  ours     planet-events in batch mode on one thread (--jobs 1, --quiet, --dir in a
+           temporary folder)
   PyEphem  bench/peers/ephem_events.py (Debian's python3-ephem)
   libnova  bench/peers/libnova_events.c, built here with gcc -O2 ... -lnova -lm
 
@@ -141,7 +142,7 @@ def main():
                 ours_cmd = [args.binary, "--planet", str(p), "--event", str(e),
                             "--start=" + args.start, "--days", str(args.days),
                             "--latitude", site[0], "--longitude", site[1], "--zone", site[2],
-                            "--dir", ours_dir, "--quiet"]
+                            "--jobs", "1", "--dir", ours_dir, "--quiet"]
                 py_out = os.path.join(work, "ephem.dat")
                 py_cmd = [py, os.path.join(PEERS, "ephem_events.py"), str(p), str(e), args.start,
                           str(args.days), *site, py_out]

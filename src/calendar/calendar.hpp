@@ -45,6 +45,14 @@ JulianDay JulianDayOfDate(Int16 day, Int16 month, Int16 year);
 JulianDay JulianDayOfInstant(Int16 hours, Int16 minutes, Int16 clockZone, Int16 clockShift,
                              Int16 day, Int16 month, Int16 year, Real48 seconds);
 
+// JulianDayOfClock
+//
+// JulianDayOfInstant with the Julian Day of the date given: dateAt0h must be
+// JulianDayOfDate(day, month, year), which is the same for every clock time
+// of the date, so a caller may take it once. The same result.
+JulianDay JulianDayOfClock(JulianDay dateAt0h, Int16 hours, Int16 minutes, Int16 clockZone,
+                           Int16 clockShift, Real48 seconds);
+
 // DaysInMonth
 //
 // Given:
@@ -74,5 +82,11 @@ bool IsCalendarDate(CivilDate date);
 //   date    the next date, whose Julian Day is one more
 //   true; false, with date unchanged, after 32767 December 31
 bool NextCalendarDate(CivilDate& date);
+
+// NextCalendarDate with the length of the date's month carried along:
+// monthLength must be DaysInMonth(date.month, date.year) on entry and is that
+// of the new date's month on return; it is computed only when the month
+// changes. The same dates.
+bool NextCalendarDate(CivilDate& date, int& monthLength);
 
 }  // namespace pe

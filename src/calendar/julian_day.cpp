@@ -34,11 +34,17 @@ JulianDay JulianDayOfDate(Int16 day, Int16 month, Int16 year)
 JulianDay JulianDayOfInstant(Int16 hours, Int16 minutes, Int16 clockZone, Int16 clockShift, Int16 day,
                              Int16 month, Int16 year, Real48 seconds)
 {
+    return JulianDayOfClock(JulianDayOfDate(day, month, year), hours, minutes, clockZone, clockShift,
+                            seconds);
+}
+
+JulianDay JulianDayOfClock(JulianDay dateAt0h, Int16 hours, Int16 minutes, Int16 clockZone,
+                           Int16 clockShift, Real48 seconds)
+{
     const Real48 F =
         ((((hours + minutes / 60.0L) + seconds / 3600.0L) - clockZone) - clockShift) / 24.0L;
-    const JulianDay J0 = JulianDayOfDate(day, month, year);
     // One rounding, of the extended sum, to double.
-    return static_cast<double>(J0 + static_cast<long double>(F));
+    return static_cast<double>(dateAt0h + static_cast<long double>(F));
 }
 
 }  // namespace pe

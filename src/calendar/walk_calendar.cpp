@@ -34,23 +34,29 @@ bool IsCalendarDate(CivilDate date)
 
 bool NextCalendarDate(CivilDate& date)
 {
+    int monthLength = DaysInMonth(date.month, date.year);
+    return NextCalendarDate(date, monthLength);
+}
+
+bool NextCalendarDate(CivilDate& date, int& monthLength)
+{
     if (IsReformMonth(date.month, date.year) && date.day == LastJulianDay) {
         date.day = FirstGregorianDay;
         return true;
     }
-    if (date.day < DaysInMonth(date.month, date.year)) {
+    if (date.day < monthLength) {
         ++date.day;
         return true;
     }
     if (date.month < 12) {
         ++date.month;
-        date.day = 1;
-        return true;
+    } else {
+        if (date.year == LastYear) return false;
+        ++date.year;
+        date.month = 1;
     }
-    if (date.year == LastYear) return false;
-    ++date.year;
-    date.month = 1;
     date.day = 1;
+    monthLength = DaysInMonth(date.month, date.year);
     return true;
 }
 

@@ -7,7 +7,9 @@
 // from 2^-128 up to (2 - 2^-39) * 2^126, about 1.7e38.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace pe {
@@ -41,6 +43,60 @@ constexpr long double Degrees(long double radians) { return (radians * 180.0L) /
 //     RunTimeError(FloatingPointOverflow), run-time error 205; a NaN, which
 //     the format cannot hold, throws RunTimeError(InvalidFloatingPointOperation).
 double RoundToReal48(long double x);
+
+// Throws RunTimeError(InvalidFloatingPointOperation) for a NaN, else
+// RunTimeError(FloatingPointOverflow): the values a Real48 cannot hold.
+[[noreturn]] void ThrowUnstorable(bool notANumber);
+
+// Inline: the program stores a Real48 some hundred times a pass, and a call
+// would cost a round trip of the 80-bit argument through memory each time.
+namespace real48_detail {
+constexpr int KeptBits = 40;  // significant bits of a Real48
+// The layout of a double: 52 fraction bits below the hidden bit, 11 bits of
+// exponent biased by 1023, the sign.
+constexpr int DoubleFractionBits = 52;
+constexpr int DoubleBias = 1023;
+constexpr std::uint64_t SignMask = std::uint64_t{1} << 63;
+constexpr std::uint64_t InfinityBits = std::uint64_t{0x7ff} << DoubleFractionBits;
+// The 13 fraction bits of a double below the 40 kept, and the 41st alone.
+constexpr int DroppedBits = DoubleFractionBits + 1 - KeptBits;
+constexpr std::uint64_t DroppedMask = (std::uint64_t{1} << DroppedBits) - 1;
+constexpr std::uint64_t TieBits = std::uint64_t{1} << (DroppedBits - 1);
+// Magnitudes of 2^127 and beyond overflow; below 2^-128 they become zero.
+constexpr std::uint64_t OverflowBits = std::uint64_t{127 + DoubleBias} << DoubleFractionBits;
+constexpr std::uint64_t SmallestBits = std::uint64_t{-128 + DoubleBias} << DoubleFractionBits;
+
+}  // namespace real48_detail
+
+inline double RoundToReal48(long double x)
+{
+    using namespace real48_detail;
+    // The value goes through a double, rounded to 53 bits, rather than
+    // through the extended layout in memory: reading the integer halves of a
+    // just stored extended value stalls the processor, a double does not.
+    // From the 53 bits the rule "40 bits plus the 41st" gives the same result
+    // as from the 64 but in one case: when the rounding to 53 bits carried up
+    // into a tie (the 41st bit set, the 42nd to 53rd clear, and the double
+    // above x in magnitude), the extended value was below the tie and the 40
+    // bits are kept as they are.
+    const double d = static_cast<double>(x);
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    const std::uint64_t sign = bits & SignMask;
+    std::uint64_t magnitude = bits & ~SignMask;
+    if (magnitude >= InfinityBits) ThrowUnstorable(magnitude > InfinityBits);
+    const bool carriedIntoTie = (magnitude & DroppedMask) == TieBits && fabsl(x) < fabs(d);
+    if (!carriedIntoTie) magnitude += TieBits;  // add the 41st bit; a carry moves the exponent
+    magnitude &= ~DroppedMask;
+
+    if (magnitude >= OverflowBits) ThrowUnstorable(false);
+    if (magnitude < SmallestBits) return 0.0;
+    bits = sign | magnitude;
+    double result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
 
 // A stored real. Constructing one rounds; reading one is exact.
 class Real48 {

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calendar/calendar.hpp"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int UsageStatus = 2;  // the command-line convention for a bad invocation
 constexpr long DefaultDays = 365;
+constexpr unsigned MaxJobs = 1024;
 // A chart keeps its rows until the page is drawn: a century is some 70 MB of
 // rows for every planet and phenomenon, and more dates than that would not
 // show on one page anyway.
@@ -61,6 +63,8 @@ constexpr const char* Usage =
     "                   the end. Alone it writes no table and no result file; with --format\n"
     "                   table, csv or json the same run writes the table too\n"
     "  --dir DIR        classic: directory of the result file (default the current one)\n"
+    "  --jobs N         threads searching the dates (default the number of\n"
+    "                   processors); the output is the same for every N\n"
     "  --quiet          classic: no result lines on the console\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
@@ -224,10 +228,17 @@ CivilDate Today(const LocalZone& zone)
     return CivilDateOfDayNumber(LocalInstantOf(ut, zone.OffsetAt(ut)).day);
 }
 
+int DefaultJobs()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : static_cast<int>(std::min(processors, MaxJobs));
+}
+
 struct BatchOptions {
     RunSettings settings;
     long days = DefaultDays;
     std::string directory;
+    int jobs = DefaultJobs();
     bool quiet = false;
     bool help = false;
     bool version = false;
@@ -258,7 +269,7 @@ OutputFormat ParseFormat(const std::string& value)
 BatchOptions ParseOptions(const std::vector<std::string>& args)
 {
     enum : int { Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version, Tz,
-                 Format, Output, Chart };
+                 Format, Output, Jobs, Chart };
     static const option longOptions[] = {
         {"planet", required_argument, nullptr, Planet},     {"event", required_argument, nullptr, Event},
         {"start", required_argument, nullptr, Start},       {"days", required_argument, nullptr, Days},
@@ -267,7 +278,9 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
         {"quiet", no_argument, nullptr, Quiet},             {"help", no_argument, nullptr, Help},
         {"version", no_argument, nullptr, Version},         {"tz", required_argument, nullptr, Tz},
         {"format", required_argument, nullptr, Format},     {"output", required_argument, nullptr, Output},
-        {"chart", required_argument, nullptr, Chart},       {nullptr, 0, nullptr, 0}};
+        {"jobs", required_argument, nullptr, Jobs},
+        {"chart", required_argument, nullptr, Chart},
+        {nullptr, 0, nullptr, 0}};
 
     std::vector<std::string> storage;
     storage.reserve(args.size() + 1);
@@ -341,6 +354,10 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
             if (value.empty()) throw BadOption{"--dir: expected a directory"};
             o.directory = value;
             o.dirGiven = true;
+            break;
+        case Jobs:
+            o.jobs = static_cast<int>(
+                ParseWhole("--jobs", value, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
             break;
         case Quiet: o.quiet = true; break;
         case Help: o.help = true; break;
@@ -454,10 +471,12 @@ int RunBatch(const std::vector<std::string>& args)
     ConsoleAndFileSink sink(console, &file, options.quiet);
     return RunGuarded(console, file, sink, [&]() -> int {
         file = ResultFile::Create(options.directory, ResultFileName(options.settings.eventKind));
-        const long written = Walk(options.settings, sink, [&](long lines) {
+        const long written = options.jobs == 1 ? Walk(options.settings, sink, [&](long lines) {
             ThrowOnTerminationSignal();
             return lines < options.days;
-        });
+        })
+                                               : WalkOnThreads(options.settings, options.days, options.jobs,
+                                                               sink, ThrowOnTerminationSignal);
         sink.Settle();
         file.Close();
         console.Flush();

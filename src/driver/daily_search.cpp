@@ -21,8 +21,19 @@ int IterateTrialTime(Real48& trialTime, const std::function<Real48(Real48 trialT
     }
 }
 
+SearchConstants PrepareSearch(const RunSettings& settings)
+{
+    return {PrepareHorizon(PlanetHorizon, settings.site.latitude)};
+}
+
 DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
                              ElementArrays& elements)
+{
+    return SearchDailyEvent(walkDate, settings, PrepareSearch(settings), elements);
+}
+
+DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
+                             const SearchConstants& constants, ElementArrays& elements)
 {
     const PlanetIndex p = settings.planet;
     const ObserverSite& site = settings.site;
@@ -35,6 +46,12 @@ DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& setti
     Int16 secondFlag = 0;
     Real48 X, Y, Z, rightAscension, declination;
 
+    // Exact reuse: the same arguments give the same bits.
+    const JulianDay dateAt0h = JulianDayOfDate(walkDate.day, walkDate.month, walkDate.year);
+    JulianDay midnightTaken = 0.0;
+    Real48 siderealAtMidnight;
+    bool siderealTaken = false;
+
     IterateTrialTime(trialTime, [&](Real48 trial) {
         // The clock reading of the trial time: hours + minutes/60 + seconds/3600 is the trial time.
         const long double t = trial;
@@ -43,19 +60,24 @@ DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& setti
         const auto minutes = static_cast<Int16>(truncl(minutesExact));
         const Real48 seconds = (minutesExact - minutes) * 60.0L;
 
-        const JulianDay jd = JulianDayOfInstant(hours, minutes, clockZone, clockShift, walkDate.day,
-                                                walkDate.month, walkDate.year, seconds);
+        const JulianDay jd = JulianDayOfClock(dateAt0h, hours, minutes, clockZone, clockShift, seconds);
         SunPosition(jd, X, Y, Z);
         PlanetElements(jd, elements.NodeLongitude, elements.Inclination, elements.Eccentricity,
                        elements.SemiMajorAxis, elements.PerihelionArgument, elements.MeanAnomaly, p);
         PlanetPlace(elements.SemiMajorAxis[p], elements.Eccentricity[p], elements.PerihelionArgument[p],
                     elements.NodeLongitude[p], elements.Inclination[p], jd, X, Y, Z, rightAscension,
                     declination, elements.MeanAnomaly[p]);
-        RiseSetFromTransit(PlanetHorizon, site.latitude, declination, rightAscension, eventSidereal,
-                           settings.eventKind);
+        RiseSetFromTransit(constants.horizon, declination, rightAscension, eventSidereal, settings.eventKind);
         secondFlag = 0;  // the flag describes this pass only
+        const JulianDay midnight = MidnightOfUtDay(jd);
+        if (!siderealTaken || midnight != midnightTaken) {
+            siderealAtMidnight = SiderealTime(midnight, Real48());
+            midnightTaken = midnight;
+            siderealTaken = true;
+        }
         Real48 eventTime;
-        EventLegalTime(jd, site.longitude, eventSidereal, eventTime, secondTime, clockZone, secondFlag);
+        EventLegalTime(jd, site.longitude, eventSidereal, eventTime, secondTime, clockZone, secondFlag,
+                       siderealAtMidnight);
         return eventTime;
     });
 

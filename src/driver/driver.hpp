@@ -10,6 +10,7 @@
 
 #include "common/types.hpp"
 #include "output/output.hpp"
+#include "timing/timing.hpp"
 
 namespace pe {
 
@@ -47,6 +48,32 @@ struct DailyEvents {
 //     not cross the horizon circle) gives no event.
 DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
                              ElementArrays& elements);
+
+// The values of the daily search that are the same for every walk date of a
+// run: the sines of the horizon's depression and of the latitude and the
+// cosine of the latitude.
+struct SearchConstants {
+    HorizonFactors horizon;
+};
+
+// PrepareSearch
+//
+// Given:
+//   settings    the run's settings
+// Returned:
+//   the constants of SearchDailyEvent for the run
+SearchConstants PrepareSearch(const RunSettings& settings);
+
+// SearchDailyEvent with the run's constants taken once: the same result.
+//
+// Notes:
+//  1. Within the date, the Julian Day of 0h of the walk date and the sidereal
+//     time at 0h of the UT day of the trial instant are taken once; the
+//     latter is taken again only if a trial instant falls on another UT day.
+//  2. Reads only its arguments, so dates may be searched on several threads,
+//     each with its own element arrays.
+DailyEvents SearchDailyEvent(const CivilDate& walkDate, const RunSettings& settings,
+                             const SearchConstants& constants, ElementArrays& elements);
 
 // IterateTrialTime
 //
@@ -130,6 +157,30 @@ void WriteResultLine(const ResultLine& line, EventKind kind, std::string_view pl
 //     keepGoing ends the walk.
 long Walk(const RunSettings& settings, ResultLineSink& out,
           const std::function<bool(long linesWritten)>& keepGoing);
+
+// WalkOnThreads
+//
+// The walk of a batch run with the dates searched on several threads: the
+// same lines, in the same order, as Walk stopped after `lines` lines.
+//
+// Given:
+//   settings    the run's settings (a valid start date)
+//   lines       result lines to write, 1 or more
+//   jobs        threads, 1 or more
+//   checkRun    called on the calling thread after each walk date, as Walk
+//               asks keepGoing; it may throw to end the run (a signal)
+// Returned:
+//   the number of lines written
+//
+// Notes:
+//  1. The walk needs lines + 1 dates, and one more with a zone of 0 or
+//     less, whose lines are final only after the next date: exactly those
+//     are searched (SearchDatesInBlocks), and the bookkeeping and the
+//     writing stay on the calling thread, date after date.
+//  2. An error of the search of a date is thrown after every line before it
+//     has been written, as in Walk.
+long WalkOnThreads(const RunSettings& settings, long lines, int jobs, ResultLineSink& out,
+                   const std::function<void()>& checkRun);
 
 // Parsing of typed numbers. A word that is not a valid number throws
 // RunTimeError(InvalidNumericFormat).

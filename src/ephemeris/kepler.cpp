@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "numeric/sincos.hpp"
+
 #include "ephemeris/ephemeris.hpp"
 
 namespace pe {
@@ -19,7 +21,7 @@ KeplerIteration SolveKeplerIteration(const Real48& M, const Real48& e)
     Real48 change;
     do {
         // The mean anomaly is converted afresh on every step and added last.
-        const Real48 next = e * sinl(current) + Radians(M);
+        const Real48 next = e * Sin(current) + Radians(M);
         change = fabsl(next - current);
         current = next;
         ++n;

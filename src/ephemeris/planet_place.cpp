@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "numeric/sincos.hpp"
+
 #include "ephemeris/ephemeris.hpp"
 
 namespace pe {
@@ -28,10 +30,10 @@ void PlanetPlace(const Real48& a, const Real48& e, const Real48& omega, const Re
     const Real48 ir = Radians(inclination);
 
     // Each sine and cosine is taken once; the formulas read the same values.
-    const long double cosNode = cosl(noder), sinNode = sinl(noder);
-    const long double cosIncl = cosl(ir), sinIncl = sinl(ir);
-    const long double cosEps = cosl(epsilon), sinEps = sinl(epsilon);
-    const long double cosOmega = cosl(omegar), sinOmega = sinl(omegar);
+    const auto [sinNode, cosNode] = SinCos(noder);
+    const auto [sinIncl, cosIncl] = SinCos(ir);
+    const auto [sinEps, cosEps] = SinCos(epsilon);
+    const auto [sinOmega, cosOmega] = SinCos(omegar);
 
     const Real48 nx = cosNode;
     const Real48 kx = (-cosIncl) * sinNode;
@@ -48,7 +50,7 @@ void PlanetPlace(const Real48& a, const Real48& e, const Real48& omega, const Re
     const Real48 qz = kz * cosOmega - nz * sinOmega;
 
     // 1 - e^2 is 1 minus the product, not a factored form.
-    const long double cosE = cosl(E), sinE = sinl(E);
+    const auto [sinE, cosE] = SinCos(E);
     const long double minorAxisFactor = sqrtl(1.0L - e * e);
     const Real48 hx = (a * px) * (cosE - e) + ((a * qx) * minorAxisFactor) * sinE;
     const Real48 hy = (a * py) * (cosE - e) + ((a * qy) * minorAxisFactor) * sinE;

@@ -15,20 +15,27 @@ constexpr long double SiderealDayWholeHours = 23.0L;
 constexpr long double SiderealDayMinutesInHours = 0.9333333333333333L;    // 56 min
 constexpr long double SiderealDaySecondsInHours = 0.0011362583333333334L;  // 4.09053 s
 
-// 0h of the UT day that contains jd. Unlike JulianDayAtMidnight the day's
-// fraction is not stored, so the result is exactly a whole number plus one half.
-JulianDay MidnightOfDay(JulianDay jd)
+}  // namespace
+
+JulianDay MidnightOfUtDay(JulianDay jd)
 {
     const long double fraction = static_cast<long double>(jd) - truncl(jd);
     const double wholeDay = static_cast<double>(jd - fraction);
     return static_cast<double>(fraction >= HalfDay ? wholeDay + HalfDay : wholeDay - HalfDay);
 }
 
-}  // namespace
-
 void EventLegalTime(const JulianDay& jd, const Real48& longitude, const Real48& eventSidereal,
                     Real48& eventTime, Real48& secondTime, const Int16& clockZone,
                     Int16& secondFlag)
+{
+    EventLegalTime(jd, longitude, eventSidereal, eventTime, secondTime, clockZone, secondFlag,
+                   SiderealTime(MidnightOfUtDay(jd), Real48()));
+}
+
+// jd is not read: its UT day is in siderealAtMidnight.
+void EventLegalTime(const JulianDay& /*jd*/, const Real48& longitude, const Real48& eventSidereal,
+                    Real48& eventTime, Real48& secondTime, const Int16& clockZone,
+                    Int16& secondFlag, const Real48& siderealAtMidnight)
 {
     secondTime = Real48();
     Real48 secondOccurrence;
@@ -36,7 +43,6 @@ void EventLegalTime(const JulianDay& jd, const Real48& longitude, const Real48& 
     // The sidereal time at Greenwich at which the event happens.
     const Real48 greenwichSidereal = eventSidereal - longitude;
 
-    const Real48 siderealAtMidnight = SiderealTime(MidnightOfDay(jd), Real48());
     const Real48 elapsedSidereal = ReduceElapsedHours(greenwichSidereal - siderealAtMidnight);
     const Real48 hoursAfterMidnight = elapsedSidereal / SiderealRate;
 

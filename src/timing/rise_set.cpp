@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "numeric/sincos.hpp"
+
 #include "timing/timing.hpp"
 
 namespace pe {
@@ -37,7 +39,27 @@ std::optional<Real48> HorizonDepression(HorizonKind kind)
 
 }  // namespace
 
+HorizonFactors PrepareHorizon(HorizonKind horizonKind, const Real48& latitude)
+{
+    HorizonFactors h;
+    const std::optional<Real48> depression = HorizonDepression(horizonKind);
+    if (!depression) return h;
+    h.known = true;
+    h.sinDepression = Sin(*depression);
+    const SineCosine ofLatitude = SinCos(Radians(latitude));
+    h.sinLatitude = ofLatitude.sine;
+    h.cosLatitude = ofLatitude.cosine;
+    return h;
+}
+
 void RiseSetFromTransit(HorizonKind horizonKind, const Real48& latitude, const Real48& declination,
+                        const Real48& rightAscension, Real48& eventSidereal, EventKind eventKind)
+{
+    RiseSetFromTransit(PrepareHorizon(horizonKind, latitude), declination, rightAscension, eventSidereal,
+                       eventKind);
+}
+
+void RiseSetFromTransit(const HorizonFactors& horizon, const Real48& declination,
                         const Real48& rightAscension, Real48& eventSidereal, EventKind eventKind)
 {
     if (eventKind == MeridianTransit) {
@@ -45,14 +67,12 @@ void RiseSetFromTransit(HorizonKind horizonKind, const Real48& latitude, const R
         return;
     }
     if (eventKind != Rising && eventKind != Setting) return;
-
-    const std::optional<Real48> depression = HorizonDepression(horizonKind);
-    if (!depression) return;
+    if (!horizon.known) return;
 
     // Cosine of the hour angle at which the planet crosses the horizon circle.
-    const long double delta = Radians(declination);
-    const long double phi = Radians(latitude);
-    const Real48 cosine = ((-sinl(*depression)) - sinl(delta) * sinl(phi)) / (cosl(delta) * cosl(phi));
+    const SineCosine ofDeclination = SinCos(Radians(declination));
+    const Real48 cosine = ((-horizon.sinDepression) - ofDeclination.sine * horizon.sinLatitude) /
+                          (ofDeclination.cosine * horizon.cosLatitude);
 
     if (cosine < -1.0L || cosine > 1.0L) {
         // Above the circle all day, or below it all day.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numeric/sincos.hpp"
+
 #include "timing/timing.hpp"
 
 namespace pe {
@@ -79,10 +81,10 @@ Real48 SiderealTime(JulianDay jd, Real48 offsetHours)
     const long double node = MoonNodeAt1950 - days * MoonNodeDailyDecrease;
     const long double sun = days * SunLongitudeDailyRate + SunLongitudeAt1950;
     const long double moon = days * MoonLongitudeDailyRate + MoonLongitudeAt1950;
-    const Real48 nutation = ((sinl(Radians(node)) * NodeAmplitude +
-                              sinl(Radians(node * 2)) * DoubleNodeAmplitude) -
-                             sinl(Radians(sun * 2)) * DoubleSunAmplitude) -
-                            sinl(Radians(moon * 2)) * DoubleMoonAmplitude;
+    const Real48 nutation = ((Sin(Radians(node)) * NodeAmplitude +
+                              Sin(Radians(node * 2)) * DoubleNodeAmplitude) -
+                             Sin(Radians(sun * 2)) * DoubleSunAmplitude) -
+                            Sin(Radians(moon * 2)) * DoubleMoonAmplitude;
     const Real48 nutationHours = nutation / DegreesPerHour;
 
     // Apparent sidereal time at Greenwich at 0h, then at the instant.

@@ -78,6 +78,22 @@ void EventLegalTime(const JulianDay& jd, const Real48& longitude, const Real48& 
                     Real48& eventTime, Real48& secondTime, const Int16& clockZone,
                     Int16& secondFlag);
 
+// MidnightOfUtDay
+//
+// Given:
+//   jd   instant
+// Returned:
+//   0h of the UT day that contains jd, exactly a whole number plus one half
+//   (unlike JulianDayAtMidnight the day's fraction is not stored)
+JulianDay MidnightOfUtDay(JulianDay jd);
+
+// EventLegalTime with the sidereal time at 0h of the UT day of jd given:
+// siderealAtMidnight must be SiderealTime(MidnightOfUtDay(jd), 0), which is
+// the same for every instant of that day, so a caller may take it once.
+void EventLegalTime(const JulianDay& jd, const Real48& longitude, const Real48& eventSidereal,
+                    Real48& eventTime, Real48& secondTime, const Int16& clockZone,
+                    Int16& secondFlag, const Real48& siderealAtMidnight);
+
 // RiseSetFromTransit
 //
 // Local sidereal time of rising, setting or meridian transit.
@@ -97,6 +113,29 @@ void EventLegalTime(const JulianDay& jd, const Real48& longitude, const Real48& 
 //  1. The semi-arc is the arc cosine of c = (-sin h0 - sin d sin phi)/(cos d cos phi),
 //     written with the arc tangent; every c with -1 <= c < -0.999 gives 12h.
 void RiseSetFromTransit(HorizonKind horizonKind, const Real48& latitude, const Real48& declination,
+                        const Real48& rightAscension, Real48& eventSidereal, EventKind eventKind);
+
+// The factors of RiseSetFromTransit that depend only on the site and the
+// horizon circle, taken once for a whole run.
+struct HorizonFactors {
+    bool known = false;             // false for an unknown horizonKind
+    long double sinDepression = 0;  // sine of the stored depression
+    long double sinLatitude = 0;
+    long double cosLatitude = 0;
+};
+
+// PrepareHorizon
+//
+// Given:
+//   horizonKind   'S', 'p' or 'c' as for RiseSetFromTransit
+//   latitude      degrees, north positive
+// Returned:
+//   the sines and cosine RiseSetFromTransit takes of them, in extended
+//   precision, bit for bit the values it computes itself
+HorizonFactors PrepareHorizon(HorizonKind horizonKind, const Real48& latitude);
+
+// RiseSetFromTransit with the factors of PrepareHorizon: the same result.
+void RiseSetFromTransit(const HorizonFactors& horizon, const Real48& declination,
                         const Real48& rightAscension, Real48& eventSidereal, EventKind eventKind);
 
 }  // namespace pe

@@ -53,6 +53,26 @@ TEST(NextCalendarDate, ConsecutiveDatesHaveConsecutiveJulianDays)
     }
 }
 
+// The walk carries the month's length instead of asking for it every day:
+// the same dates, from a day 0, across the reform (also from the 14 October
+// a walk started on the 15th begins with), leap days, and to the calendar's end.
+TEST(NextCalendarDate, CarryingTheMonthLengthGivesTheSameDates)
+{
+    const CivilDate starts[] = {{0, 1, 1582}, {14, 10, 1582}, {0, 2, 1900}, {28, 2, 2000},
+                                {0, 1, -1}, {0, 3, -32768}, {1, 1, 32766}};
+    for (const CivilDate start : starts) {
+        CivilDate plain = start, carried = start;
+        int monthLength = DaysInMonth(carried.month, carried.year);
+        for (int i = 0; i < 800; ++i) {
+            const bool more = NextCalendarDate(plain);
+            ASSERT_EQ(NextCalendarDate(carried, monthLength), more);
+            ASSERT_EQ(carried, plain) << start.day << "." << start.month << "." << start.year << " + " << i;
+            ASSERT_EQ(monthLength, DaysInMonth(carried.month, carried.year));
+            if (!more) break;
+        }
+    }
+}
+
 TEST(NextCalendarDate, NamedSteps)
 {
     const struct {

@@ -77,6 +77,8 @@ TEST(RunBatch, BadOrMissingValuesExitTwoAndTouchNoFile)
         {"--planet", "4", "--event", "3", "--longitude", "1e30"},
         {"--planet", "4", "--event", "3", "--frobnicate"},
         {"--planet", "4", "--event", "3", "stray"},
+        {"--planet", "4", "--event", "3", "--jobs", "0"},
+        {"--planet", "4", "--event", "3", "--jobs", "1025"},
         {"--planet"},
     };
     for (const auto& args : bad) {
@@ -120,6 +122,46 @@ TEST(RunBatch, WritesExactlyTheRequestedDaysInTheResultFileOfThePhenomenon)
         EXPECT_EQ(lines.size(), c.lines) << c.file;
         if (c.first) {
             EXPECT_EQ(lines.front(), c.first);
+        }
+    }
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The result file is the same byte for byte for every number of threads:
+// zones on both sides of the one whose lines wait for the next date, a span
+// across the calendar reform, and one that the end of the calendar cuts.
+TEST(RunBatch, TheResultFileIsTheSameForEveryNumberOfJobs)
+{
+    const std::vector<std::vector<std::string>> runs = {
+        {"--planet", "1", "--event", "rise", "--start", "2027-01-01", "--days", "1500"},
+        {"--planet", "2", "--event", "set", "--start", "2027-01-01", "--days", "1500", "--zone", "0"},
+        {"--planet", "3", "--event", "transit", "--start", "1582-09-20", "--days", "700", "--zone=-12"},
+        {"--planet", "6", "--event", "rise", "--start", "32767-06-01", "--days", "5000", "--latitude", "70"},
+        {"--planet", "4", "--event", "set", "--start", "2027-01-01", "--days", "1", "--zone", "14"},
+    };
+    for (const auto& run : runs) {
+        std::string reference;
+        for (const char* jobs : {"1", "2", "3", "8"}) {
+            const std::string dir = TempDir();
+            auto args = run;
+            args.insert(args.end(), {"--jobs", jobs});
+            ASSERT_EQ(Batch(args, dir), 0) << run[1] << " jobs " << jobs;
+            const std::vector<std::string> entries = Entries(dir);
+            ASSERT_EQ(entries.size(), 1u);
+            const std::string text = Contents(dir + "/" + entries.front());
+            if (reference.empty()) {
+                reference = text;
+                ASSERT_FALSE(reference.empty());
+            } else {
+                EXPECT_TRUE(text == reference) << "planet " << run[1] << ", jobs " << jobs;
+            }
         }
     }
 }
