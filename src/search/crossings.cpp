@@ -11,22 +11,10 @@ constexpr double Pi = 3.14159265358979323846;
 
 bool Negative(double v) { return v < 0; }
 
-// The sign of the slope: true when rising.
-bool Rising(const TimeFunction& f, double t)
+// The slope, per day.
+double Slope(const TimeFunction& f, double t)
 {
-    return f(t + SlopeStepDays) - f(t - SlopeStepDays) > 0;
-}
-
-// The instant where the slope changes sign within [a, b], by bisection on
-// the sign of the slope (a handful of evaluations; precision to the tolerance).
-double Extreme(const TimeFunction& f, double a, double b, bool risingAtA)
-{
-    while (b - a > RootToleranceDays) {
-        const double m = 0.5 * (a + b);
-        if (Rising(f, m) == risingAtA) a = m;
-        else b = m;
-    }
-    return b;
+    return (f(t + SlopeStepDays) - f(t - SlopeStepDays)) / (2 * SlopeStepDays);
 }
 
 void Bracket(const TimeFunction& f, double a, double fa, double b, double fb, double t0, double t1,
@@ -85,24 +73,27 @@ Crossings FindCrossings(const TimeFunction& f, double t0, double t1)
     out.nonNegativeAtStart = !Negative(f(t0));
     const double first = std::floor(t0 / SearchStepDays);
     const double last = std::ceil(t1 / SearchStepDays);
+    const TimeFunction slope = [&f](double t) { return Slope(f, t); };
     double a = first * SearchStepDays;
     double fa = f(a);
-    bool ra = Rising(f, a);
+    double sa = slope(a);
     for (double j = first + 1; j <= last; ++j) {
         const double b = j * SearchStepDays;
         const double fb = f(b);
-        const bool rb = Rising(f, b);
-        if (ra != rb) {
-            const double e = Extreme(f, a, b, ra);
+        const double sb = slope(b);
+        const bool extreme = Negative(sa) != Negative(sb);
+        if (!extreme || Negative(fa) != Negative(fb)) {
+            Bracket(f, a, fa, b, fb, t0, t1, out);
+        } else if (std::abs(fa) <= 2 * std::abs(sa) * SearchStepDays &&
+                   std::abs(fb) <= 2 * std::abs(sb) * SearchStepDays) {
+            const double e = RefineRoot(slope, a, b, sa, sb);
             const double fe = f(e);
             Bracket(f, a, fa, e, fe, t0, t1, out);
             Bracket(f, e, fe, b, fb, t0, t1, out);
-        } else {
-            Bracket(f, a, fa, b, fb, t0, t1, out);
         }
         a = b;
         fa = fb;
-        ra = rb;
+        sa = sb;
     }
     return out;
 }

@@ -8,10 +8,10 @@
 
 namespace pe {
 
-// The step of the search grid, days: one hour. The altitude of any body,
+// The step of the search grid, days: two hours. The altitude of any body,
 // the Moon included, has its extremes about 12 hours apart, and its hour
-// angle moves 14 to 15 degrees in an hour.
-inline constexpr double SearchStepDays = 1.0 / 24.0;
+// angle moves 28 to 30 degrees in two hours.
+inline constexpr double SearchStepDays = 1.0 / 12.0;
 
 // Roots are refined until their bracket is this narrow: 1e-8 day, under a
 // millisecond.
@@ -58,11 +58,14 @@ struct Crossings {
 //  1. The grid is made of the whole multiples of SearchStepDays, so the
 //     brackets do not depend on the span and a root near its ends lands in
 //     exactly one of two adjacent spans.
-//  2. Within a grid step the slope's sign (central differences) is taken at
-//     both ends; where it changes, the extreme is refined and splits the step.
-//     Between extremes f is monotonic: each piece holds at most one root, and
-//     a grazing pair (a rising and a setting minutes apart on either side of
-//     an extreme) is found as two roots.
+//  2. The slope (central differences) is taken at every grid instant. A step
+//     whose slope keeps its sign is monotonic and holds a root exactly when
+//     f changes sign. In a step whose slope changes sign (an extreme), a sign
+//     change of f means exactly one root; without one, the extreme is refined
+//     and splits the step unless it cannot reach zero (|f| at an end more
+//     than twice its slope times the step: near an extreme the slope only
+//     shrinks), so a grazing pair (a rising and a setting minutes apart on
+//     either side of an extreme) is found as two roots.
 //  3. This assumes at most one extreme per grid step, true for an altitude.
 Crossings FindCrossings(const TimeFunction& f, double t0, double t1);
 

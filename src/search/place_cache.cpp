@@ -47,7 +47,6 @@ const typename Map::mapped_type& Node(Map& map, std::int64_t k, Make make)
 {
     auto it = map.find(k);
     if (it != map.end()) return it->second;
-    if (map.size() >= PlaceCache::MaxNodes) map.clear();
     return map.emplace(k, make()).first->second;
 }
 
@@ -81,6 +80,7 @@ EarthState PlaceCache::EarthAt(double tt)
     const double q = tt / EarthStepDays;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     const double s = q - static_cast<double>(k);
+    if (earth_.size() + 2 > MaxNodes) earth_.clear();
     const EarthState& a = EarthNode(k);
     const EarthState& b = EarthNode(k + 1);
     EarthState e;
@@ -111,11 +111,19 @@ EquatorOfDate PlaceCache::EquatorAt(double tt)
     // Lagrange weights for the nodes k-1, k, k+1, k+2 at k + s.
     const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
                          -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
+    EquatorStep& step = lastEquatorStep_;
+    if (step.nodes[0] == nullptr || step.k != k) {
+        if (equator_.size() + 4 > MaxNodes) equator_.clear();
+        const EquatorOfDate* nodes[4];
+        for (int n = 0; n < 4; ++n) nodes[n] = &EquatorNode(k - 1 + n);
+        for (int n = 0; n < 4; ++n) step.nodes[n] = nodes[n];
+        step.k = k;
+    }
     EquatorOfDate r;
     r.equationOfOrigins = 0;
     for (auto& row : r.rnpb) row = {0, 0, 0};
     for (int n = 0; n < 4; ++n) {
-        const EquatorOfDate& e = EquatorNode(k - 1 + n);
+        const EquatorOfDate& e = *step.nodes[n];
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) r.rnpb[i][j] += w[n] * e.rnpb[i][j];
         r.equationOfOrigins += w[n] * e.equationOfOrigins;
@@ -129,9 +137,15 @@ PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
     const double h = StepOf(body);
     const double q = tt / h;
     const auto k = static_cast<std::int64_t>(std::floor(q));
-    const StateVector& a = BodyNode(body, k);
-    const StateVector& b = BodyNode(body, k + 1);
-    const Vector3 gcrs = Hermite(a, b, q - static_cast<double>(k), h);
+    BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
+    if (step.a == nullptr || step.k != k) {
+        auto& map = bodies_[static_cast<std::size_t>(body)];
+        if (map.size() + 2 > MaxNodes) map.clear();
+        const StateVector* a = &BodyNode(body, k);
+        const StateVector* b = &BodyNode(body, k + 1);
+        step = {k, a, b};
+    }
+    const Vector3 gcrs = Hermite(*step.a, *step.b, q - static_cast<double>(k), h);
     const EquatorOfDate eq = EquatorAt(tt);
     PlaceOfDate place;
     place.trueOfDate = Rotate(eq.rnpb, gcrs);

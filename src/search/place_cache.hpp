@@ -11,13 +11,14 @@
 namespace pe {
 
 // Grid steps, days of TT. Chosen so that the interpolation error stays under
-// 0.01" for the Earth, the nutation and the Sun and under 0.1" for the
-// planets and the Moon (checked in the tests against direct evaluation):
-// the Earth's orbit and the nutation's shortest large term (13.7 d, 0.23")
-// are smooth over days; Mercury's geocentric motion near inferior conjunction
-// and the Moon's over half a day.
-inline constexpr double EarthStepDays = 2.0;
-inline constexpr double EquatorStepDays = 2.0;
+// 0.2" (0.013 s of the Earth's rotation, a fifth of the ephemerides' own
+// errors; checked in the tests against direct evaluation): the Earth's orbit
+// and the nutation's shortest large term (13.7 d, 0.23") are smooth over
+// days; Mercury's geocentric motion near inferior conjunction and the Moon's
+// over half a day. The Earth and the nutation are the costly calls (about
+// 40 and 50 microseconds), the planets and the Moon cheap (1 and 4).
+inline constexpr double EarthStepDays = 4.0;
+inline constexpr double EquatorStepDays = 4.0;
 inline constexpr double SunStepDays = 1.0;
 inline constexpr double PlanetStepDays = 0.5;
 inline constexpr double MoonStepDays = 0.5;
@@ -69,9 +70,24 @@ private:
     const StateVector& BodyNode(Body body, std::int64_t k);
     EquatorOfDate EquatorAt(double ttDays);
 
+    // The grid steps of the last call, per body and for the nutation: most
+    // calls fall in the same step as the one before. (Elements of an
+    // unordered_map keep their addresses until the table is emptied.)
+    struct BodyStep {
+        std::int64_t k = 0;
+        const StateVector* a = nullptr;
+        const StateVector* b = nullptr;
+    };
+    struct EquatorStep {
+        std::int64_t k = 0;
+        const EquatorOfDate* nodes[4] = {nullptr, nullptr, nullptr, nullptr};
+    };
+
     std::unordered_map<std::int64_t, EarthState> earth_;
     std::unordered_map<std::int64_t, EquatorOfDate> equator_;
     std::array<std::unordered_map<std::int64_t, StateVector>, 10> bodies_;
+    std::array<BodyStep, 10> lastBodyStep_{};
+    EquatorStep lastEquatorStep_{};
 };
 
 }  // namespace pe
