@@ -1,6 +1,7 @@
 // Bracketing and refining the roots of a function of time.
 #include "search/crossings.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pe {
@@ -71,29 +72,46 @@ Crossings FindCrossings(const TimeFunction& f, double t0, double t1)
 {
     Crossings out;
     out.nonNegativeAtStart = !Negative(f(t0));
-    const double first = std::floor(t0 / SearchStepDays);
-    const double last = std::ceil(t1 / SearchStepDays);
+    const double first = std::floor(t0 / SearchStepDays) - 1;
+    const double last = std::ceil(t1 / SearchStepDays) + 1;
+    const auto at = [first](std::size_t i) { return (first + static_cast<double>(i)) * SearchStepDays; };
+    std::vector<double> v;
+    for (double j = first; j <= last; ++j) v.push_back(f(j * SearchStepDays));
+    const std::size_t n = v.size();
+
+    // The extremes that could hide a grazing pair: where the samples turn, the
+    // extreme lies between the turning sample's neighbours (each is at least
+    // 10 hours from the next, so one turn of the samples is one extreme).
+    // It is refined unless the three samples share their sign and the middle
+    // one is farther from zero than twice the samples' spread: near an extreme
+    // f changes less over a step than over the step before.
     const TimeFunction slope = [&f](double t) { return Slope(f, t); };
-    double a = first * SearchStepDays;
-    double fa = f(a);
-    double sa = slope(a);
-    for (double j = first + 1; j <= last; ++j) {
-        const double b = j * SearchStepDays;
-        const double fb = f(b);
-        const double sb = slope(b);
-        const bool extreme = Negative(sa) != Negative(sb);
-        if (!extreme || Negative(fa) != Negative(fb)) {
-            Bracket(f, a, fa, b, fb, t0, t1, out);
-        } else if (std::abs(fa) <= 2 * std::abs(sa) * SearchStepDays &&
-                   std::abs(fb) <= 2 * std::abs(sb) * SearchStepDays) {
-            const double e = RefineRoot(slope, a, b, sa, sb);
+    std::vector<double> extremes;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (Negative(v[i] - v[i - 1]) == Negative(v[i + 1] - v[i])) continue;
+        const bool oneSign = Negative(v[i - 1]) == Negative(v[i]) && Negative(v[i]) == Negative(v[i + 1]);
+        const double spread = std::max(std::abs(v[i - 1] - v[i]), std::abs(v[i + 1] - v[i]));
+        if (oneSign && std::abs(v[i]) > 2 * spread) continue;
+        const double sa = slope(at(i - 1)), sb = slope(at(i + 1));
+        if (Negative(sa) == Negative(sb)) continue;  // not an extreme after all
+        extremes.push_back(RefineRoot(slope, at(i - 1), at(i + 1), sa, sb));
+    }
+
+    // Grid steps from the one holding t0 to the one holding t1, each split at
+    // the extremes within it.
+    std::size_t x = 0;
+    for (std::size_t i = 1; i + 2 < n; ++i) {
+        double a = at(i), fa = v[i];
+        const double b = at(i + 1);
+        while (x < extremes.size() && extremes[x] <= a) ++x;
+        while (x < extremes.size() && extremes[x] < b) {
+            const double e = extremes[x++];
             const double fe = f(e);
             Bracket(f, a, fa, e, fe, t0, t1, out);
-            Bracket(f, e, fe, b, fb, t0, t1, out);
+            a = e;
+            fa = fe;
         }
-        a = b;
-        fa = fb;
-        sa = sb;
+        Bracket(f, a, fa, b, v[i + 1], t0, t1, out);
     }
     return out;
 }

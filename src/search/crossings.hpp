@@ -58,15 +58,15 @@ struct Crossings {
 //  1. The grid is made of the whole multiples of SearchStepDays, so the
 //     brackets do not depend on the span and a root near its ends lands in
 //     exactly one of two adjacent spans.
-//  2. The slope (central differences) is taken at every grid instant. A step
-//     whose slope keeps its sign is monotonic and holds a root exactly when
-//     f changes sign. In a step whose slope changes sign (an extreme), a sign
-//     change of f means exactly one root; without one, the extreme is refined
-//     and splits the step unless it cannot reach zero (|f| at an end more
-//     than twice its slope times the step: near an extreme the slope only
-//     shrinks), so a grazing pair (a rising and a setting minutes apart on
+//  2. Where the samples turn (an extreme of f between the turning sample's
+//     neighbours), the extreme is refined as the root of the slope (central
+//     differences) and splits its grid step, unless the three samples share
+//     their sign and the middle one is farther from zero than twice their
+//     spread. Between extremes f is monotonic: each piece holds at most one
+//     root, and a grazing pair (a rising and a setting minutes apart on
 //     either side of an extreme) is found as two roots.
-//  3. This assumes at most one extreme per grid step, true for an altitude.
+//  3. This assumes extremes at least three grid steps apart, true for an
+//     altitude (about 12 hours).
 Crossings FindCrossings(const TimeFunction& f, double t0, double t1);
 
 // FindUpperTransits
