@@ -157,6 +157,11 @@ def run_astronomy_engine(site, body, year):
     return out
 
 
+def set_ours(path):
+    global OURS
+    OURS = path
+
+
 def job(args):
     site_index, body, year = args
     site = SITES[site_index]
@@ -212,6 +217,7 @@ def date_text(jd):
 
 
 def main():
+    """Runs the comparison and prints the tables."""
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--first", type=int, default=1900)
     parser.add_argument("--last", type=int, default=2100)
@@ -219,9 +225,13 @@ def main():
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
     parser.add_argument("--sites", default="0,1,2,3")
     parser.add_argument("--bodies", default=",".join(BODIES))
+    parser.add_argument("--ours", default=None,
+                        help="the accurate_events binary (a copy, to keep building meanwhile)")
     parser.add_argument("--details", action="store_true",
                         help="list the dates of the largest differences and of one-sided events")
     args = parser.parse_args()
+    if args.ours:
+        set_ours(os.path.abspath(args.ours))
     if not os.path.exists(OURS):
         sys.exit("build accurate_events first: cmake --build build --target accurate_events")
     sites = [int(s) for s in args.sites.split(",")]
@@ -230,7 +240,7 @@ def main():
     jobs = [(s, b, y) for s in sites for b in bodies for y in years]
     stats = {}
     only_lists = {}
-    with Pool(args.jobs) as pool:
+    with Pool(args.jobs, initializer=set_ours, initargs=(OURS,)) as pool:
         for s, b, y, ours, pe, ae in pool.imap_unordered(job, jobs):
             for e in EVENTS[b]:
                 st = stats.setdefault((s, b, e), Stats())

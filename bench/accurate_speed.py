@@ -6,7 +6,7 @@ from accurate_events --time, PyEphem's from the same walk the accuracy check
 uses). Medians of --runs runs, and the ratio PyEphem / ours within each run.
 
     cmake --build build --target accurate_events
-    /usr/bin/python3 bench/accurate_speed.py [--runs 3] [--days 365]
+    /usr/bin/python3 bench/accurate_speed.py [--runs 3] [--year 2020]
 """
 import argparse
 import os
@@ -22,24 +22,20 @@ import accuracy_accurate as acc  # noqa: E402  (re-runs itself under /usr/bin/py
 SITE = acc.SITES[0]
 
 
-def ours_seconds(body, event, days):
-    cmd = acc.ours_command(SITE, body, 2020)
+def ours_seconds(body, event, year):
+    cmd = acc.ours_command(SITE, body, year)
     cmd[cmd.index("--events") + 1] = event
-    cmd[cmd.index("--days") + 1] = str(days)
     proc = subprocess.run(cmd + ["--time"], capture_output=True, text=True, check=True)
     return float(proc.stderr.strip().splitlines()[-1])
 
 
-def pyephem_seconds(body, event, days):
+def pyephem_seconds(body, event, year):
     saved = acc.EVENTS[body]
     acc.EVENTS[body] = [event]
     try:
-        first, _ = acc.span_of(SITE, 2020)
-        site = SITE
         t0 = time.perf_counter()
-        # run_pyephem walks one local year; a shorter span scales it.
-        acc.run_pyephem(site, body, 2020) if days >= 365 else None
-        return (time.perf_counter() - t0) * days / 365.0 if days >= 365 else 0.0
+        acc.run_pyephem(SITE, body, year)
+        return time.perf_counter() - t0
     finally:
         acc.EVENTS[body] = saved
 
@@ -47,7 +43,7 @@ def pyephem_seconds(body, event, days):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--days", type=int, default=365, help="365 or more")
+    parser.add_argument("--year", type=int, default=2020)
     args = parser.parse_args()
     print("| body | event | ours ms/year | PyEphem ms/year | PyEphem / ours |")
     print("|---|---|---:|---:|---:|")
@@ -55,8 +51,8 @@ def main():
         for event in acc.EVENTS[body]:
             ours, peer, ratio = [], [], []
             for _ in range(args.runs):
-                o = ours_seconds(body, event, args.days)
-                p = pyephem_seconds(body, event, args.days)
+                o = ours_seconds(body, event, args.year)
+                p = pyephem_seconds(body, event, args.year)
                 ours.append(o)
                 peer.append(p)
                 ratio.append(p / o)
