@@ -1,0 +1,56 @@
+// The horizon circles of the almanac offices: where a body counts as rising
+// or setting, and where twilight begins and ends.
+#pragma once
+
+#include "common/events.hpp"
+
+namespace pe {
+
+// The depression of the horizon for refraction at the horizon: 34'.
+inline constexpr double RefractionDepressionRadians = 34.0 / 60.0 * 3.14159265358979323846 / 180.0;
+
+// Astronomical twilight: the Sun's centre 18 degrees below the horizon.
+inline constexpr double TwilightDepressionRadians = 18.0 * 3.14159265358979323846 / 180.0;
+
+// The semi-diameter of the Sun at 1 AU, 15' 59.63" (the almanacs' value).
+inline constexpr double SunSemiDiameterAtUnitRadians = 959.63 / 3600.0 * 3.14159265358979323846 / 180.0;
+
+// The Moon's radius in units of the Earth's equatorial radius, k = 0.2725
+// (the almanacs' ratio of semi-diameter to horizontal parallax), in AU.
+inline constexpr double EarthEquatorialRadiusAu = 6378137.0 / 149597870700.0;
+inline constexpr double MoonRadiusAu = 0.2725 * EarthEquatorialRadiusAu;
+
+// The circle of one body's phenomenon.
+struct HorizonCircle {
+    double depression = 0;     // radians below the true horizon
+    bool upperLimb = false;    // the body's upper limb on the circle (else its centre)
+};
+
+// HorizonCircleOf
+//
+// Given:
+//   body, event   Dawn and Dusk for the Sun only
+// Returned:
+//   planets: the centre at 34'; the Sun and the Moon: the upper limb at 34';
+//   dawn and dusk: the Sun's centre at 18°. A transit returns the planets'
+//   circle (it is only used to tell Up from Down).
+HorizonCircle HorizonCircleOf(Body body, Phenomenon event);
+
+// TargetAltitude
+//
+// The altitude of the body's centre when the phenomenon's circle is met.
+//
+// Given:
+//   circle     from HorizonCircleOf
+//   body       the body (its radius for the upper limb)
+//   distance   topocentric distance, AU
+// Returned:
+//   altitude of the centre, radians (negative)
+//
+// Notes:
+//  1. The semi-diameter is asin(R / distance): R = sin(959.63") AU for the
+//     Sun, MoonRadiusAu for the Moon; the Moon's is the topocentric one, which
+//     at the horizon equals the geocentric one within 0.01".
+double TargetAltitude(const HorizonCircle& circle, Body body, double distance);
+
+}  // namespace pe
