@@ -40,7 +40,7 @@ constexpr const char* Usage =
     "\n"
     "  --planet P       1-7 or a name: mercur|mercury, venus, marte|mars, jupiter,\n"
     "                   saturn, uranus, neptun|neptune; soare|sun; a comma-separated\n"
-    "                   list, or all (Mercury to Neptune)\n"
+    "                   list, or all (Mercury to Neptune); luna|moon (--method accurate)\n"
     "  --event E        1-3 or rasarit|rise, apus|set, meridian|transit; for the Sun\n"
     "                   also zori|dawn, amurg|dusk (its centre 18 degrees below the\n"
     "                   horizon); a comma-separated list, or all\n"
@@ -51,6 +51,9 @@ constexpr const char* Usage =
     "                   with --chart the rest of the start date's year, see below)\n"
     "  --latitude DEG   degrees, north positive, -90 to 90 (default 44.4139, Bucharest)\n"
     "  --longitude H    hours, east positive, -12 to 12 (default 1.7397541, Bucharest)\n"
+    "  --method M       classic (default: the program's own method, good to about a\n"
+    "                   minute) or accurate (ERFA's ephemerides, to the second; the\n"
+    "                   years 1000 to 3000; the Moon)\n"
     "  --zone H         whole hours east of Greenwich, -12 to 14 (default 2)\n"
     "  --tz NAME        a zone of the tz database (Europe/Bucharest, Asia/Kolkata, ...):\n"
     "                   daylight saving and the zone's history; not with --zone\n"
@@ -151,6 +154,10 @@ std::vector<Body> ParseBodies(const std::string& value)
             AddOnce(bodies, Body::Sun);
             continue;
         }
+        if (v == "luna" || v == "moon") {
+            AddOnce(bodies, Body::Moon);
+            continue;
+        }
         bool known = false;
         for (int i = 0; i < 7 && !known; ++i)
             if (v == names[i][0] || v == names[i][1] || v == std::to_string(i + 1)) {
@@ -158,7 +165,7 @@ std::vector<Body> ParseBodies(const std::string& value)
                 known = true;
             }
         if (!known)
-            throw BadOption{"--planet: expected 1-7, a planet's name, sun or all, got '" + value + "'"};
+            throw BadOption{"--planet: expected 1-7, a planet's name, sun, moon or all, got '" + value + "'"};
     }
     return bodies;
 }
@@ -239,6 +246,7 @@ struct BatchOptions {
     long days = DefaultDays;
     std::string directory;
     int jobs = DefaultJobs();
+    MethodKind method = MethodKind::Classic;
     bool quiet = false;
     bool help = false;
     bool version = false;
@@ -251,9 +259,12 @@ struct BatchOptions {
     std::string chart;  // --chart
     bool dirGiven = false;
     CivilDate start;
-    // Whether the run goes through the table pipeline (any format but the
-    // classic with a fixed zone, which stays the walk of the dialog).
-    bool Pipeline() const { return format != OutputFormat::Classic || tz != nullptr; }
+    // Whether the run goes through the table pipeline (any format or method
+    // but the classic with a fixed zone, which stays the walk of the dialog).
+    bool Pipeline() const
+    {
+        return format != OutputFormat::Classic || tz != nullptr || method != MethodKind::Classic;
+    }
 };
 
 OutputFormat ParseFormat(const std::string& value)
@@ -266,10 +277,18 @@ OutputFormat ParseFormat(const std::string& value)
     throw BadOption{"--format: expected classic, table, csv or json, got '" + value + "'"};
 }
 
+MethodKind ParseMethod(const std::string& value)
+{
+    const std::string v = Lower(value);
+    if (v == "classic") return MethodKind::Classic;
+    if (v == "accurate") return MethodKind::Accurate;
+    throw BadOption{"--method: expected classic or accurate, got '" + value + "'"};
+}
+
 BatchOptions ParseOptions(const std::vector<std::string>& args)
 {
     enum : int { Planet = 1000, Event, Start, Days, Latitude, Longitude, Zone, Dir, Quiet, Help, Version, Tz,
-                 Format, Output, Jobs, Chart };
+                 Format, Output, Jobs, Chart, Method };
     static const option longOptions[] = {
         {"planet", required_argument, nullptr, Planet},     {"event", required_argument, nullptr, Event},
         {"start", required_argument, nullptr, Start},       {"days", required_argument, nullptr, Days},
@@ -279,7 +298,7 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
         {"version", no_argument, nullptr, Version},         {"tz", required_argument, nullptr, Tz},
         {"format", required_argument, nullptr, Format},     {"output", required_argument, nullptr, Output},
         {"jobs", required_argument, nullptr, Jobs},
-        {"chart", required_argument, nullptr, Chart},
+        {"chart", required_argument, nullptr, Chart},       {"method", required_argument, nullptr, Method},
         {nullptr, 0, nullptr, 0}};
 
     std::vector<std::string> storage;
@@ -341,6 +360,7 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
             o.format = ParseFormat(value);
             formatGiven = true;
             break;
+        case Method: o.method = ParseMethod(value); break;
         case Chart:
             if (value.empty()) throw BadOption{"--chart: expected a file name"};
             o.chart = value;
@@ -371,6 +391,9 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
     if (o.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
     if (zoneGiven && tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
     const bool sun = std::find(o.bodies.begin(), o.bodies.end(), Body::Sun) != o.bodies.end();
+    const bool moon = std::find(o.bodies.begin(), o.bodies.end(), Body::Moon) != o.bodies.end();
+    if (moon && o.method == MethodKind::Classic)
+        throw BadOption{"--planet moon: the Moon needs --method accurate (the classic method has no Moon)", false};
     bool askedTwilight = false;  // dawn or dusk named, not only implied by all
     for (const std::string& item : Items(eventText))
         askedTwilight = askedTwilight || item == "zori" || item == "dawn" || item == "amurg" || item == "dusk";
@@ -393,8 +416,8 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
             static_cast<std::size_t>(std::count_if(o.events.begin(), o.events.end(), [](Phenomenon e) {
                 return e != Phenomenon::Dawn && e != Phenomenon::Dusk;
             }));
-        if (o.bodies.size() > 1 || sun || planetEvents != 1 || askedTwilight)
-            throw BadOption{"--format classic: one planet and one phenomenon; for several or the Sun use "
+        if (o.bodies.size() > 1 || sun || moon || planetEvents != 1 || askedTwilight)
+            throw BadOption{"--format classic: one planet and one phenomenon; for several, the Sun or the Moon use "
                             "--format table, csv or json", false};
         if (outputGiven) throw BadOption{"--output: for --format table, csv or json (classic writes its result file)", false};
         o.settings.planet = PlanetIndexOf(o.bodies.front());
@@ -414,6 +437,9 @@ BatchOptions ParseOptions(const std::vector<std::string>& args)
         const CivilDate yearEnd{31, 12, o.start.year};
         o.days = static_cast<long>(DayNumberOfDate(yearEnd) - DayNumberOfDate(o.start) + 1);
     }
+    const DayNumber firstDay = DayNumberOfDate(o.start);
+    if (const auto problem = MethodRangeProblem(o.method, firstDay, firstDay + o.days - 1))
+        throw BadOption{"--method accurate: " + *problem, false};
     o.settings.startDay = o.start.day;
     o.settings.startMonth = o.start.month;
     o.settings.startYear = o.start.year;
@@ -434,6 +460,7 @@ int RunPipeline(BatchOptions& o)
     batch.heading.longitude = o.settings.site.longitude;
     batch.heading.firstDate = o.start;
     batch.heading.days = o.days;
+    batch.method = o.method;
     batch.zone = o.tz ? std::move(o.tz) : std::make_unique<FixedZone>(o.settings.site.timeZone * 3600);
     batch.output = o.output;
     batch.chart = o.chart;

@@ -11,7 +11,7 @@
 #include "platform/atomic_output.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"
-#include "search/classic_method.hpp"
+#include "search/method_choice.hpp"
 
 namespace pe {
 
@@ -45,7 +45,7 @@ public:
 // that the chart's first row (the evening before the first date) and last
 // row (the morning after the last) are shaded whole. A method of their own,
 // as a method is asked for its dates in time order.
-std::vector<EventRow> SunRowsBeside(const TableRequest& request, const ObserverSite& site)
+std::vector<EventRow> SunRowsBeside(const TableRequest& request, MethodKind kind, const ObserverSite& site)
 {
     constexpr CivilDate FirstWalkDate{1, 1, -32768};
     TableRequest beside = request;
@@ -57,8 +57,8 @@ std::vector<EventRow> SunRowsBeside(const TableRequest& request, const ObserverS
     for (const DayNumber day : {first - 1, first + request.heading.days}) {
         if (day < DayNumberOfDate(FirstWalkDate)) continue;  // RunTable stops after the calendar's end itself
         beside.heading.firstDate = CivilDateOfDayNumber(day);
-        ClassicMethod method(site);
-        RunTable(beside, method, kept);
+        const auto method = MakeSearchMethod(kind, site);
+        RunTable(beside, *method, kept);
     }
     return kept.rows;
 }
@@ -70,7 +70,8 @@ int RunTableBatch(TableBatch& batch)
     ObserverSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
-    ClassicMethod method(site);
+    const auto searchMethod = MakeSearchMethod(batch.method, site);
+    SearchMethod& method = *searchMethod;
     batch.heading.methodName = std::string(method.Name());
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
@@ -106,7 +107,7 @@ int RunTableBatch(TableBatch& batch)
         std::vector<RowWriter*> writers;
         if (!batch.chart.empty()) {
             chartFile.Open(batch.chart);
-            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, site));
+            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, batch.method, site));
             for (Phenomenon event : SunShading) {
                 const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
                                                [&](const Column& c) { return c.body == Body::Sun && c.event == event; });

@@ -7,6 +7,7 @@
 
 #include "dating/local_zone.hpp"
 #include "output/row_writer.hpp"
+#include "search/method_choice.hpp"
 
 namespace pe {
 
@@ -18,6 +19,7 @@ struct TableBatch {
     OutputFormat format = OutputFormat::Table;
     TableHeading heading;               // columns, site, first date, number of dates
     std::unique_ptr<LocalZone> zone;
+    MethodKind method = MethodKind::Classic;
     std::string output;                 // table, CSV, JSON: the file, or "" for standard output
     std::string chart;                  // the SVG file of a chart, or "" for none
     std::string directory;              // classic: the result file's directory
@@ -26,7 +28,7 @@ struct TableBatch {
 
 // RunTableBatch
 //
-// Runs the classic method over the span and writes the chosen format, and
+// Runs the chosen method over the span and writes the chosen format, and
 // the chart when one is asked for.
 //
 // Returned:

@@ -63,9 +63,12 @@ public:
                       h.longitude < 0 ? " W" : " E");
         out_ << "Site " << site << ", zone " << h.zoneName << ", method " << h.methodName << ", from "
              << DateText(h.firstDate) << ", " << h.days << (h.days == 1 ? " date\n" : " dates\n");
-        out_ << "Local legal time HH:MM (the method is good to a minute for Mercury to Saturn and the Sun,\n"
-                "a few minutes for Uranus and Neptune). "
-             << UpMark << " above the horizon circle all day, " << DownMark << " below it all day,\n"
+        if (h.methodName == "accurate")
+            out_ << "Local legal time HH:MM (the method is good to the second; the times are rounded to the minute).\n";
+        else
+            out_ << "Local legal time HH:MM (the method is good to a minute for Mercury to Saturn and the Sun,\n"
+                    "a few minutes for Uranus and Neptune).\n";
+        out_ << UpMark << " above the horizon circle all day, " << DownMark << " below it all day,\n"
              << NoneMark << " no such moment on this date; a second event of a date is on the line below it.\n"
                 "UTC offset at the date's 00:00, to the minute; * the clocks change on this date, each time in the offset of its instant.\n\n";
         // The bodies over their columns, then the phenomena.
