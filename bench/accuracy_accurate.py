@@ -22,8 +22,9 @@ an hour. Printed per site, body and phenomenon (seconds):
   PE mean/max mean and largest |ours - PyEphem|
   AE mean/max mean and largest |ours - Astronomy Engine|
   PE-AE       mean and largest |PyEphem - Astronomy Engine| over the same events
-  only        local dates with an event of one side that the other lacks:
-              ours / PyEphem's / Astronomy Engine's
+  one side    local dates with an event of one side that the other lacks
+              (no event of the other within an hour): ours not PyEphem's,
+              PyEphem's not ours, ours not AE's, AE's not ours
 
     (cd bench && npm ci) && cmake --build build --target accurate_events
     /usr/bin/python3 bench/accuracy_accurate.py [--every 10] [--jobs 6] [--details]
@@ -32,6 +33,7 @@ import argparse
 import bisect
 import math
 import os
+import signal
 import subprocess
 import sys
 from multiprocessing import Pool
@@ -61,6 +63,18 @@ EVENTS = {b: ["rise", "set", "transit"] for b in BODIES}
 EVENTS["sun"] = ["rise", "set", "transit", "dawn", "dusk"]
 MATCH_DAYS = 1.0 / 24.0
 SECOND = 1.0 / 86400.0
+# PyEphem's own rise and set search can loop for ever (the Moon at 70° N on
+# some dates of the lunar standstill years): a call taking longer than this
+# is abandoned and the walk goes on an hour later; the date is counted.
+PYEPHEM_CALL_LIMIT = 0.3
+
+
+class PeerHung(Exception):
+    pass
+
+
+def _alarm(signum, frame):
+    raise PeerHung()
 
 
 def day_number(y, m, d):
@@ -127,11 +141,20 @@ def run_pyephem(site, body, year):
         found = []
         t = first - 2415020.0  # Dublin Julian Date
         end = last - 2415020.0
+        signal.signal(signal.SIGALRM, _alarm)
         while t < end:
             try:
-                e = float(step(t))
+                signal.setitimer(signal.ITIMER_REAL, PYEPHEM_CALL_LIMIT)
+                try:
+                    e = float(step(t))
+                finally:
+                    signal.setitimer(signal.ITIMER_REAL, 0)
             except ephem.CircumpolarError:
                 t = float(obs.next_antitransit(b, start=t)) + 1.0 / 1440.0
+                continue
+            except PeerHung:
+                HUNG.append((body, event, t + 2415020.0))
+                t += 1.0 / 24.0
                 continue
             if e < t - 1.0 / 1440.0:
                 t += 1.0 / 24.0
@@ -141,7 +164,12 @@ def run_pyephem(site, body, year):
             found.append(e + 2415020.0)
             t = e + 1.0 / 1440.0
         out[event] = found
+    out["hung"] = list(HUNG)
+    del HUNG[:]
     return out
+
+
+HUNG = []  # (body, event, JD) of PyEphem calls abandoned in this worker's job
 
 
 def run_astronomy_engine(site, body, year):
@@ -192,7 +220,7 @@ class Stats:
         self.n = 0
         self.sum = [0.0, 0.0, 0.0]
         self.max = [(0.0, None), (0.0, None), (0.0, None)]
-        self.only = [set(), set(), set()]
+        self.only = [set(), set(), set(), set()]
 
     def add(self, ours, pe, ae, offset):
         ours, pe, ae = sorted(ours), sorted(pe), sorted(ae)
@@ -206,9 +234,10 @@ class Stats:
                 self.sum[k] += d
                 if d > self.max[k][0]:
                     self.max[k] = (d, t)
-        self.only[0] |= unmatched_dates(ours, pe, offset) & unmatched_dates(ours, ae, offset)
+        self.only[0] |= unmatched_dates(ours, pe, offset)
         self.only[1] |= unmatched_dates(pe, ours, offset)
-        self.only[2] |= unmatched_dates(ae, ours, offset)
+        self.only[2] |= unmatched_dates(ours, ae, offset)
+        self.only[3] |= unmatched_dates(ae, ours, offset)
 
 
 def date_text(jd):
@@ -239,35 +268,40 @@ def main():
     years = list(range(args.first, args.last + 1, args.every))
     jobs = [(s, b, y) for s in sites for b in bodies for y in years]
     stats = {}
-    only_lists = {}
+    hung = []
     with Pool(args.jobs, initializer=set_ours, initargs=(OURS,)) as pool:
         for s, b, y, ours, pe, ae in pool.imap_unordered(job, jobs):
+            hung += [(s,) + h for h in pe.pop("hung")]
             for e in EVENTS[b]:
                 st = stats.setdefault((s, b, e), Stats())
                 st.add(ours[e], pe[e], ae[e], SITES[s][3])
     print("Years %d-%d, every %d-th (%d years); seconds; only: dates with an event of one side only"
           % (args.first, args.last, args.every, len(years)))
+    for s, b, e, d in sorted({(s, b, e, date_text(jd)) for s, b, e, jd in hung}):
+        print("PyEphem's search hung (abandoned after %.1f s, the walk resumed an hour later): "
+              "%s, %s %s, %s" % (PYEPHEM_CALL_LIMIT, SITES[s][0], b, e, d))
     for s in sites:
         print("\n### %s (zone %+d min)\n" % (SITES[s][0], SITES[s][3]))
         print("| body | event | events | vs PyEphem mean / max | vs Astronomy Engine mean / max "
-              "| PyEphem vs AE mean / max | only ours / PE / AE |")
+              "| PyEphem vs AE mean / max | one side: ours, not PE / PE, not ours / ours, not AE / AE, not ours |")
         print("|---|---|---:|---:|---:|---:|---:|")
         for b in bodies:
             for e in EVENTS[b]:
                 st = stats[(s, b, e)]
                 n = max(st.n, 1)
                 cells = ["%.2f / %.2f" % (st.sum[k] / n, st.max[k][0]) for k in range(3)]
-                print("| %s | %s | %d | %s | %s | %s | %d / %d / %d |" % (
+                print("| %s | %s | %d | %s | %s | %s | %d / %d / %d / %d |" % (
                     b, e, st.n, cells[0], cells[1], cells[2], len(st.only[0]), len(st.only[1]),
-                    len(st.only[2])))
+                    len(st.only[2]), len(st.only[3])))
                 if args.details:
                     for k, name in enumerate(("ours-PE", "ours-AE", "PE-AE")):
                         if st.max[k][1] is not None:
                             print("    max %s %.2f s at %s UT" % (name, st.max[k][0],
                                                                   ephem.Date(st.max[k][1] - 2415020.0)))
-                    for k, name in enumerate(("ours", "PyEphem", "AE")):
+                    for k, name in enumerate(("ours, not PyEphem", "PyEphem, not ours",
+                                              "ours, not AE", "AE, not ours")):
                         if st.only[k]:
-                            print("    only %s: %s" % (name, " ".join(
+                            print("    %s: %s" % (name, " ".join(
                                 date_text(n - 0.5) for n in sorted(st.only[k])[:12])))
 
 
