@@ -71,7 +71,8 @@ int RunTableBatch(TableBatch& batch)
     ObserverSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
-    batch.heading.methodName = std::string(MakeSearchMethod(batch.method, site)->Name());
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site); };
+    batch.heading.methodName = std::string(makeMethod()->Name());
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
@@ -90,7 +91,7 @@ int RunTableBatch(TableBatch& batch)
         return RunGuarded(console, file, sink, [&]() -> int {
             file = ResultFile::Create(batch.directory, ResultFileName(kind));
             const auto writer = MakeClassicRowWriter(sink);
-            RunTableOnThreads(request, batch.method, site, batch.jobs, *writer, keepGoing);
+            RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
             sink.Settle();
             file.Close();
             console.Flush();
@@ -124,7 +125,7 @@ int RunTableBatch(TableBatch& batch)
         }
         if (chart) writers.push_back(chart.get());
         const auto writer = MakeFanOutWriter(writers);
-        RunTableOnThreads(request, batch.method, site, batch.jobs, *writer, keepGoing);
+        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
         if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
             std::cout.flush();
             if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");

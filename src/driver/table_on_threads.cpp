@@ -7,11 +7,11 @@
 
 namespace pe {
 
-void RunTableOnThreads(const TableRequest& request, MethodKind kind, const ObserverSite& site, int jobs,
-                       RowWriter& writer, const std::function<bool()>& keepGoing)
+void RunTableOnThreads(const TableRequest& request, const MethodMaker& makeMethod, int jobs, RowWriter& writer,
+                       const std::function<bool()>& keepGoing)
 {
     if (jobs <= 1) {
-        const auto method = MakeSearchMethod(kind, site);
+        const auto method = makeMethod();
         RunTable(request, *method, writer, keepGoing);
         return;
     }
@@ -21,8 +21,8 @@ void RunTableOnThreads(const TableRequest& request, MethodKind kind, const Obser
     bool stopped = false;
     SearchDateRunsInBlocks<LocalDateRows>(
         CivilDateOfDayNumber(first), count, jobs, TableDatesPerMethod,
-        [&request, kind, &site](const CivilDate&) {
-            return [&request, method = MakeSearchMethod(kind, site), failed = false](const CivilDate& date) mutable {
+        [&request, &makeMethod](const CivilDate&) {
+            return [&request, method = makeMethod(), failed = false](const CivilDate& date) mutable {
                 // After an error the run ends at that date: the rest of this
                 // run is never written.
                 if (failed) return LocalDateRows{};

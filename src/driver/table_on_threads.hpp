@@ -3,9 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "dating/table_run.hpp"
-#include "search/method_choice.hpp"
 
 namespace pe {
 
@@ -15,13 +15,17 @@ namespace pe {
 // that the threads share a block evenly.
 inline constexpr long TableDatesPerMethod = 128;
 
+// Makes a fresh method object; called on worker threads at the same time.
+using MethodMaker = std::function<std::unique_ptr<SearchMethod>()>;
+
 // RunTableOnThreads
 //
 // RunTable with the local dates searched on `jobs` threads.
 //
 // Given:
 //   request     the columns, the span of local dates and the zone
-//   kind, site  the method and the site, for MakeSearchMethod
+//   makeMethod  a fresh method object of the run's method and site (as
+//               MakeSearchMethod makes one)
 //   jobs        threads, 1 or more; 1 is RunTable with one method object
 //   keepGoing   asked on the calling thread before every local date is
 //               written; false ends the run (the writer's End is not called)
@@ -40,7 +44,7 @@ inline constexpr long TableDatesPerMethod = 128;
 //     and after the rows of that date's columns before it, as RunTable does.
 //  3. No local date outside the span is searched; each method object asks
 //     its own margins (the classic method the UT dates beside the span).
-void RunTableOnThreads(const TableRequest& request, MethodKind kind, const ObserverSite& site, int jobs,
-                       RowWriter& writer, const std::function<bool()>& keepGoing = {});
+void RunTableOnThreads(const TableRequest& request, const MethodMaker& makeMethod, int jobs, RowWriter& writer,
+                       const std::function<bool()>& keepGoing = {});
 
 }  // namespace pe
