@@ -13,26 +13,19 @@ constexpr long double OneSecond = 1.0L / 3600.0L;
 
 }  // namespace
 
-void RunTable(const TableRequest& request, SearchMethod& method, RowWriter& writer,
-              const std::function<bool()>& keepGoing)
+LocalDateRows SearchLocalDate(const TableRequest& request, SearchMethod& method, DayNumber day)
 {
     const LocalZone& zone = *request.zone;
-    const TableHeading& heading = request.heading;
-    const DayNumber first = DayNumberOfDate(heading.firstDate);
-    const DayNumber last = std::min(first + heading.days - 1, DayNumberOfDate(LastWalkDate));
-
-    writer.Begin(heading);
-    UtInstant from = zone.MidnightOf(first);
-    for (DayNumber day = first; day <= last; ++day) {
-        if (keepGoing && !keepGoing()) return;
-        const UtInstant to = zone.MidnightOf(day + 1);
-        DateSpan span;
-        span.localDay = day;
-        span.localDate = CivilDateOfDayNumber(day);
-        span.offsetAtStart = zone.OffsetAt(from);
-        span.offsetAtEnd = zone.OffsetAt(UtInstant{to.day, to.hours - OneSecond});
-        writer.BeginDate(span);
-        for (const Column& column : heading.columns) {
+    const UtInstant from = zone.MidnightOf(day);
+    const UtInstant to = zone.MidnightOf(day + 1);
+    LocalDateRows date;
+    DateSpan& span = date.span;
+    span.localDay = day;
+    span.localDate = CivilDateOfDayNumber(day);
+    span.offsetAtStart = zone.OffsetAt(from);
+    span.offsetAtEnd = zone.OffsetAt(UtInstant{to.day, to.hours - OneSecond});
+    try {
+        for (const Column& column : request.heading.columns) {
             const SpanEvents found = method.Search(column.body, column.event, from, to);
             EventRow row;
             row.localDay = day;
@@ -42,7 +35,7 @@ void RunTable(const TableRequest& request, SearchMethod& method, RowWriter& writ
             if (found.instants.empty()) {
                 row.state = found.quiet;
                 row.offsetSeconds = span.offsetAtStart;
-                writer.Row(row);
+                date.rows.push_back(row);
                 continue;
             }
             row.state = DayState::Event;
@@ -51,10 +44,36 @@ void RunTable(const TableRequest& request, SearchMethod& method, RowWriter& writ
                 row.offsetSeconds = zone.OffsetAt(instant);
                 const LocalInstant local = LocalInstantOf(instant, row.offsetSeconds);
                 row.localHours = local.hours + 24.0L * static_cast<long double>(local.day - day);
-                writer.Row(row);
+                date.rows.push_back(row);
             }
         }
-        from = to;
+    } catch (...) {
+        date.error = std::current_exception();
+    }
+    return date;
+}
+
+void WriteLocalDate(const LocalDateRows& date, RowWriter& writer)
+{
+    writer.BeginDate(date.span);
+    for (const EventRow& row : date.rows) writer.Row(row);
+    if (date.error) std::rethrow_exception(date.error);
+}
+
+DayNumber LastTableDay(const TableHeading& heading)
+{
+    return std::min(DayNumberOfDate(heading.firstDate) + heading.days - 1, DayNumberOfDate(LastWalkDate));
+}
+
+void RunTable(const TableRequest& request, SearchMethod& method, RowWriter& writer,
+              const std::function<bool()>& keepGoing)
+{
+    const DayNumber first = DayNumberOfDate(request.heading.firstDate);
+    const DayNumber last = LastTableDay(request.heading);
+    writer.Begin(request.heading);
+    for (DayNumber day = first; day <= last; ++day) {
+        if (keepGoing && !keepGoing()) return;
+        WriteLocalDate(SearchLocalDate(request, method, day), writer);
     }
     writer.End();
 }

@@ -466,6 +466,7 @@ int RunPipeline(BatchOptions& o)
     batch.chart = o.chart;
     batch.directory = o.directory;
     batch.quiet = o.quiet;
+    batch.jobs = o.jobs;
     return RunTableBatch(batch);
 }
 

@@ -8,6 +8,7 @@
 #include "common/run_time_error.hpp"
 #include "dating/table_run.hpp"
 #include "driver/run_support.hpp"
+#include "driver/table_on_threads.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"
@@ -70,9 +71,8 @@ int RunTableBatch(TableBatch& batch)
     ObserverSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
-    const auto searchMethod = MakeSearchMethod(batch.method, site);
-    SearchMethod& method = *searchMethod;
-    batch.heading.methodName = std::string(method.Name());
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site); };
+    batch.heading.methodName = std::string(makeMethod()->Name());
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
@@ -91,7 +91,7 @@ int RunTableBatch(TableBatch& batch)
         return RunGuarded(console, file, sink, [&]() -> int {
             file = ResultFile::Create(batch.directory, ResultFileName(kind));
             const auto writer = MakeClassicRowWriter(sink);
-            RunTable(request, method, *writer, keepGoing);
+            RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
             sink.Settle();
             file.Close();
             console.Flush();
@@ -125,7 +125,7 @@ int RunTableBatch(TableBatch& batch)
         }
         if (chart) writers.push_back(chart.get());
         const auto writer = MakeFanOutWriter(writers);
-        RunTable(request, method, *writer, keepGoing);
+        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
         if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
             std::cout.flush();
             if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");

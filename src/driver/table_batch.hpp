@@ -24,6 +24,7 @@ struct TableBatch {
     std::string chart;                  // the SVG file of a chart, or "" for none
     std::string directory;              // classic: the result file's directory
     bool quiet = false;                 // classic: no console lines
+    int jobs = 1;                       // threads searching the dates
 };
 
 // RunTableBatch
@@ -45,6 +46,8 @@ struct TableBatch {
 //     The SVG is written whole at the end or not at all (a signal, an
 //     error), as the output file is; a file that cannot be created is
 //     reported before the search begins.
+//  3. The dates are searched on `jobs` threads (RunTableOnThreads), with the
+//     same output for every number.
 int RunTableBatch(TableBatch& batch);
 
 }  // namespace pe

@@ -3,8 +3,10 @@
 // at its own date; nothing beyond the span is searched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "calendar/calendar.hpp"
@@ -100,6 +102,72 @@ TEST(SearchDatesInBlocks, AConsumerThatStopsEndsTheSearchAfterTheNextBlock)
         EXPECT_FALSE(o.threw);
         // The first block, and at most the one searched while it was consumed.
         EXPECT_LE(o.searched, 2 * jobs * BlockDatesPerJob);
+    }
+}
+
+// Runs of dates: each run's search object is made at the run's first date
+// and sees the run's dates one after another; runs begin every runLength
+// dates of a block and at every block; an error ends its run and comes at
+// its own date; the results are the same for every number of threads.
+TEST(SearchDateRunsInBlocks, EachRunSeesItsDatesInOrderFromItsFirst)
+{
+    const CivilDate first{25, 12, 2026};
+    const long firstDay = DayNumber(first);
+    const struct {
+        long count, runLength, failAt;  // failAt: days after the first, or -1
+    } cases[] = {
+        {1, 128, -1},
+        {5000, 128, -1},
+        {5000, 100, -1},  // runs that do not divide a block: the last run of each is shorter
+        {5000, 7, 1234},
+        {3000, 128, 130},  // the third date of a run
+    };
+    for (const auto& c : cases) {
+        for (int jobs : {1, 2, 3, 8}) {
+            const long blockSize = jobs * BlockDatesPerJob;
+            std::atomic<long> runsMade{0}, latest{0}, badOrder{0};
+            std::vector<long> consumed;
+            bool threw = false;
+            try {
+                SearchDateRunsInBlocks<long>(
+                    first, c.count, jobs, c.runLength,
+                    [&](const CivilDate& start) {
+                        const long startDay = DayNumber(start);
+                        const long offset = (startDay - firstDay) % blockSize;
+                        if (offset % c.runLength != 0) ++badOrder;  // not the start of a run
+                        ++runsMade;
+                        return [&, expected = startDay](const CivilDate& d) mutable {
+                            const long n = DayNumber(d);
+                            if (n != expected++) ++badOrder;
+                            for (long seen = latest; n > seen && !latest.compare_exchange_weak(seen, n);) {
+                            }
+                            if (n == firstDay + c.failAt) throw std::runtime_error("search failed");
+                            return n * 2;
+                        };
+                    },
+                    [&](const CivilDate& d, long&& r) {
+                        EXPECT_EQ(r, 2 * DayNumber(d));
+                        consumed.push_back(DayNumber(d));
+                        return true;
+                    });
+            } catch (const std::runtime_error&) {
+                threw = true;
+            }
+            const std::string what = "count " + std::to_string(c.count) + ", run " + std::to_string(c.runLength) +
+                                     ", jobs " + std::to_string(jobs);
+            EXPECT_EQ(badOrder, 0) << what;
+            EXPECT_EQ(threw, c.failAt >= 0) << what;
+            const long expected = c.failAt >= 0 ? c.failAt : c.count;
+            ASSERT_EQ(static_cast<long>(consumed.size()), expected) << what;
+            for (long i = 0; i < expected; ++i) ASSERT_EQ(consumed[i], firstDay + i) << what;
+            EXPECT_LE(latest, firstDay + c.count - 1) << "searched beyond the span: " << what;
+            if (c.failAt < 0) {
+                long runs = 0;
+                for (long left = c.count; left > 0; left -= blockSize)
+                    runs += (std::min(left, blockSize) + c.runLength - 1) / c.runLength;
+                EXPECT_EQ(runsMade, runs) << what;
+            }
+        }
     }
 }
 
