@@ -21,11 +21,13 @@
 
 #include "calendar/day_number.hpp"
 #include "child_process.hpp"
+#include "support/svg_reading.hpp"
 
 namespace pe::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Elements;
 
 constexpr const char* Python = "/usr/bin/python3";
 
@@ -41,21 +43,6 @@ fs::path TempDir()
     return fs::path(mkdtemp(pattern));
 }
 
-struct Outcome {
-    Ending ending;
-    std::string out, err;
-};
-
-Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args)
-{
-    ChildSetup setup;
-    setup.args = args;
-    setup.directory = dir;
-    ChildProcess child(setup);
-    const Ending ending = child.WaitForEnd();
-    return {ending, child.Out(), child.Err()};
-}
-
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
 {
     args.insert(args.end(), more.begin(), more.end());
@@ -67,67 +54,9 @@ std::size_t Files(const fs::path& dir)
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
-// The attributes of every element of one tag.
-std::vector<std::map<std::string, std::string>> Elements(const std::string& svg, const std::string& tag)
+std::vector<test::PathPoint> CurvePoints(const std::string& svg, const std::string& body, const std::string& event)
 {
-    std::vector<std::map<std::string, std::string>> found;
-    const std::regex element("<" + tag + "\\s([^>]*?)/?>");
-    const std::regex attribute("([A-Za-z][A-Za-z0-9:-]*)=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
-        std::map<std::string, std::string> attributes;
-        const std::string text = (*it)[1];
-        for (auto a = std::sregex_iterator(text.begin(), text.end(), attribute); a != std::sregex_iterator(); ++a)
-            attributes[(*a)[1]] = (*a)[2];
-        found.push_back(attributes);
-    }
-    return found;
-}
-
-// The plotting area and the span, from the data-role="plot" rectangle.
-struct Plot {
-    double left = 0, top = 0, width = 1, height = 1;
-    DayNumber firstDay = 0, lastDay = 0;
-    double RowHeight() const { return height / static_cast<double>(lastDay - firstDay + 2); }
-    // A local date and time to the page: the row of the night it belongs to.
-    std::pair<double, double> At(DayNumber day, double hours) const
-    {
-        const double fromNoon = hours >= 12 ? hours - 12 : hours + 12;
-        const DayNumber night = hours >= 12 ? day : day - 1;
-        return {left + fromNoon / 24 * width,
-                top + (static_cast<double>(night - (firstDay - 1)) + 0.5) * RowHeight()};
-    }
-};
-
-Plot PlotOf(const std::string& svg)
-{
-    for (auto& rect : Elements(svg, "rect"))
-        if (rect["data-role"] == "plot")
-            return {std::stod(rect["x"]), std::stod(rect["y"]), std::stod(rect["width"]), std::stod(rect["height"]),
-                    std::stoll(rect["data-first-day"]), std::stoll(rect["data-last-day"])};
-    ADD_FAILURE() << "no plot rectangle";
-    return {};
-}
-
-// The points of a curve's path, each with its command (M or L; a dot's "l0 0" dropped).
-struct Point {
-    char command;
-    double x, y;
-};
-
-std::vector<Point> CurvePoints(const std::string& svg, const std::string& body, const std::string& event)
-{
-    for (auto& path : Elements(svg, "path")) {
-        if (path["data-body"] != body || path["data-event"] != event) continue;
-        std::vector<Point> points;
-        std::istringstream in(path["d"]);
-        char c;
-        double x, y;
-        while (in >> c >> x >> y)
-            if (c == 'M' || c == 'L') points.push_back({c, x, y});
-        return points;
-    }
-    ADD_FAILURE() << "no curve " << body << " " << event;
-    return {};
+    return test::PointsOf(test::CurvePath(svg, body, event));
 }
 
 DayNumber DayOf(const std::string& date)
@@ -170,7 +99,7 @@ const std::vector<std::string> JupiterYear = {"--planet", "jupiter", "--event", 
 TEST(ChartRun, PointsReadBackToTheCsvOfTheSameRunWithinAPixel)
 {
     const fs::path dir = TempDir();
-    const Outcome run = RunIn(dir, With(JupiterYear, {"--chart", "x.svg", "--format", "csv"}));
+    const BatchRun run = RunBatchIn(dir, With(JupiterYear, {"--chart", "x.svg", "--format", "csv"}));
     ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string svg = Slurp(dir / "x.svg");
@@ -192,10 +121,10 @@ TEST(ChartRun, PointsReadBackToTheCsvOfTheSameRunWithinAPixel)
     EXPECT_EQ(dates.begin()->first, "2027-01-01");
     EXPECT_EQ(dates.rbegin()->first, "2027-12-31");
 
-    const Plot plot = PlotOf(svg);
+    const test::Plot plot = test::PlotOf(svg);
     EXPECT_EQ(plot.firstDay, DayOf("2027-01-01"));
     EXPECT_EQ(plot.lastDay, DayOf("2027-12-31"));
-    const std::vector<Point> points = CurvePoints(svg, "jupiter", "transit");
+    const std::vector<test::PathPoint> points = CurvePoints(svg, "jupiter", "transit");
     ASSERT_EQ(points.size(), events.size());
     const double pixelHours = 24.0 / plot.width;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -243,12 +172,12 @@ TEST(ChartRun, AloneWritesTheChartOnlyOverTheYearOfTheStart)
         if (c.span.empty() && ((today.month == 12 && today.day == 31) || (today.month == 1 && today.day == 1)))
             continue;
         const fs::path dir = TempDir();
-        const Outcome run = RunIn(dir, With({"--chart", "c.svg", "--planet", "all", "--event", "all", "--zone", "2"}, c.span));
+        const BatchRun run = RunBatchIn(dir, With({"--chart", "c.svg", "--planet", "all", "--event", "all", "--zone", "2"}, c.span));
         ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(Files(dir), 1u) << "the chart and nothing beside it";
-        const Plot plot = PlotOf(Slurp(dir / "c.svg"));
+        const test::Plot plot = test::PlotOf(Slurp(dir / "c.svg"));
         EXPECT_EQ(plot.firstDay, DayOf(c.first)) << c.first;
         EXPECT_EQ(plot.lastDay, DayOf(c.last)) << c.last;
         fs::remove_all(dir);
@@ -273,7 +202,7 @@ TEST(ChartRun, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
     };
     for (const auto& [more, oneLine] : bad) {
         const fs::path dir = TempDir();
-        const Outcome run = RunIn(dir, With(base, more));
+        const BatchRun run = RunBatchIn(dir, With(base, more));
         std::string shown;
         for (const auto& a : more) shown += a + " ";
         EXPECT_EQ(run.ending, ExitedWith(2)) << shown;
@@ -293,7 +222,7 @@ TEST(ChartRun, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
 TEST(ChartRun, AFileThatCannotBeWrittenOrATerminatedRunLeavesNoChart)
 {
     const fs::path dir = TempDir();
-    const Outcome failed = RunIn(dir, With(JupiterYear, {"--chart", "missing/x.svg", "--format", "csv"}));
+    const BatchRun failed = RunBatchIn(dir, With(JupiterYear, {"--chart", "missing/x.svg", "--format", "csv"}));
     EXPECT_EQ(failed.ending, ExitedWith(2)) << failed.err;  // no such directory
     EXPECT_EQ(failed.out, "");
     EXPECT_NE(failed.err.find("missing/x.svg"), std::string::npos) << failed.err;
@@ -327,11 +256,11 @@ TEST(ChartRun, RenderedDecemberAt44NorthShowsNightDayAndTheTransit)
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0 || access(Python, X_OK) != 0)
         GTEST_SKIP() << "rsvg-convert (Debian librsvg2-bin) or " << Python << " is absent: no render test";
     const fs::path dir = TempDir();
-    const Outcome run = RunIn(dir, {"--chart", "d.svg", "--format", "csv", "--planet", "jupiter", "--event", "transit",
+    const BatchRun run = RunBatchIn(dir, {"--chart", "d.svg", "--format", "csv", "--planet", "jupiter", "--event", "transit",
                                 "--latitude", "44", "--zone", "2", "--start", "2027-12-01", "--days", "31"});
     ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
     const std::string svg = Slurp(dir / "d.svg");
-    const Plot plot = PlotOf(svg);
+    const test::Plot plot = test::PlotOf(svg);
     ASSERT_EQ(std::system(("rsvg-convert -w 1188 -h 840 -o " + (dir / "d.png").string() + " " +
                            (dir / "d.svg").string()).c_str()),
               0);

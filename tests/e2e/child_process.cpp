@@ -128,4 +128,14 @@ Ending ChildProcess::WaitForEnd(Clock::duration patience)
     return ending_;
 }
 
+BatchRun RunBatchIn(const std::filesystem::path& directory, const std::vector<std::string>& args)
+{
+    ChildSetup setup;
+    setup.args = args;
+    setup.directory = directory;
+    ChildProcess child(setup);
+    const Ending ending = child.WaitForEnd();
+    return {ending, child.Out(), child.Err()};
+}
+
 }  // namespace pe::e2e

@@ -52,4 +52,11 @@ private:
     Ending ending_;
 };
 
+// One batch run of the program in a directory, to its end.
+struct BatchRun {
+    Ending ending;
+    std::string out, err;
+};
+BatchRun RunBatchIn(const std::filesystem::path& directory, const std::vector<std::string>& args);
+
 }  // namespace pe::e2e

@@ -30,14 +30,8 @@ Result RunWithJobs(std::vector<std::string> args, const char* jobs)
     char pattern[] = "/tmp/pe-jobs-XXXXXX";
     const fs::path dir(mkdtemp(pattern));
     args.insert(args.end(), {"--jobs", jobs});
-    ChildSetup setup;
-    setup.args = args;
-    setup.directory = dir;
-    ChildProcess child(setup);
-    Result r;
-    r.ending = child.WaitForEnd();
-    r.out = child.Out();
-    r.err = child.Err();
+    const BatchRun run = RunBatchIn(dir, args);
+    Result r{run.ending, run.out, run.err, {}};
     for (const auto& entry : fs::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
         r.files[entry.path().filename().string()] =

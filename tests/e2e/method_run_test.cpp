@@ -23,24 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    Ending ending;
-    std::string out, err;
-};
-
-Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args)
-{
-    ChildSetup setup;
-    setup.args = args;
-    setup.directory = dir;
-    ChildProcess child(setup);
-    Outcome r;
-    r.ending = child.WaitForEnd();
-    r.out = child.Out();
-    r.err = child.Err();
-    return r;
-}
-
 class MethodRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,7 +31,7 @@ protected:
         dir_ = fs::path(mkdtemp(pattern));
     }
     void TearDown() override { fs::remove_all(dir_); }
-    Outcome Batch(const std::vector<std::string>& args) { return RunIn(dir_, args); }
+    BatchRun Batch(const std::vector<std::string>& args) { return RunBatchIn(dir_, args); }
     std::size_t FilesLeft() const
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
@@ -113,7 +95,7 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
         {{"--method", "precise", "--planet", "mars", "--event", "rise"}, "planet-events: --method: "},
     };
     for (const auto& c : cases) {
-        const Outcome r = Batch(c.args);
+        const BatchRun r = Batch(c.args);
         SCOPED_TRACE(c.firstLine);
         EXPECT_EQ(r.ending, ExitedWith(2));
         EXPECT_EQ(r.err.rfind(c.firstLine, 0), 0u) << r.err;
@@ -124,7 +106,7 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
 TEST_F(MethodRun, TheYearsAtTheEdgesOfTheRangeAreServed)
 {
     for (const std::string start : {"1000-01-01", "3000-12-31"}) {
-        const Outcome r = Batch(With(Site, {"--method", "accurate", "--planet", "sun", "--event", "rise", "--format",
+        const BatchRun r = Batch(With(Site, {"--method", "accurate", "--planet", "sun", "--event", "rise", "--format",
                                         "csv", "--zone", "2", "--start", start, "--days", "1"}));
         EXPECT_EQ(r.ending, ExitedWith(0)) << start << r.err;
         EXPECT_EQ(CsvRows(r.out).size(), 1u) << start;
@@ -138,8 +120,8 @@ TEST_F(MethodRun, TzRowsAreTheirUtPlusTheirOffsetAndTheUtOfZoneZero)
     const std::vector<std::string> common = With(
         Site, {"--method", "accurate", "--planet", "moon,sun,venus", "--event", "all", "--format", "csv", "--start",
                "2027-10-20", "--days", "20"});
-    const Outcome tz = Batch(With(common, {"--tz", "Europe/Bucharest"}));
-    const Outcome utc = Batch(With(common, {"--zone", "0"}));
+    const BatchRun tz = Batch(With(common, {"--tz", "Europe/Bucharest"}));
+    const BatchRun utc = Batch(With(common, {"--zone", "0"}));
     ASSERT_EQ(tz.ending, ExitedWith(0)) << tz.err;
     ASSERT_EQ(utc.ending, ExitedWith(0)) << utc.err;
     std::multiset<std::string> tzInstants, utcInstants;
@@ -165,7 +147,7 @@ TEST_F(MethodRun, TzRowsAreTheirUtPlusTheirOffsetAndTheUtOfZoneZero)
 // dates beside it have one each, and no date has two.
 TEST_F(MethodRun, TheMoonsMonthHasOneDateWithoutARising)
 {
-    const Outcome r = Batch(With(Site, {"--method", "accurate", "--planet", "moon", "--event", "rise", "--format", "csv",
+    const BatchRun r = Batch(With(Site, {"--method", "accurate", "--planet", "moon", "--event", "rise", "--format", "csv",
                                     "--tz", "Europe/Bucharest", "--start", "2027-01-01", "--days", "31"}));
     ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
     std::map<std::string, int> risings;
@@ -186,8 +168,8 @@ TEST_F(MethodRun, TheClassicLineIsTheCsvSecondRoundedToTheMinute)
     const std::vector<std::string> common = With(Site, {"--method", "accurate", "--planet", "jupiter", "--event",
                                                         "transit", "--start", "2027-01-01", "--days", "10", "--zone",
                                                         "2"});
-    const Outcome csv = Batch(With(common, {"--format", "csv"}));
-    const Outcome classic = Batch(With(common, {"--quiet"}));
+    const BatchRun csv = Batch(With(common, {"--format", "csv"}));
+    const BatchRun classic = Batch(With(common, {"--quiet"}));
     ASSERT_EQ(csv.ending, ExitedWith(0)) << csv.err;
     ASSERT_EQ(classic.ending, ExitedWith(0)) << classic.err;
     std::ifstream file(dir_ / "tmpl.dat", std::ios::binary);
@@ -210,13 +192,13 @@ TEST_F(MethodRun, TheTableJsonAndChartTakeTheMethod)
     const std::vector<std::string> common = With(Site, {"--method", "accurate", "--planet", "mars,moon", "--event",
                                                         "all", "--tz", "Europe/Bucharest", "--start", "2027-06-01",
                                                         "--days", "5"});
-    const Outcome table = Batch(With(common, {"--format", "table"}));
+    const BatchRun table = Batch(With(common, {"--format", "table"}));
     ASSERT_EQ(table.ending, ExitedWith(0)) << table.err;
     EXPECT_NE(table.out.find("method accurate"), std::string::npos);
-    const Outcome json = Batch(With(common, {"--format", "json"}));
+    const BatchRun json = Batch(With(common, {"--format", "json"}));
     ASSERT_EQ(json.ending, ExitedWith(0)) << json.err;
     EXPECT_NE(json.out.find("\"body\":\"moon\""), std::string::npos) << json.out.substr(0, 200);
-    const Outcome chart = Batch(With(common, {"--chart", "m.svg"}));
+    const BatchRun chart = Batch(With(common, {"--chart", "m.svg"}));
     ASSERT_EQ(chart.ending, ExitedWith(0)) << chart.err;
     std::ifstream svg(dir_ / "m.svg");
     const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());

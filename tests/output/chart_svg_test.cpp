@@ -15,9 +15,17 @@
 #include "calendar/calendar.hpp"
 #include "output/chart_svg.hpp"
 #include "support/classic_chart_rows.hpp"
+#include "support/svg_reading.hpp"
 
 namespace pe {
 namespace {
+
+using test::CurvePath;
+using test::Elements;
+using test::PathPoint;
+using test::Plot;
+using test::PlotOf;
+using test::PointsOf;
 
 constexpr const char* Python = "/usr/bin/python3";
 
@@ -97,65 +105,6 @@ private:
 };
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// The elements of one tag name with their attributes.
-std::vector<std::map<std::string, std::string>> Elements(const std::string& svg, const std::string& tag)
-{
-    std::vector<std::map<std::string, std::string>> found;
-    const std::regex element("<" + tag + "\\s([^>]*?)/?>");
-    const std::regex attribute("([A-Za-z][A-Za-z0-9:-]*)=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
-        std::map<std::string, std::string> attributes;
-        const std::string text = (*it)[1];
-        for (auto a = std::sregex_iterator(text.begin(), text.end(), attribute); a != std::sregex_iterator(); ++a)
-            attributes[(*a)[1]] = (*a)[2];
-        found.push_back(attributes);
-    }
-    return found;
-}
-
-struct Plot {
-    double left, top, width, height;
-    DayNumber firstDay, lastDay;
-    double RowHeight() const { return height / static_cast<double>(lastDay - firstDay + 2); }
-};
-
-Plot PlotOf(const std::string& svg)
-{
-    for (auto& rect : Elements(svg, "rect")) {
-        if (rect["data-role"] != "plot") continue;
-        return {std::stod(rect["x"]), std::stod(rect["y"]), std::stod(rect["width"]), std::stod(rect["height"]),
-                std::stoll(rect["data-first-day"]), std::stoll(rect["data-last-day"])};
-    }
-    ADD_FAILURE() << "no plot rectangle";
-    return {};
-}
-
-struct PathPoint {
-    char command;  // 'M' or 'L' (a dot's "l0 0" is dropped)
-    double x, y;
-};
-
-std::vector<PathPoint> PointsOf(const std::string& d)
-{
-    std::vector<PathPoint> points;
-    std::istringstream in(d);
-    char c;
-    while (in >> c) {
-        double x, y;
-        in >> x >> y;
-        if (c == 'M' || c == 'L') points.push_back({c, x, y});
-    }
-    return points;
-}
-
-std::string CurvePath(const std::string& svg, const std::string& body, const std::string& event)
-{
-    for (auto& path : Elements(svg, "path"))
-        if (path["data-body"] == body && path["data-event"] == event) return path["d"];
-    ADD_FAILURE() << "no curve " << body << " " << event;
-    return {};
-}
 
 // The local date and hours of a point, read back through the axes' scale.
 struct Reading {
@@ -421,15 +370,6 @@ bool CanRender()
     return RunShell("command -v rsvg-convert >/dev/null 2>&1").status == 0 && Executable(Python);
 }
 
-// Where the point of a local date and time lies on the page.
-std::pair<double, double> PagePoint(const Plot& plot, DayNumber day, double hours)
-{
-    const double fromNoon = hours >= 12 ? hours - 12 : hours + 12;
-    const DayNumber night = hours >= 12 ? day : day - 1;
-    const double row = static_cast<double>(night - (plot.firstDay - 1));
-    return {plot.left + fromNoon / 24.0 * plot.width, plot.top + (row + 0.5) * plot.RowHeight()};
-}
-
 TEST(ChartSvgRendered, NightDayAndATransitShowInTheirColours)
 {
     if (!CanRender()) GTEST_SKIP() << "rsvg-convert (Debian librsvg2-bin) or " << Python << " is absent: no render test";
@@ -440,8 +380,8 @@ TEST(ChartSvgRendered, NightDayAndATransitShowInTheirColours)
 
     // 00:20 in mid-December (beside the midnight line) and 12:20 in mid-June.
     const Rendered bands(sky.svg);
-    const auto colours = bands.At({PagePoint(plot, Day(16, 12, 2027), 0.33), PagePoint(plot, Day(15, 6, 2027), 12.33),
-                                   PagePoint(plot, Day(15, 6, 2027), 21.5)});
+    const auto colours = bands.At({plot.At(Day(16, 12, 2027), 0.33), plot.At(Day(15, 6, 2027), 12.33),
+                                   plot.At(Day(15, 6, 2027), 21.5)});
     ASSERT_EQ(colours.size(), 3u);
     EXPECT_TRUE(Near(colours[0], 0x2e, 0x3b, 0x57)) << "night: " << Text(colours[0]);
     EXPECT_TRUE(Near(colours[1], 0xe8, 0xee, 0xf7)) << "day: " << Text(colours[1]);
@@ -453,7 +393,7 @@ TEST(ChartSvgRendered, NightDayAndATransitShowInTheirColours)
     for (const EventRow& row : jupiter.rows)
         if (row.body == Body::Jupiter && row.localDay == Day(1, 3, 2027) && row.state == DayState::Event) transit = &row;
     ASSERT_NE(transit, nullptr);
-    const auto [x, y] = PagePoint(plot, transit->localDay, static_cast<double>(transit->localHours));
+    const auto [x, y] = plot.At(transit->localDay, static_cast<double>(transit->localHours));
     std::vector<std::pair<double, double>> around;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) around.emplace_back(x + dx, y + dy);
@@ -473,9 +413,9 @@ TEST(ChartSvgRendered, NoNightAcrossTheDayWhereTheLastDawnIsLacking)
     // nights but no dawn; by 10:00 the Sun is well up.
     const Chart chart = MakeChart(Svalbard, Day(1, 2, 2027), Day(30, 4, 2027), {}, "UT+1");
     const Plot plot = PlotOf(chart.svg);
-    const auto colours = Rendered(chart.svg).At({PagePoint(plot, Day(5, 3, 2027), 10.0),
-                                                  PagePoint(plot, Day(5, 3, 2027), 6.0),
-                                                  PagePoint(plot, Day(19, 4, 2027), 6.0)});
+    const auto colours = Rendered(chart.svg).At({plot.At(Day(5, 3, 2027), 10.0),
+                                                  plot.At(Day(5, 3, 2027), 6.0),
+                                                  plot.At(Day(19, 4, 2027), 6.0)});
     ASSERT_EQ(colours.size(), 3u);
     EXPECT_TRUE(Near(colours[0], 0xe8, 0xee, 0xf7)) << "day at 10:00: " << Text(colours[0]);
     EXPECT_TRUE(Near(colours[1], 0x93, 0xa4, 0xc3)) << "twilight at 06:00: " << Text(colours[1]);
