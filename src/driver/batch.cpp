@@ -75,8 +75,9 @@ constexpr const char* Usage =
     "The result file is raspl.dat (rising), appl.dat (setting) or tmpl.dat (transit);\n"
     "times are local legal time (UT + the zone's offset at the event).\n"
     "CSV columns: date,body,event,local_time,utc_offset,ut,state. local_time is\n"
-    "HH:MM:SS, the UT second plus the offset; the method is good to about a minute for\n"
-    "Mercury to Saturn and the Sun and a few minutes for Uranus and Neptune. state is\n"
+    "HH:MM:SS, the UT second plus the offset; the classic method is good to about a\n"
+    "minute for Mercury to Saturn and the Sun and a few minutes for Uranus and Neptune,\n"
+    "the accurate method to a few seconds (the README's tables). state is\n"
     "event, up (above the horizon circle all day), down (below it all day) or none.\n"
     "A chart without --days spans the year of its start: without --start the whole\n"
     "current year, 1 January to 31 December; with --start from that date to 31 December.\n";
