@@ -131,4 +131,20 @@ void PlanetPlace(const Real48& a, const Real48& e, const Real48& omega, const Re
                  const Real48& Z, Real48& rightAscension, Real48& declination,
                  const Real48& meanAnomaly);
 
+// PlanetPlaceAt
+//
+// The whole chain at one instant: the Sun's position, the planet's elements
+// and its place.
+//
+// Given:
+//   jd         instant, UT
+//   planet     1..7
+// Given and returned:
+//   elements   the element arrays; slot [planet] is overwritten
+// Returned:
+//   rightAscension   hours, 0 to 24
+//   declination      degrees, -90 to +90
+void PlanetPlaceAt(JulianDay jd, PlanetIndex planet, ElementArrays& elements, Real48& rightAscension,
+                   Real48& declination);
+
 }  // namespace pe

@@ -37,18 +37,6 @@ EventKind KindOf(Phenomenon event)
 
 bool IsTwilight(Phenomenon event) { return event == Phenomenon::Dawn || event == Phenomenon::Dusk; }
 
-// The Julian Day of a trial time on a walk date, read as the clock reading
-// hours, minutes and seconds, as the planets' daily search reads it.
-JulianDay TrialInstant(const CivilDate& walkDate, Real48 trial)
-{
-    const long double t = trial;
-    const auto hours = static_cast<Int16>(truncl(t));
-    const long double minutesExact = (t - hours) * 60.0L;
-    const auto minutes = static_cast<Int16>(truncl(minutesExact));
-    const Real48 seconds = (minutesExact - minutes) * 60.0L;
-    return JulianDayOfInstant(hours, minutes, 0, 0, walkDate.day, walkDate.month, walkDate.year, seconds);
-}
-
 JulianDay JulianDayOf(UtInstant at)
 {
     return static_cast<double>(static_cast<long double>(at.day) - 0.5L + at.hours / HoursPerDay);
@@ -63,29 +51,18 @@ void SunPlace(JulianDay jd, Real48& rightAscension, Real48& declination)
     declination = Degrees(s.declination);
 }
 
-DailyEvents SearchDailySunEvent(const CivilDate& walkDate, const ObserverSite& site, HorizonKind horizon,
-                                EventKind kind)
+DailyEvents SearchDailySunEvent(const CivilDate& walkDate, const ObserverSite& site,
+                                const HorizonFactors& horizon, EventKind kind)
 {
-    Real48 trialTime;
-    Real48 secondTime = 0.0L;
-    Real48 eventSidereal = 0.0L;
-    Int16 secondFlag = 0;
-    constexpr Int16 clockZone = 0;
-    IterateTrialTime(trialTime, [&](Real48 trial) {
-        const JulianDay jd = TrialInstant(walkDate, trial);
-        Real48 rightAscension, declination;
-        SunPlace(jd, rightAscension, declination);
-        RiseSetFromTransit(horizon, site.latitude, declination, rightAscension, eventSidereal, kind);
-        secondFlag = 0;  // the flag describes this pass only
-        Real48 eventTime;
-        EventLegalTime(jd, site.longitude, eventSidereal, eventTime, secondTime, clockZone, secondFlag);
-        return eventTime;
-    });
-    DailyEvents found;
-    if (static_cast<long double>(eventSidereal) == NoEventHours) return found;
-    found.time[found.count++] = trialTime;
-    if (secondFlag == 1) found.time[found.count++] = secondTime;
-    return found;
+    return SearchDailyEventOf(walkDate, site, horizon, kind, SunPlace);
+}
+
+ClassicMethod::ClassicMethod(const ObserverSite& site)
+    : site_(site),
+      sunHorizon_(PrepareHorizon(SunHorizon, site.latitude)),
+      twilightHorizon_(PrepareHorizon(TwilightHorizon, site.latitude)),
+      planetHorizon_(PrepareHorizon(PlanetHorizon, site.latitude))
+{
 }
 
 bool ClassicMethod::Supports(Body body, Phenomenon event) const
@@ -102,14 +79,14 @@ const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber d
     const CivilDate walkDate = WalkDate(day);
     DailyEvents events;
     if (body == Body::Sun) {
-        events = SearchDailySunEvent(walkDate, site_, IsTwilight(event) ? TwilightHorizon : SunHorizon,
+        events = SearchDailySunEvent(walkDate, site_, IsTwilight(event) ? twilightHorizon_ : sunHorizon_,
                                      KindOf(event));
     } else {
         RunSettings settings;
         settings.site = site_;
         settings.planet = PlanetIndexOf(body);
         settings.eventKind = KindOf(event);
-        events = SearchDailyEvent(walkDate, settings, elements_);
+        events = SearchDailyEvent(walkDate, settings, SearchConstants{planetHorizon_}, elements_);
     }
     return found_.emplace(key, events).first->second;
 }
@@ -135,14 +112,7 @@ DayState ClassicMethod::QuietState(Body body, Phenomenon event, UtInstant at) co
         depression = IsTwilight(event) ? TwilightDepressionDegrees : SunDepressionDegrees;
     } else {
         ElementArrays elements;
-        const PlanetIndex p = PlanetIndexOf(body);
-        Real48 X, Y, Z;
-        SunPosition(jd, X, Y, Z);
-        PlanetElements(jd, elements.NodeLongitude, elements.Inclination, elements.Eccentricity,
-                       elements.SemiMajorAxis, elements.PerihelionArgument, elements.MeanAnomaly, p);
-        PlanetPlace(elements.SemiMajorAxis[p], elements.Eccentricity[p], elements.PerihelionArgument[p],
-                    elements.NodeLongitude[p], elements.Inclination[p], jd, X, Y, Z, rightAscension,
-                    declination, elements.MeanAnomaly[p]);
+        PlanetPlaceAt(jd, PlanetIndexOf(body), elements, rightAscension, declination);
     }
     // The altitudes of the lower and the upper culmination against the circle.
     const long double phi = site_.latitude, delta = declination;

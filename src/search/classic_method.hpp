@@ -35,7 +35,7 @@ namespace pe {
 //     phenomenon, so consecutive local dates cost one search per UT date.
 class ClassicMethod : public SearchMethod {
 public:
-    explicit ClassicMethod(const ObserverSite& site) : site_(site) {}
+    explicit ClassicMethod(const ObserverSite& site);
     std::string_view Name() const override { return "classic"; }
     bool Supports(Body body, Phenomenon event) const override;
     SpanEvents Search(Body body, Phenomenon event, UtInstant from, UtInstant to) override;
@@ -46,6 +46,7 @@ private:
     CivilDate WalkDate(DayNumber day);
 
     ObserverSite site_;
+    HorizonFactors sunHorizon_, twilightHorizon_, planetHorizon_;  // of the site's latitude
     ElementArrays elements_;
     std::map<std::tuple<int, int, DayNumber>, DailyEvents> found_;
     // The walk dates of the last few day numbers: every column asks for the same ones.
@@ -67,16 +68,17 @@ void SunPlace(JulianDay jd, Real48& rightAscension, Real48& declination);
 
 // SearchDailySunEvent
 //
-// SearchDailyEvent for the Sun.
+// SearchDailyEventOf for the Sun, with its place by SunPlace.
 //
 // Given:
 //   walkDate   the UT date
 //   site       latitude and longitude
-//   horizon    SunHorizon (rise, set) or TwilightHorizon (dawn, dusk)
+//   horizon    PrepareHorizon of SunHorizon (rise, set) or TwilightHorizon
+//              (dawn, dusk) and the site's latitude
 //   kind       Rising, Setting or MeridianTransit
 // Returned:
 //   the events of the date, hours after its 0h UT, as SearchDailyEvent finds a planet's
-DailyEvents SearchDailySunEvent(const CivilDate& walkDate, const ObserverSite& site, HorizonKind horizon,
-                                EventKind kind);
+DailyEvents SearchDailySunEvent(const CivilDate& walkDate, const ObserverSite& site,
+                                const HorizonFactors& horizon, EventKind kind);
 
 }  // namespace pe

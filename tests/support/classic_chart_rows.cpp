@@ -54,40 +54,9 @@ void SunEquatorial(JulianDay jd, Real48& rightAscension, Real48& declination)
 long double PlanetDeclination(JulianDay jd, PlanetIndex p)
 {
     ElementArrays el;
-    Real48 X, Y, Z, ra, dec;
-    SunPosition(jd, X, Y, Z);
-    PlanetElements(jd, el.NodeLongitude, el.Inclination, el.Eccentricity, el.SemiMajorAxis, el.PerihelionArgument,
-                   el.MeanAnomaly, p);
-    PlanetPlace(el.SemiMajorAxis[p], el.Eccentricity[p], el.PerihelionArgument[p], el.NodeLongitude[p],
-                el.Inclination[p], jd, X, Y, Z, ra, dec, el.MeanAnomaly[p]);
+    Real48 ra, dec;
+    PlanetPlaceAt(jd, p, el, ra, dec);
     return dec;
-}
-
-// The Sun's event of one UT date, by the daily search's iteration.
-DailyEvents SunDailyEvent(const CivilDate& date, const ObserverSite& site, HorizonKind horizon, EventKind kind)
-{
-    Real48 trialTime, secondTime = 0.0L, eventSidereal = 0.0L;
-    Int16 secondFlag = 0;
-    IterateTrialTime(trialTime, [&](Real48 trial) {
-        const long double t = trial;
-        const auto hours = static_cast<Int16>(truncl(t));
-        const long double minutesExact = (t - hours) * 60.0L;
-        const auto minutes = static_cast<Int16>(truncl(minutesExact));
-        const Real48 seconds = (minutesExact - minutes) * 60.0L;
-        const JulianDay jd = JulianDayOfInstant(hours, minutes, 0, 0, date.day, date.month, date.year, seconds);
-        Real48 ra, dec;
-        SunEquatorial(jd, ra, dec);
-        RiseSetFromTransit(horizon, site.latitude, dec, ra, eventSidereal, kind);
-        secondFlag = 0;
-        Real48 eventTime;
-        EventLegalTime(jd, site.longitude, eventSidereal, eventTime, secondTime, 0, secondFlag);
-        return eventTime;
-    });
-    DailyEvents found;
-    if (static_cast<long double>(eventSidereal) == NoEventHours) return found;
-    found.time[found.count++] = trialTime;
-    if (secondFlag == 1) found.time[found.count++] = secondTime;
-    return found;
 }
 
 // Up or Down when the body does not cross its circle at the instant, else None.
@@ -161,11 +130,12 @@ std::vector<EventRow> ClassicChartRows(const ClassicChartSite& place, DayNumber 
         const ChartCurve curve = all[c];
         std::vector<UtInstant> found;
         ElementArrays elements;
+        const HorizonFactors horizon = PrepareHorizon(HorizonOf(curve.body, curve.event), site.latitude);
         for (DayNumber d = first - 2; d <= last + 1; ++d) {
             const auto date = CivilDateOfDayNumber(d);
             DailyEvents events;
             if (curve.body == Body::Sun) {
-                events = SunDailyEvent(date, site, HorizonOf(curve.body, curve.event), KindOf(curve.event));
+                events = SearchDailyEventOf(date, site, horizon, KindOf(curve.event), SunEquatorial);
             } else {
                 RunSettings settings;
                 settings.site = site;
