@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calendar/calendar.hpp"
-#include "ephemeris/ephemeris.hpp"
+#include "classic/ephemeris.hpp"
 #include "timing/timing.hpp"
 
 namespace pe {

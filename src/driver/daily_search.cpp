@@ -2,7 +2,7 @@
 
 #include "driver/driver.hpp"
 #include "calendar/calendar.hpp"
-#include "ephemeris/ephemeris.hpp"
+#include "classic/ephemeris.hpp"
 #include "timing/timing.hpp"
 
 namespace pe {

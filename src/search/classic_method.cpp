@@ -7,7 +7,7 @@
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
 #include "dating/local_zone.hpp"
-#include "ephemeris/ephemeris.hpp"
+#include "classic/ephemeris.hpp"
 #include "timing/timing.hpp"
 
 namespace pe {

@@ -6,7 +6,7 @@
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
 #include "driver/driver.hpp"
-#include "ephemeris/ephemeris.hpp"
+#include "classic/ephemeris.hpp"
 #include "timing/timing.hpp"
 
 namespace pe {

@@ -2,7 +2,7 @@
 
 #include "numeric/sincos.hpp"
 
-#include "ephemeris/ephemeris.hpp"
+#include "classic/ephemeris.hpp"
 
 namespace pe {
 

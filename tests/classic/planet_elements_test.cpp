@@ -1,4 +1,4 @@
-#include "ephemeris/ephemeris.hpp"
+#include "classic/ephemeris.hpp"
 
 #include <gtest/gtest.h>
 

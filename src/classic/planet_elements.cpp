@@ -1,6 +1,6 @@
 #include <array>
 
-#include "ephemeris/ephemeris.hpp"
+#include "classic/ephemeris.hpp"
 
 namespace pe {
 
