@@ -4,7 +4,7 @@
 
 #include "calendar/calendar.hpp"
 #include "classic/ephemeris.hpp"
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 namespace {

@@ -3,7 +3,7 @@
 #include "driver/driver.hpp"
 #include "calendar/calendar.hpp"
 #include "classic/ephemeris.hpp"
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 

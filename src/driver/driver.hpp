@@ -11,7 +11,7 @@
 #include "calendar/calendar.hpp"
 #include "common/types.hpp"
 #include "output/output.hpp"
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 

@@ -8,7 +8,7 @@
 #include "calendar/day_number.hpp"
 #include "dating/local_zone.hpp"
 #include "classic/ephemeris.hpp"
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 

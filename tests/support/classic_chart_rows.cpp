@@ -7,7 +7,7 @@
 #include "calendar/day_number.hpp"
 #include "driver/driver.hpp"
 #include "classic/ephemeris.hpp"
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 

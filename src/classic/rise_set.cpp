@@ -5,7 +5,7 @@
 
 #include "numeric/sincos.hpp"
 
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 

@@ -20,7 +20,7 @@
 
 #include <cmath>
 
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 namespace {

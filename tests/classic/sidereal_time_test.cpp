@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 namespace {

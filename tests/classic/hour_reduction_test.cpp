@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "timing/timing.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 namespace {
