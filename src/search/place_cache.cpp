@@ -6,7 +6,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
-#include "ephemeris/delta_t.hpp"
+#include "accurate/delta_t.hpp"
 
 namespace pe {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "ephemeris/apparent_place.hpp"
+#include "accurate/apparent_place.hpp"
 
 namespace pe {
 

@@ -2,7 +2,7 @@
 // of a body from its place on the true equator of date.
 #pragma once
 
-#include "ephemeris/apparent_place.hpp"
+#include "accurate/apparent_place.hpp"
 
 namespace pe {
 

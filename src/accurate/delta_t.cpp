@@ -1,5 +1,5 @@
 // Delta T after Espenak and Meeus (2006).
-#include "ephemeris/delta_t.hpp"
+#include "accurate/delta_t.hpp"
 
 namespace pe {
 

@@ -4,8 +4,8 @@
 
 #include <erfa.h>
 
-#include "ephemeris/apparent_place.hpp"
-#include "ephemeris/delta_t.hpp"
+#include "accurate/apparent_place.hpp"
+#include "accurate/delta_t.hpp"
 
 namespace pe {
 namespace {

@@ -1,5 +1,5 @@
 // Apparent geocentric places from ERFA.
-#include "ephemeris/apparent_place.hpp"
+#include "accurate/apparent_place.hpp"
 
 #include <cmath>
 #include <stdexcept>

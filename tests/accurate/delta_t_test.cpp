@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ephemeris/delta_t.hpp"
+#include "accurate/delta_t.hpp"
 
 namespace pe {
 namespace {
