@@ -1,6 +1,6 @@
 #include "search/method_choice.hpp"
 
-#include "search/accurate_method.hpp"
+#include "accurate/accurate_method.hpp"
 #include "search/classic_method.hpp"
 
 namespace pe {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "search/accurate_method.hpp"
+#include "accurate/accurate_method.hpp"
 
 namespace pe {
 namespace {

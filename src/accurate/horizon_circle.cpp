@@ -1,5 +1,5 @@
 // The horizon circles of the almanac offices.
-#include "search/horizon_circle.hpp"
+#include "accurate/horizon_circle.hpp"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The accurate search method.
-#include "search/accurate_method.hpp"
+#include "accurate/accurate_method.hpp"
 
 #include <cmath>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "search/place_cache.hpp"
+#include "accurate/place_cache.hpp"
 
 namespace pe {
 namespace {

@@ -1,5 +1,5 @@
 // Places from a coarse grid of ephemeris values.
-#include "search/place_cache.hpp"
+#include "accurate/place_cache.hpp"
 
 #include <cmath>
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "common/types.hpp"
-#include "search/crossings.hpp"
-#include "search/horizon_circle.hpp"
-#include "search/place_cache.hpp"
+#include "accurate/crossings.hpp"
+#include "accurate/horizon_circle.hpp"
+#include "accurate/place_cache.hpp"
 #include "search/search_method.hpp"
-#include "search/topocentric.hpp"
+#include "accurate/topocentric.hpp"
 
 namespace pe {
 

@@ -1,5 +1,5 @@
 // The topocentric reduction.
-#include "search/topocentric.hpp"
+#include "accurate/topocentric.hpp"
 
 #include <cmath>
 

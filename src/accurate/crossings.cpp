@@ -1,5 +1,5 @@
 // Bracketing and refining the roots of a function of time.
-#include "search/crossings.hpp"
+#include "accurate/crossings.hpp"
 
 #include <algorithm>
 #include <cmath>
