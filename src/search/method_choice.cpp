@@ -1,7 +1,7 @@
 #include "search/method_choice.hpp"
 
 #include "accurate/accurate_method.hpp"
-#include "search/classic_method.hpp"
+#include "classic/classic_method.hpp"
 
 namespace pe {
 

@@ -5,7 +5,7 @@
 
 #include "dating/table_run.hpp"
 #include "driver/driver.hpp"
-#include "search/classic_method.hpp"
+#include "classic/classic_method.hpp"
 
 namespace pe {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/classic_method.hpp"
+#include "classic/classic_method.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
 #include "dating/local_zone.hpp"
-#include "search/classic_method.hpp"
+#include "classic/classic_method.hpp"
 
 namespace pe {
 namespace {
