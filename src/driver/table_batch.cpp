@@ -6,13 +6,13 @@
 
 #include "calendar/day_number.hpp"
 #include "common/run_time_error.hpp"
-#include "dating/table_run.hpp"
+#include "run/table_run.hpp"
 #include "driver/run_support.hpp"
 #include "driver/table_on_threads.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"
-#include "search/method_choice.hpp"
+#include "run/method_choice.hpp"
 
 namespace pe {
 

@@ -7,7 +7,7 @@
 
 #include "dating/local_zone.hpp"
 #include "output/row_writer.hpp"
-#include "search/method_choice.hpp"
+#include "run/method_choice.hpp"
 
 namespace pe {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "dating/table_run.hpp"
+#include "run/table_run.hpp"
 
 namespace pe {
 

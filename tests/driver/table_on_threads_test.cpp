@@ -15,7 +15,7 @@
 #include "calendar/day_number.hpp"
 #include "dating/local_zone.hpp"
 #include "driver/table_on_threads.hpp"
-#include "search/method_choice.hpp"
+#include "run/method_choice.hpp"
 
 namespace pe {
 namespace {

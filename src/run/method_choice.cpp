@@ -1,4 +1,4 @@
-#include "search/method_choice.hpp"
+#include "run/method_choice.hpp"
 
 #include "accurate/accurate_method.hpp"
 #include "classic/classic_method.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dating/table_run.hpp"
+#include "run/table_run.hpp"
 #include "driver/driver.hpp"
 #include "classic/classic_method.hpp"
 

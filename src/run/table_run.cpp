@@ -1,4 +1,4 @@
-#include "dating/table_run.hpp"
+#include "run/table_run.hpp"
 
 #include <algorithm>
 
