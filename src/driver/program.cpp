@@ -4,7 +4,7 @@
 
 #include "calendar/calendar.hpp"
 #include "driver/driver.hpp"
-#include "driver/run_support.hpp"
+#include "run/run_support.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"
 #include "platform/result_file.hpp"

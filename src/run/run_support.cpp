@@ -1,4 +1,4 @@
-#include "driver/run_support.hpp"
+#include "run/run_support.hpp"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #include "calendar/calendar.hpp"
-#include "driver/date_blocks.hpp"
+#include "run/date_blocks.hpp"
 #include "driver/driver.hpp"
 
 namespace pe {

@@ -1,4 +1,4 @@
-#include "driver/date_blocks.hpp"
+#include "run/date_blocks.hpp"
 
 #include <system_error>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calendar/calendar.hpp"
-#include "driver/date_blocks.hpp"
+#include "run/date_blocks.hpp"
 
 namespace pe {
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/table_batch.hpp"
+#include "run/table_batch.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "calendar/day_number.hpp"
 #include "common/run_time_error.hpp"
 #include "run/table_run.hpp"
-#include "driver/run_support.hpp"
-#include "driver/table_on_threads.hpp"
+#include "run/run_support.hpp"
+#include "run/table_on_threads.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"

@@ -1,9 +1,9 @@
-#include "driver/table_on_threads.hpp"
+#include "run/table_on_threads.hpp"
 
 #include <memory>
 
 #include "calendar/day_number.hpp"
-#include "driver/date_blocks.hpp"
+#include "run/date_blocks.hpp"
 
 namespace pe {
 

@@ -14,7 +14,7 @@
 
 #include "calendar/day_number.hpp"
 #include "dating/local_zone.hpp"
-#include "driver/table_on_threads.hpp"
+#include "run/table_on_threads.hpp"
 #include "run/method_choice.hpp"
 
 namespace pe {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/run_time_error.hpp"
-#include "driver/run_support.hpp"
+#include "run/run_support.hpp"
 #include "platform/io_error.hpp"
 
 namespace pe {
