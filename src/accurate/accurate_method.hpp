@@ -56,9 +56,10 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site);
 //     limb, on the circle 34' below the horizon; topocentric places, so the
 //     Moon's parallax is in. Transit: the topocentric hour angle through 0.
 //  3. Instants are UT (taken as UT1); TT = UT + Delta T (Espenak-Meeus).
-//  4. The object keeps the ephemeris grid of the run (see PlaceCache) and the
-//     crossings of the last span of each body and circle, so a rising and a
-//     setting asked for the same span cost one search. One object per run and
+//  4. The object keeps a window of the ephemeris grid (see PlaceCache) and
+//     the crossings of the last span of each body and circle, so a rising and
+//     a setting asked for the same span cost one search; only the direction
+//     asked for is refined. One object per run and
 //     thread.
 //  5. Search throws std::out_of_range for a span outside the years of
 //     AccurateRangeProblem (with a few days' margin for the local dating).
@@ -80,7 +81,9 @@ private:
         Body body = Body::Sun;
         bool twilight = false;
         double t0 = 0, t1 = 0;
-        Crossings crossings;
+        CrossingBrackets brackets;
+        // The refined roots of each direction, once one is asked for.
+        std::optional<std::vector<double>> upward, downward;
     };
 
     ObserverGeometry site_;

@@ -42,14 +42,6 @@ Vector3 HermiteRate(const StateVector& a, const StateVector& b, double s, double
     return r;
 }
 
-template <class Map, class Make>
-const typename Map::mapped_type& Node(Map& map, std::int64_t k, Make make)
-{
-    auto it = map.find(k);
-    if (it != map.end()) return it->second;
-    return map.emplace(k, make()).first->second;
-}
-
 Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
 {
     Vector3 r;
@@ -59,6 +51,31 @@ Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
 
 }  // namespace
 
+double EarthRotationAngle(double ut)
+{
+    constexpr double TwoPi = 2 * 3.14159265358979323846;
+    constexpr double AtJ2000 = 0.7790572732640;         // turns at JD 2451545.0 UT1
+    constexpr double BeyondOnePerDay = 0.00273781191135448;  // turns per UT1 day beyond one
+    const double whole = std::floor(ut);
+    const double turns = AtJ2000 + (ut - whole) + BeyondOnePerDay * ut;
+    return TwoPi * (turns - std::floor(turns));
+}
+
+EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2)
+{
+    double gamb, phib, psib, epsa, dpsi, deps, r[3][3];
+    eraPfw06(tt1, tt2, &gamb, &phib, &psib, &epsa);
+    eraNut00b(tt1, tt2, &dpsi, &deps);
+    eraFw2m(gamb, phib, psib + dpsi, epsa + deps, r);
+    EquatorOfDate e;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e.rnpb[i][j] = r[i][j];
+    double x, y;
+    eraBpn2xy(r, &x, &y);
+    e.equationOfOrigins = eraEors(r, eraS06(tt1, tt2, x, y));
+    return e;
+}
+
 double PlaceCache::DeltaTDays(double utDays)
 {
     return DeltaTSeconds(DecimalYearOfJulianDay(J2000 + utDays)) / 86400.0;
@@ -66,13 +83,12 @@ double PlaceCache::DeltaTDays(double utDays)
 
 const EarthState& PlaceCache::EarthNode(std::int64_t k)
 {
-    return Node(earth_, k, [k] { return pe::EarthAt(J2000, static_cast<double>(k) * EarthStepDays); });
+    return earth_.At(k, [k] { return pe::EarthAt(J2000, static_cast<double>(k) * EarthStepDays); });
 }
 
 const EquatorOfDate& PlaceCache::EquatorNode(std::int64_t k)
 {
-    return Node(equator_, k,
-                [k] { return EquatorOfDateAt(J2000, static_cast<double>(k) * EquatorStepDays); });
+    return equator_.At(k, [k] { return EquatorOfDateAbridged(J2000, static_cast<double>(k) * EquatorStepDays); });
 }
 
 EarthState PlaceCache::EarthAt(double tt)
@@ -80,8 +96,7 @@ EarthState PlaceCache::EarthAt(double tt)
     const double q = tt / EarthStepDays;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     const double s = q - static_cast<double>(k);
-    if (earth_.size() + 2 > MaxNodes) earth_.clear();
-    const EarthState& a = EarthNode(k);
+    const EarthState a = EarthNode(k);
     const EarthState& b = EarthNode(k + 1);
     EarthState e;
     e.heliocentric.p = Hermite(a.heliocentric, b.heliocentric, s, EarthStepDays);
@@ -94,8 +109,7 @@ EarthState PlaceCache::EarthAt(double tt)
 
 const StateVector& PlaceCache::BodyNode(Body body, std::int64_t k)
 {
-    auto& map = bodies_[static_cast<std::size_t>(body)];
-    return Node(map, k, [this, body, k] {
+    return bodies_[static_cast<std::size_t>(body)].At(k, [this, body, k] {
         const double tt = static_cast<double>(k) * StepOf(body);
         // The interpolated Earth: eraEpv00 stays at the Earth's own grid.
         const EarthState earth = EarthAt(tt);
@@ -112,18 +126,16 @@ EquatorOfDate PlaceCache::EquatorAt(double tt)
     const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
                          -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
     EquatorStep& step = lastEquatorStep_;
-    if (step.nodes[0] == nullptr || step.k != k) {
-        if (equator_.size() + 4 > MaxNodes) equator_.clear();
-        const EquatorOfDate* nodes[4];
-        for (int n = 0; n < 4; ++n) nodes[n] = &EquatorNode(k - 1 + n);
-        for (int n = 0; n < 4; ++n) step.nodes[n] = nodes[n];
+    if (!step.filled || step.k != k) {
+        for (int n = 0; n < 4; ++n) step.nodes[n] = EquatorNode(k - 1 + n);
         step.k = k;
+        step.filled = true;
     }
     EquatorOfDate r;
     r.equationOfOrigins = 0;
     for (auto& row : r.rnpb) row = {0, 0, 0};
     for (int n = 0; n < 4; ++n) {
-        const EquatorOfDate& e = *step.nodes[n];
+        const EquatorOfDate& e = step.nodes[n];
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) r.rnpb[i][j] += w[n] * e.rnpb[i][j];
         r.equationOfOrigins += w[n] * e.equationOfOrigins;
@@ -138,18 +150,17 @@ PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
     const double q = tt / h;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
-    if (step.a == nullptr || step.k != k) {
-        auto& map = bodies_[static_cast<std::size_t>(body)];
-        if (map.size() + 2 > MaxNodes) map.clear();
-        const StateVector* a = &BodyNode(body, k);
-        const StateVector* b = &BodyNode(body, k + 1);
-        step = {k, a, b};
+    if (!step.filled || step.k != k) {
+        step.a = BodyNode(body, k);
+        step.b = BodyNode(body, k + 1);
+        step.k = k;
+        step.filled = true;
     }
-    const Vector3 gcrs = Hermite(*step.a, *step.b, q - static_cast<double>(k), h);
+    const Vector3 gcrs = Hermite(step.a, step.b, q - static_cast<double>(k), h);
     const EquatorOfDate eq = EquatorAt(tt);
     PlaceOfDate place;
     place.trueOfDate = Rotate(eq.rnpb, gcrs);
-    place.siderealTime = eraEra00(J2000, ut) - eq.equationOfOrigins;
+    place.siderealTime = EarthRotationAngle(ut) - eq.equationOfOrigins;
     return place;
 }
 
@@ -158,7 +169,7 @@ PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut)
     const double tt = ut + DeltaTDays(ut);
     const EarthState earth = pe::EarthAt(J2000, tt);
     const StateVector s = ApparentGeocentric(body, J2000, tt, earth);
-    const EquatorOfDate eq = EquatorOfDateAt(J2000, tt);
+    const EquatorOfDate eq = EquatorOfDateAbridged(J2000, tt);
     PlaceOfDate place;
     place.trueOfDate = Rotate(eq.rnpb, s.p);
     place.siderealTime = eraEra00(J2000, ut) - eq.equationOfOrigins;

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "accurate/apparent_place.hpp"
 
@@ -36,14 +36,19 @@ struct PlaceOfDate {
 //     value never depends on which instants were asked before: every call
 //     gives the same bits whatever the order of the calls.
 //  2. The Earth (eraEpv00, the costly call) and the precession-nutation
-//     (eraPnm06a) are computed once per grid instant and shared by every
+//     (EquatorOfDateAbridged) are computed once per grid instant and shared by every
 //     body; each body's apparent place once per its own grid instant.
 //  3. The Earth and the bodies are interpolated by cubic Hermite polynomials
 //     from positions and velocities at the two neighbouring grid instants;
 //     the matrix and the equation of the origins by four-point Lagrange
 //     interpolation; the barycentric velocity (only for aberration) linearly.
-//  4. Values are kept for the run; past MaxNodes in one table the table is
-//     emptied (the values are recomputed as needed, identically).
+//  4. Each table is a window of WindowNodes grid instants, a node in the slot
+//     of its index modulo WindowNodes: a search that moves forward through
+//     time reuses the nodes of the days around it and overwrites those far
+//     behind, so the memory is the same whatever the span (a node pushed out
+//     is recomputed when asked again, identically).
+//  5. The sidereal time is the Earth rotation angle (EarthRotationAngle)
+//     minus the interpolated equation of the origins.
 class PlaceCache {
 public:
     // PlaceAt
@@ -61,33 +66,103 @@ public:
     // TT - UT, days, at a UT instant (days from JD 2451545.0).
     static double DeltaTDays(double utDays);
 
-    static constexpr std::size_t MaxNodes = 200000;
+    // Grid instants kept per table: 32 days of a planet's or the Moon's
+    // grid, 256 of the Earth's and the nutation's.
+    static constexpr std::size_t WindowNodes = 64;
 
 private:
+    // Nodes of one grid, each kept in the slot of its index modulo WindowNodes.
+    template <class Value>
+    class Window {
+    public:
+        Window() : slots_(WindowNodes) {}
+        template <class Make>
+        const Value& At(std::int64_t k, Make&& make)
+        {
+            Slot& slot = slots_[static_cast<std::size_t>(k) % WindowNodes];
+            if (!slot.filled || slot.k != k) {
+                slot.value = make();
+                slot.k = k;
+                slot.filled = true;
+            }
+            return slot.value;
+        }
+
+    private:
+        struct Slot {
+            bool filled = false;
+            std::int64_t k = 0;
+            Value value{};
+        };
+        std::vector<Slot> slots_;
+    };
+
     EarthState EarthAt(double ttDays);
     const EquatorOfDate& EquatorNode(std::int64_t k);
     const EarthState& EarthNode(std::int64_t k);
     const StateVector& BodyNode(Body body, std::int64_t k);
     EquatorOfDate EquatorAt(double ttDays);
 
-    // The grid steps of the last call, per body and for the nutation: most
-    // calls fall in the same step as the one before. (Elements of an
-    // unordered_map keep their addresses until the table is emptied.)
+    // The grid steps of the last call, per body and for the nutation, with
+    // copies of their nodes: most calls fall in the same step as the one
+    // before.
     struct BodyStep {
+        bool filled = false;
         std::int64_t k = 0;
-        const StateVector* a = nullptr;
-        const StateVector* b = nullptr;
+        StateVector a, b;
     };
     struct EquatorStep {
+        bool filled = false;
         std::int64_t k = 0;
-        const EquatorOfDate* nodes[4] = {nullptr, nullptr, nullptr, nullptr};
+        EquatorOfDate nodes[4];
     };
 
-    std::unordered_map<std::int64_t, EarthState> earth_;
-    std::unordered_map<std::int64_t, EquatorOfDate> equator_;
-    std::array<std::unordered_map<std::int64_t, StateVector>, 10> bodies_;
+    Window<EarthState> earth_;
+    Window<EquatorOfDate> equator_;
+    std::array<Window<StateVector>, 10> bodies_;
     std::array<BodyStep, 10> lastBodyStep_{};
     EquatorStep lastEquatorStep_{};
 };
+
+// EquatorOfDateAbridged
+//
+// EquatorOfDateAt with the abridged nutation: the values of the
+// nutation's grid.
+//
+// Given:
+//   tt1, tt2   TT as a two-part Julian Date
+// Returned:
+//   the bias-precession-nutation matrix and the equation of the origins
+//
+// Notes:
+//  1. IAU 2006 precession (eraPfw06's Fukushima-Williams angles) with the
+//     IAU 2000B nutation (eraNut00b: its 77 largest lunisolar terms, a
+//     fixed offset for the planetary ones), made into the matrix by
+//     eraFw2m; the CIO locator s by eraS06. A fifteenth of the cost of the
+//     full model (eraPnm06a with IAU 2000A).
+//  2. Within 1 mas of the full model near 2000, 60 mas (0.06", 4 ms of the
+//     Earth's rotation) at 1000 and 3000, where the two models' slow
+//     arguments part; far below the ephemerides' own errors (checked in the
+//     tests).
+EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2);
+
+// EarthRotationAngle
+//
+// The Earth rotation angle of the IAU 2000 definition.
+//
+// Given:
+//   utDays   UT1, days from JD 2451545.0
+// Returned:
+//   radians, in [0, 2 pi)
+//
+// Notes:
+//  1. The angle is 2 pi (0.7790572732640 + 1.00273781191135448 Tu), Tu the
+//     UT1 days from JD 2451545.0, the coefficients those of the definition.
+//     The whole turns of Tu itself are dropped first (its fraction plus
+//     0.00273781191135448 Tu keeps the product small), and the fraction of
+//     the sum is taken with floor, far cheaper than a remainder.
+//  2. Agrees with the IAU's routine to a few parts in 1e-12 of a turn over
+//     the years 1000 to 3000 (checked in the tests).
+double EarthRotationAngle(double utDays);
 
 }  // namespace pe
