@@ -44,11 +44,15 @@ JulianDay JulianDayOf(UtInstant at)
 
 }  // namespace
 
-void SunPlace(JulianDay jd, Real48& rightAscension, Real48& declination)
+void SunPlaceOf(const SunQuantities& s, Real48& rightAscension, Real48& declination)
 {
-    const SunQuantities s = SunPositionQuantities(jd);
     rightAscension = Degrees(s.rightAscension) / DegreesPerHour;
     declination = Degrees(s.declination);
+}
+
+void SunPlace(JulianDay jd, Real48& rightAscension, Real48& declination)
+{
+    SunPlaceOf(SunPositionQuantities(jd), rightAscension, declination);
 }
 
 DailyEvents SearchDailySunEvent(const CivilDate& walkDate, const ObserverSite& site,
@@ -71,22 +75,73 @@ bool ClassicMethod::Supports(Body body, Phenomenon event) const
     return IsPlanet(body) && !IsTwilight(event);
 }
 
+ClassicMethod::ZeroHour& ClassicMethod::ZeroHourOf(DayNumber day, const CivilDate& walkDate)
+{
+    ZeroHour& z = zeroHour_[static_cast<std::size_t>(((day % RecentDates) + RecentDates) % RecentDates)];
+    if (z.day != day) {
+        z = ZeroHour{};
+        z.day = day;
+        z.jd = JulianDayOfDate(walkDate.day, walkDate.month, walkDate.year);
+    }
+    return z;
+}
+
+Real48 ClassicMethod::SiderealAtMidnight(JulianDay midnight)
+{
+    for (int i = 0; i < RecentDates; ++i)
+        if (siderealTaken_[i] && siderealMidnight_[i] == midnight) return siderealValue_[i];
+    const int i = siderealNext_;
+    siderealNext_ = (siderealNext_ + 1) % RecentDates;
+    siderealMidnight_[i] = midnight;
+    siderealValue_[i] = SiderealTime(midnight, Real48());
+    siderealTaken_[i] = true;
+    return siderealValue_[i];
+}
+
 const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber day)
 {
     const auto key = std::make_tuple(static_cast<int>(body), static_cast<int>(event), day);
     const auto at = found_.find(key);
     if (at != found_.end()) return at->second;
     const CivilDate walkDate = WalkDate(day);
+    ZeroHour& zero = ZeroHourOf(day, walkDate);
+    const auto sidereal = [this](JulianDay midnight) { return SiderealAtMidnight(midnight); };
+    const auto sunAtZero = [&zero]() -> const SunQuantities& {
+        if (!zero.sunTaken) {
+            zero.sun = SunPositionQuantities(zero.jd);
+            zero.sunTaken = true;
+        }
+        return zero.sun;
+    };
     DailyEvents events;
     if (body == Body::Sun) {
-        events = SearchDailySunEvent(walkDate, site_, IsTwilight(event) ? twilightHorizon_ : sunHorizon_,
-                                     KindOf(event));
+        const HorizonFactors& horizon = IsTwilight(event) ? twilightHorizon_ : sunHorizon_;
+        events = SearchDailyEventOf(
+            walkDate, site_, horizon, KindOf(event),
+            [&](JulianDay jd, Real48& rightAscension, Real48& declination) {
+                if (jd == zero.jd) SunPlaceOf(sunAtZero(), rightAscension, declination);
+                else SunPlace(jd, rightAscension, declination);
+            },
+            sidereal);
     } else {
-        RunSettings settings;
-        settings.site = site_;
-        settings.planet = PlanetIndexOf(body);
-        settings.eventKind = KindOf(event);
-        events = SearchDailyEvent(walkDate, settings, SearchConstants{planetHorizon_}, elements_);
+        const PlanetIndex planet = PlanetIndexOf(body);
+        events = SearchDailyEventOf(
+            walkDate, site_, planetHorizon_, KindOf(event),
+            [&](JulianDay jd, Real48& rightAscension, Real48& declination) {
+                if (jd != zero.jd) {
+                    PlanetPlaceAt(jd, planet, elements_, rightAscension, declination);
+                    return;
+                }
+                if (!zero.placeTaken[planet]) {
+                    const SunQuantities& sun = sunAtZero();
+                    PlanetPlaceFromSun(jd, planet, sun.X, sun.Y, sun.Z, elements_, zero.rightAscension[planet],
+                                       zero.declination[planet]);
+                    zero.placeTaken[planet] = true;
+                }
+                rightAscension = zero.rightAscension[planet];
+                declination = zero.declination[planet];
+            },
+            sidereal);
     }
     return found_.emplace(key, events).first->second;
 }

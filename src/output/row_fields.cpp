@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "calendar/day_number.hpp"
@@ -54,13 +53,17 @@ std::string DateText(const CivilDate& date)
 
 std::string OffsetText(int offsetSeconds)
 {
-    char text[16];
+    std::string text;
+    text.reserve(9);
     const int a = std::abs(offsetSeconds);
-    const char sign = offsetSeconds < 0 ? '-' : '+';
-    if (a % 60 != 0)
-        std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", sign, a / 3600, a / 60 % 60, a % 60);
-    else
-        std::snprintf(text, sizeof text, "%c%02d:%02d", sign, a / 3600, a / 60 % 60);
+    text += offsetSeconds < 0 ? '-' : '+';
+    AppendDigits(text, a / 3600, 2);
+    text += ':';
+    AppendDigits(text, a / 60 % 60, 2);
+    if (a % 60 != 0) {
+        text += ':';
+        AppendDigits(text, a % 60, 2);
+    }
     return text;
 }
 

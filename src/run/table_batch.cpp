@@ -125,7 +125,13 @@ int RunTableBatch(TableBatch& batch)
         }
         if (chart) writers.push_back(chart.get());
         const auto writer = MakeFanOutWriter(writers);
-        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+        // A table alone is formatted on the worker threads; beside a chart
+        // the rows go to the chart too, on the calling thread.
+        std::ostream& tableOut = batch.output.empty() ? std::cout : tableFile.Stream();
+        const OutputFormat format = batch.format;
+        DateFormatting formatting{[format](std::ostream& out) { return TextWriter(format, out); }, &tableOut};
+        const bool formatApart = !chart && table && !shown;
+        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
         if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
             std::cout.flush();
             if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "run/table_run.hpp"
 
@@ -17,6 +18,17 @@ inline constexpr long TableDatesPerMethod = 128;
 
 // Makes a fresh method object; called on worker threads at the same time.
 using MethodMaker = std::function<std::unique_ptr<SearchMethod>()>;
+
+// The rows formatted on the worker threads: a writer of the run's format
+// made for each run of dates, writing to a buffer, and the stream the run's
+// writer writes to.
+struct DateFormatting {
+    // A writer of the same format and heading as the run's, to out; called
+    // on worker threads at the same time. Its bytes for BeginDate, a date's
+    // rows and End are the run's writer's bytes for that date.
+    std::function<std::unique_ptr<RowWriter>(std::ostream& out)> makeWriter;
+    std::ostream* out = nullptr;
+};
 
 // RunTableOnThreads
 //
@@ -44,7 +56,12 @@ using MethodMaker = std::function<std::unique_ptr<SearchMethod>()>;
 //     and after the rows of that date's columns before it, as RunTable does.
 //  3. No local date outside the span is searched; each method object asks
 //     its own margins (the classic method the UT dates beside the span).
+//  4. With formatting, each date is formatted where it was searched, and the
+//     calling thread only writes its bytes to formatting->out, in date order;
+//     a date with an error goes to writer as its rows, as without. The
+//     writer's Begin is still called, on the calling thread, before the
+//     first date's bytes, and its End after the last.
 void RunTableOnThreads(const TableRequest& request, const MethodMaker& makeMethod, int jobs, RowWriter& writer,
-                       const std::function<bool()>& keepGoing = {});
+                       const std::function<bool()>& keepGoing = {}, const DateFormatting* formatting = nullptr);
 
 }  // namespace pe
