@@ -17,9 +17,9 @@ public:
         // No field can hold a comma or a quote, so none is quoted.
         const RowFields f = FieldsOf(row);
         line_.clear();
-        line_.append(f.date).append(1, ',').append(BodyName(row.body)).append(1, ',');
-        line_.append(PhenomenonName(row.event)).append(1, ',').append(f.localTime).append(1, ',');
-        line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
+        line_.append(f.date).append(",", 1).append(BodyName(row.body)).append(",", 1);
+        line_.append(PhenomenonName(row.event)).append(",", 1).append(f.localTime).append(",", 1);
+        line_.append(f.utcOffset).append(",", 1).append(f.ut).append(",", 1).append(DayStateName(row.state));
         line_ += '\n';
         out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
