@@ -1,5 +1,6 @@
 #include "run/table_on_threads.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -8,6 +9,12 @@
 #include "run/date_blocks.hpp"
 
 namespace pe {
+
+long RunLengthFor(long dates, int jobs)
+{
+    const long even = dates / (8L * std::max(jobs, 1));
+    return std::min(TableDatesPerMethod, std::max(FewestDatesPerMethod, even));
+}
 
 void RunTableOnThreads(const TableRequest& request, const MethodMaker& makeMethod, int jobs, RowWriter& writer,
                        const std::function<bool()>& keepGoing, const DateFormatting* formatting)
@@ -22,7 +29,7 @@ void RunTableOnThreads(const TableRequest& request, const MethodMaker& makeMetho
     writer.Begin(request.heading);
     bool stopped = false;
     SearchDateRunsInBlocks<LocalDateRows>(
-        CivilDateOfDayNumber(first), count, jobs, TableDatesPerMethod,
+        CivilDateOfDayNumber(first), count, jobs, RunLengthFor(count, jobs),
         [&request, &makeMethod, formatting](const CivilDate&) {
             auto buffer = std::make_shared<std::ostringstream>();
             std::shared_ptr<RowWriter> format;

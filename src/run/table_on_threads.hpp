@@ -16,6 +16,21 @@ namespace pe {
 // that the threads share a block evenly.
 inline constexpr long TableDatesPerMethod = 128;
 
+// The fewest local dates searched by one method object when a short span
+// is cut finer, so that every thread has several runs to take.
+inline constexpr long FewestDatesPerMethod = 32;
+
+// RunLengthFor
+//
+// Given:
+//   dates   the local dates of a run
+//   jobs    threads, 1 or more
+// Returned:
+//   dates per method object: TableDatesPerMethod, or fewer (down to
+//   FewestDatesPerMethod) when that leaves each thread fewer than eight runs,
+//   so that the threads end a short span together.
+long RunLengthFor(long dates, int jobs);
+
 // Makes a fresh method object; called on worker threads at the same time.
 using MethodMaker = std::function<std::unique_ptr<SearchMethod>()>;
 
@@ -46,7 +61,7 @@ struct DateFormatting {
 //               on the calling thread, exactly as RunTable writes them
 //
 // Notes:
-//  1. The span is cut into runs of TableDatesPerMethod consecutive dates
+//  1. The span is cut into runs of RunLengthFor consecutive dates
 //     (SearchDateRunsInBlocks); each run is searched in time order by a
 //     method object made for it. A method's rows for a date do not depend on
 //     what it was asked before (the classic method's UT dates and the
