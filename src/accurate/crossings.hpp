@@ -13,11 +13,11 @@ namespace pe {
 // angle moves 28 to 30 degrees in two hours.
 inline constexpr double SearchStepDays = 1.0 / 12.0;
 
-// The step of the transits' grid, days: six hours. An hour angle moves 87
-// to 90 degrees in six hours, well under the half turn that tells a
+// The step of the transits' grid, days: eight hours. An hour angle moves
+// 116 to 120 degrees in eight hours, well under the half turn that tells a
 // transit from the wrap at the lower one, and so nearly evenly that false
 // position refines a step in three or four evaluations.
-inline constexpr double TransitStepDays = 0.25;
+inline constexpr double TransitStepDays = 1.0 / 3.0;
 
 // Roots are refined until their bracket is this narrow: 1e-8 day, under a
 // millisecond.
