@@ -2,6 +2,7 @@
 // of its value; the scan of the arguments over the rows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,15 @@ struct ParsedOptions {
     bool formatGiven = false;
     bool outputGiven = false;
     bool dirGiven = false;
+    bool methodGiven = false;
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
+    // The site: the classic options, the degrees, or a place by name.
+    bool latitudeGiven = false;
+    bool longitudeGiven = false;
+    std::optional<double> lat, lon;   // degrees, north and east positive
+    std::optional<std::string> place;
+    std::optional<std::string> findPlace;  // --find-place: list the matches and end
+    std::optional<CivilDate> end;          // the last date, inclusive
 };
 
 // One option: its long name, whether it takes a value, and what the value
