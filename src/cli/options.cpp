@@ -109,11 +109,12 @@ const std::vector<OptionRow> Rows = {
 std::string CloseOption(const std::string& name)
 {
     const OptionRow* closest = nullptr;
-    std::size_t least = 3;
+    std::size_t least = 3;  // at most two errors
     for (const OptionRow& row : Rows) {
         const std::string option = row.name;
+        // The beginning of a name first ("--lati" is --latitude cut short), then the typing errors.
         const std::size_t errors =
-            option.compare(0, name.size(), name) == 0 ? 1 : TypingErrors(name, option, 2);
+            option.compare(0, name.size(), name) == 0 ? 0 : TypingErrors(name, option, 2);
         if (errors < least) {
             least = errors;
             closest = &row;

@@ -253,6 +253,9 @@ TEST(CommandLine, TakesOptionNamesWholeAndSaysWhatWasMeant)
         const char* refusal;
     } cases[] = {
         {{"--latit", "10"}, "unknown option '--latit' (did you mean --latitude?) [+help]"},
+        {{"--lati", "10"}, "unknown option '--lati' (did you mean --latitude?) [+help]"},
+        {{"--lattitude", "10"}, "unknown option '--lattitude' (did you mean --latitude?) [+help]"},
+        {{"--la", "10"}, "unknown option '--la' (did you mean --lat?) [+help]"},
         {{"--palnet", "venus"}, "unknown option '--palnet' (did you mean --planet?) [+help]"},
         {{"--frobnicate"}, "unknown option '--frobnicate' [+help]"},
         {{"-p", "3"}, "unknown option '-p' (the options are long ones: --planet, --event, ...) [+help]"},
