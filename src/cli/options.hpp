@@ -58,8 +58,12 @@ const OptionRow* FindOption(std::string_view name);
 //   zone 2) where none was given
 //
 // Notes:
-//  1. Throws BadOption for an unknown option, a missing or bad value, or an
-//     argument that is not an option; the combinations are CheckOptions'.
+//  1. Throws BadOption for an unknown option (with the closest name, when one
+//     is close), a missing or bad value, or an argument that is not an
+//     option; the combinations are CheckOptions'.
+//  2. "--name value" or "--name=value"; names are taken whole, never by
+//     their beginning, so that a new option cannot change what an old
+//     abbreviation meant (--lat was once --latitude cut short).
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 }  // namespace pe
