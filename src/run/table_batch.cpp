@@ -76,8 +76,11 @@ int RunTableBatch(TableBatch& batch)
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
-    const auto keepGoing = [] {
+    const bool toStandardOutput = batch.format != OutputFormat::NoTable && batch.output.empty();
+    const auto keepGoing = [toStandardOutput] {
         ThrowOnTerminationSignal();
+        // A table nobody reads any more ends the run at the next date.
+        if (toStandardOutput && !std::cout) ThrowStandardOutputFailure();
         return true;
     };
 
@@ -132,9 +135,9 @@ int RunTableBatch(TableBatch& batch)
         DateFormatting formatting{[format](std::ostream& out) { return TextWriter(format, out); }, &tableOut};
         const bool formatApart = !chart && table && !shown;
         RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
-        if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
+        if (toStandardOutput) {
             std::cout.flush();
-            if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+            if (!std::cout) ThrowStandardOutputFailure();
         }
         if (chart) chartFile.Commit();
         if (!batch.output.empty()) tableFile.Commit();
@@ -142,6 +145,9 @@ int RunTableBatch(TableBatch& batch)
     } catch (const RunTimeError& e) {
         Report(e.code(), e.what());
         return e.code();
+    } catch (const BrokenPipe&) {
+        // The files not yet committed are removed as their owners go.
+        return BrokenPipeStatus;
     } catch (const IoError& e) {
         Report(e.code(), e.what());
         return e.code();
