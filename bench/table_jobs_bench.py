@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BINARY = os.path.join(os.path.dirname(HERE), "build", "planet-events")
 
 RUNS = [
-    ("classic, 100 years", ["--start", "2000-01-01", "--days", "36525"]),
+    ("classic, 100 years", ["--method", "classic", "--start", "2000-01-01", "--days", "36525"]),
     ("accurate, 20 years", ["--method", "accurate", "--start", "2000-01-01", "--days", "7305"]),
 ]
 

@@ -100,9 +100,9 @@ Real48 ClassicMethod::SiderealAtMidnight(JulianDay midnight)
 
 const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber day)
 {
-    const auto key = std::make_tuple(static_cast<int>(body), static_cast<int>(event), day);
-    const auto at = found_.find(key);
-    if (at != found_.end()) return at->second;
+    FoundDate& slot = found_[static_cast<std::size_t>(static_cast<int>(body) * Phenomena + static_cast<int>(event))]
+                            [static_cast<std::size_t>(((day % FoundDates) + FoundDates) % FoundDates)];
+    if (slot.filled && slot.day == day) return slot.events;
     const CivilDate walkDate = WalkDate(day);
     ZeroHour& zero = ZeroHourOf(day, walkDate);
     const auto sidereal = [this](JulianDay midnight) { return SiderealAtMidnight(midnight); };
@@ -143,7 +143,10 @@ const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber d
             },
             sidereal);
     }
-    return found_.emplace(key, events).first->second;
+    slot.day = day;
+    slot.filled = true;
+    slot.events = events;
+    return slot.events;
 }
 
 CivilDate ClassicMethod::WalkDate(DayNumber day)
@@ -200,11 +203,6 @@ SpanEvents ClassicMethod::Search(Body body, Phenomenon event, UtInstant from, Ut
     }
     std::sort(span.instants.begin(), span.instants.end(),
               [](const UtInstant& a, const UtInstant& b) { return HoursBetween(a, b) > 0; });
-    // Dates before this search's first are not asked for again.
-    const auto lo = found_.lower_bound(std::make_tuple(static_cast<int>(body), static_cast<int>(event),
-                                                       std::numeric_limits<DayNumber>::min()));
-    const auto hi = found_.lower_bound(std::make_tuple(static_cast<int>(body), static_cast<int>(event), first));
-    found_.erase(lo, hi);
     if (span.instants.empty()) {
         const long double length = HoursBetween(from, to);
         span.quiet = length > 0 ? QuietState(body, event, UtInstantOfSeconds(from.day, llroundl((from.hours + length / 2) * 3600.0L)))

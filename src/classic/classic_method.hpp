@@ -3,8 +3,7 @@
 // event found twice on consecutive UT dates is one event.
 #pragma once
 
-#include <map>
-#include <tuple>
+#include <array>
 
 #include "classic/bookkeeping.hpp"
 #include "classic/daily_search.hpp"
@@ -67,7 +66,17 @@ private:
     ObserverSite site_;
     HorizonFactors sunHorizon_, twilightHorizon_, planetHorizon_;  // of the site's latitude
     ElementArrays elements_;
-    std::map<std::tuple<int, int, DayNumber>, DailyEvents> found_;
+    // The events of the recent UT dates of each body and phenomenon, a date
+    // in the slot of its day number modulo FoundDates: a search reads at
+    // most four consecutive dates, so none it holds is overwritten.
+    static constexpr int FoundDates = 8;
+    static constexpr int Phenomena = 5;
+    struct FoundDate {
+        DayNumber day = 0;
+        bool filled = false;
+        DailyEvents events;
+    };
+    std::array<std::array<FoundDate, FoundDates>, 11 * Phenomena> found_{};
     // The walk dates of the last few day numbers: every column asks for the same ones.
     static constexpr int RecentDates = 4;
     DayNumber recentDay_[RecentDates] = {-1, -1, -1, -1};
