@@ -32,14 +32,31 @@ Vector3 Hermite(const StateVector& a, const StateVector& b, double s, double h)
     return r;
 }
 
-Vector3 HermiteRate(const StateVector& a, const StateVector& b, double s, double h)
+// The Hermite polynomial of degree 7 through four equally spaced nodes
+// 0, 1, 2, 3 (in steps of h days) with their values p and rates v (per day),
+// and its rate, at x steps: Newton's divided differences on the doubled
+// nodes, where a difference of a node with itself is the node's rate.
+void HermiteOfFour(const double (&p)[4], const double (&v)[4], double x, double h, double& value, double& rate)
 {
-    const double s2 = s * s;
-    const double d00 = (6 * s2 - 6 * s) / h, d10 = 3 * s2 - 4 * s + 1;
-    const double d01 = (-6 * s2 + 6 * s) / h, d11 = 3 * s2 - 2 * s;
-    Vector3 r;
-    for (int i = 0; i < 3; ++i) r[i] = d00 * a.p[i] + d10 * a.v[i] + d01 * b.p[i] + d11 * b.v[i];
-    return r;
+    constexpr int N = 8;
+    double z[N], c[N];
+    for (int n = 0; n < 4; ++n) {
+        z[2 * n] = z[2 * n + 1] = n;
+        c[2 * n] = c[2 * n + 1] = p[n];
+    }
+    // First differences: the rates (per step) on the doubled nodes, chords between them.
+    for (int i = N - 1; i >= 1; --i)
+        c[i] = (z[i] == z[i - 1]) ? v[i / 2] * h : (c[i] - c[i - 1]) / (z[i] - z[i - 1]);
+    for (int order = 2; order < N; ++order)
+        for (int i = N - 1; i >= order; --i) c[i] = (c[i] - c[i - 1]) / (z[i] - z[i - order]);
+    // Horner's rule for the value and its derivative.
+    double f = c[N - 1], d = 0;
+    for (int i = N - 2; i >= 0; --i) {
+        d = d * (x - z[i]) + f;
+        f = f * (x - z[i]) + c[i];
+    }
+    value = f;
+    rate = d / h;
 }
 
 Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
@@ -96,14 +113,26 @@ EarthState PlaceCache::EarthAt(double tt)
     const double q = tt / EarthStepDays;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     const double s = q - static_cast<double>(k);
-    const EarthState a = EarthNode(k);
-    const EarthState& b = EarthNode(k + 1);
+    EarthState nodes[4];
+    for (int n = 0; n < 4; ++n) nodes[n] = EarthNode(k - 1 + n);
     EarthState e;
-    e.heliocentric.p = Hermite(a.heliocentric, b.heliocentric, s, EarthStepDays);
-    e.heliocentric.v = HermiteRate(a.heliocentric, b.heliocentric, s, EarthStepDays);
-    for (int i = 0; i < 3; ++i)
-        e.barycentricVelocity[i] =
-            a.barycentricVelocity[i] + s * (b.barycentricVelocity[i] - a.barycentricVelocity[i]);
+    for (int i = 0; i < 3; ++i) {
+        double p[4], v[4];
+        for (int n = 0; n < 4; ++n) {
+            p[n] = nodes[n].heliocentric.p[i];
+            v[n] = nodes[n].heliocentric.v[i];
+        }
+        double value, rate;
+        HermiteOfFour(p, v, 1 + s, EarthStepDays, value, rate);
+        e.heliocentric.p[i] = value;
+        e.heliocentric.v[i] = rate;
+    }
+    const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
+                         -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
+    for (int i = 0; i < 3; ++i) {
+        e.barycentricVelocity[i] = 0;
+        for (int n = 0; n < 4; ++n) e.barycentricVelocity[i] += w[n] * nodes[n].barycentricVelocity[i];
+    }
     return e;
 }
 

@@ -14,10 +14,12 @@ namespace pe {
 // 0.2" (0.013 s of the Earth's rotation, a fifth of the ephemerides' own
 // errors; checked in the tests against direct evaluation): the Earth's orbit
 // and the nutation's shortest large term (13.7 d, 0.23") are smooth over
-// days; Mercury's geocentric motion near inferior conjunction and the Moon's
-// over half a day. The Earth and the nutation are the costly calls (about
-// 40 and 50 microseconds), the planets and the Moon cheap (1 and 4).
-inline constexpr double EarthStepDays = 4.0;
+// days (the Earth's monthly swing round the Earth-Moon barycentre, 4,700 km,
+// sets its step: 8 days with the interpolation of note 3); Mercury's
+// geocentric motion near inferior conjunction and the Moon's over half a
+// day. The Earth is the costly call (about 40 microseconds), the nutation of
+// the grid (2 to 3), the planets and the Moon cheap (1 and 4).
+inline constexpr double EarthStepDays = 8.0;
 inline constexpr double EquatorStepDays = 4.0;
 inline constexpr double SunStepDays = 1.0;
 inline constexpr double PlanetStepDays = 0.5;
@@ -38,10 +40,14 @@ struct PlaceOfDate {
 //  2. The Earth (eraEpv00, the costly call) and the precession-nutation
 //     (EquatorOfDateAbridged) are computed once per grid instant and shared by every
 //     body; each body's apparent place once per its own grid instant.
-//  3. The Earth and the bodies are interpolated by cubic Hermite polynomials
-//     from positions and velocities at the two neighbouring grid instants;
-//     the matrix and the equation of the origins by four-point Lagrange
-//     interpolation; the barycentric velocity (only for aberration) linearly.
+//  3. The Earth is interpolated by the Hermite polynomial of degree 7 through
+//     positions and velocities at the four grid instants around the instant
+//     (at 8 days a cubic through two instants puts the Sun 0.18" off its
+//     direct places, this one 0.08", as the cubic at 4 days did 0.07"); the
+//     bodies by cubic Hermite polynomials from positions
+//     and velocities at the two neighbouring grid instants; the matrix, the
+//     equation of the origins and the Earth's barycentric velocity (only for
+//     aberration) by four-point Lagrange interpolation.
 //  4. Each table is a window of WindowNodes grid instants, a node in the slot
 //     of its index modulo WindowNodes: a search that moves forward through
 //     time reuses the nodes of the days around it and overwrites those far
