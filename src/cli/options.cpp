@@ -97,6 +97,16 @@ const OptionRow* FindOption(std::string_view name)
     return nullptr;
 }
 
+ParsedOptions DefaultOptions()
+{
+    ParsedOptions o;
+    o.request.settings.site.latitude = 44.4139L;
+    o.request.settings.site.longitude = 1.7397541L;
+    o.request.settings.site.timeZone = 2;
+    o.request.jobs = DefaultJobs();
+    return o;
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args)
 {
     std::vector<option> longOptions;
@@ -113,11 +123,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     for (std::string& a : storage) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    ParsedOptions o;
-    o.request.settings.site.latitude = 44.4139L;
-    o.request.settings.site.longitude = 1.7397541L;
-    o.request.settings.site.timeZone = 2;
-    o.request.jobs = DefaultJobs();
+    ParsedOptions o = DefaultOptions();
 
     optind = 0;  // a fresh scan for every call
     opterr = 1;  // getopt names an unknown option or a missing value itself

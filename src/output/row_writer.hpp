@@ -64,6 +64,9 @@ std::unique_ptr<RowWriter> MakeTableWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeClassicRowWriter(ResultLineSink& out);
+// The rows as an HTML table (a line per date, a column per body and
+// phenomenon, the CSV's local times), for a web page.
+std::unique_ptr<RowWriter> MakeHtmlTableWriter(std::ostream& out);
 
 // MakeFanOutWriter
 //

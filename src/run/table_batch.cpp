@@ -66,6 +66,38 @@ std::vector<EventRow> SunRowsBeside(const TableRequest& request, MethodKind kind
 
 }  // namespace
 
+void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
+                   const std::function<bool()>& keepGoing)
+{
+    ObserverSite site;
+    site.latitude = batch.heading.latitude;
+    site.longitude = batch.heading.longitude;
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site); };
+    batch.heading.methodName = std::string(makeMethod()->Name());
+    batch.heading.zoneName = batch.zone->Name();
+    TableRequest request{batch.heading, batch.zone.get()};
+    std::unique_ptr<RowWriter> chart, shown;
+    std::vector<RowWriter*> writers;
+    if (chartOut != nullptr) {
+        chart = MakeChartWriter(batch.heading.columns, *chartOut, SunRowsBeside(request, batch.method, site));
+        for (Phenomenon event : SunShading) {
+            const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
+                                           [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
+            if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
+        }
+    }
+    if (table != nullptr) {
+        writers.push_back(table);
+        if (request.heading.columns.size() != batch.heading.columns.size()) {
+            shown = MakeColumnsWriter(*table, batch.heading.columns);
+            writers.back() = shown.get();
+        }
+    }
+    if (chart) writers.push_back(chart.get());
+    const auto writer = MakeFanOutWriter(writers);
+    RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+}
+
 int RunTableBatch(TableBatch& batch)
 {
     ObserverSite site;
@@ -100,37 +132,21 @@ int RunTableBatch(TableBatch& batch)
     }
 
     try {
-        // The chart's file first, so that a name that cannot be written ends
-        // the run before the search.
+        // The files first, so that a name that cannot be written ends the
+        // run before the search.
         AtomicOutputFile chartFile, tableFile;
-        std::unique_ptr<RowWriter> chart, table, shown;
-        std::vector<RowWriter*> writers;
-        if (!batch.chart.empty()) {
-            chartFile.Open(batch.chart);
-            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, batch.method, site));
-            for (Phenomenon event : SunShading) {
-                const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
-                                               [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
-                if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
-            }
-        }
-        if (batch.format != OutputFormat::NoTable) {
-            if (!batch.output.empty()) tableFile.Open(batch.output);
-            table = TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
-            writers.push_back(table.get());
-            if (request.heading.columns.size() != batch.heading.columns.size()) {
-                shown = MakeColumnsWriter(*table, batch.heading.columns);
-                writers.back() = shown.get();
-            }
-        }
-        if (chart) writers.push_back(chart.get());
-        const auto writer = MakeFanOutWriter(writers);
-        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+        if (!batch.chart.empty()) chartFile.Open(batch.chart);
+        if (batch.format != OutputFormat::NoTable && !batch.output.empty()) tableFile.Open(batch.output);
+        const auto table = batch.format == OutputFormat::NoTable
+                               ? nullptr
+                               : TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
+        WriteTableRun(batch, table.get(),
+                      batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing);
         if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
             std::cout.flush();
             if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
         }
-        if (chart) chartFile.Commit();
+        if (!batch.chart.empty()) chartFile.Commit();
         if (!batch.output.empty()) tableFile.Commit();
         return 0;
     } catch (const RunTimeError& e) {

@@ -1,0 +1,50 @@
+// The replies of the web service: a query's rows in the format asked for, or
+// the error that refuses it, as status, content type and body.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "server/query_request.hpp"
+
+namespace pe {
+
+struct Reply {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+    std::string fileName;  // the download's name (Content-Disposition), or "" to show it
+};
+
+// The run took longer than the server allows one request.
+struct TimeLimitReached {};
+
+// JSON's text of a string, quoted, with the characters JSON escapes.
+std::string JsonString(const std::string& text);
+
+// ErrorReply
+//
+// The reply that refuses a request: {"error": message, "parameter": name}
+// (no parameter member when name is empty).
+Reply ErrorReply(int status, const std::string& message, const std::string& parameter = "");
+
+// EventsReply
+//
+// Given:
+//   query       a checked query (EventsQueryOf)
+//   keepGoing   asked before every local date; throws TimeLimitReached to
+//               end the run
+// Returned:
+//   json: {"site": {"latitude": degrees, "longitude": hours},
+//   "zone": name, "method": name, "start": date, "days": n, "rows": [the
+//   JSON Lines objects]}; csv, table, svg: the batch mode's bytes for the
+//   same options, with their content type and a file name
+//
+// Notes:
+//  1. A run-time error of the method is a 500 reply with its report.
+Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing = {});
+
+// The base of the download's name: "planet-events-2026-12-24-31d".
+std::string DownloadName(const Request& request);
+
+}  // namespace pe

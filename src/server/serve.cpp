@@ -1,0 +1,237 @@
+// The server: cpp-httplib's (Debian libcpp-httplib-dev) listener and pool,
+// the routes of the page and the service, the log and the stop.
+#include "server/serve.hpp"
+
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "cli/bad_option.hpp"
+#include "cli/values.hpp"
+#include "server/page.hpp"
+#include "server/query_request.hpp"
+#include "server/replies.hpp"
+
+namespace pe {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ServeOptions {
+    std::string bind = "127.0.0.1";
+    int port = 8080;
+    int threads = 0;  // 0: the processors
+    long timeLimit = 10;
+    bool help = false;
+};
+
+constexpr const char* ServeUsage =
+    "usage: planet-events serve [--bind ADDR] [--port N] [--threads N] [--time-limit S]\n"
+    "\n"
+    "  --bind ADDR      the address to listen on (default 127.0.0.1, this machine\n"
+    "                   only; 0.0.0.0 for every network)\n"
+    "  --port N         the port, 1-65535 (default 8080)\n"
+    "  --threads N      requests served at once (default the number of processors)\n"
+    "  --time-limit S   seconds one request may take, 1-3600 (default 10)\n"
+    "  --help           this text\n"
+    "\n"
+    "Open http://ADDR:PORT/ for the page; GET /api/events takes the batch options\n"
+    "as parameters (planet, event, start, days, latitude, longitude, zone, tz,\n"
+    "method) and format=json (default), csv, table or svg. Ctrl-C or SIGTERM stops\n"
+    "the server after the requests in flight.\n";
+
+ServeOptions ParseServeOptions(const std::vector<std::string>& args)
+{
+    ServeOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        const std::size_t equals = name.find('=');
+        if (equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        if (name == "--help") {
+            o.help = true;
+            continue;
+        }
+        if (name != "--bind" && name != "--port" && name != "--threads" && name != "--time-limit")
+            throw BadOption{"serve: unknown option '" + args[i] + "'"};
+        if (equals == std::string::npos) {
+            if (i + 1 == args.size()) throw BadOption{"serve: " + name + ": missing value"};
+            value = args[++i];
+        }
+        if (name == "--bind") {
+            if (value.empty()) throw BadOption{"--bind: expected an address"};
+            o.bind = value;
+        } else if (name == "--port") {
+            o.port = static_cast<int>(ParseWhole("--port", value, 1, 65535, "expected a port, 1 to 65535"));
+        } else if (name == "--threads") {
+            o.threads = static_cast<int>(ParseWhole("--threads", value, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
+        } else {
+            o.timeLimit = ParseWhole("--time-limit", value, 1, 3600, "expected seconds, 1 to 3600");
+        }
+    }
+    return o;
+}
+
+// The start of the request a worker thread is serving, for its log line:
+// the library hands the logger no time, and a request stays on one thread.
+thread_local Clock::time_point requestStart;
+
+void LogLine(const httplib::Request& req, const httplib::Response& res)
+{
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - requestStart).count();
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    char line[512];
+    // The path is the client's text: cut and without control characters.
+    std::string path = req.path.substr(0, 200);
+    for (char& c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    const int n = std::snprintf(line, sizeof line, "%s %s %s %d %.1f ms\n", stamp, req.method.c_str(), path.c_str(),
+                                res.status, ms);
+    // One write per line, so that lines of threads never mix.
+    if (n > 0) (void)!::write(STDERR_FILENO, line, static_cast<std::size_t>(std::min<int>(n, sizeof line - 1)));
+}
+
+void Send(httplib::Response& res, const Reply& reply)
+{
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType.c_str());
+    if (!reply.fileName.empty())
+        res.set_header("Content-Disposition", "attachment; filename=\"" + reply.fileName + "\"");
+}
+
+QueryParams ParamsOf(const httplib::Request& req) { return QueryParams(req.params.begin(), req.params.end()); }
+
+std::function<bool()> LimitOf(long seconds)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    return [deadline] {
+        if (Clock::now() > deadline) throw TimeLimitReached{};
+        return true;
+    };
+}
+
+std::string TooLong(long seconds)
+{
+    return "the request took longer than the server's limit of " + std::to_string(seconds) +
+           " s: ask for fewer dates, bodies or events";
+}
+
+void Routes(httplib::Server& server, long timeLimit)
+{
+    server.Get("/", [timeLimit](const httplib::Request& req, httplib::Response& res) {
+        try {
+            res.set_content(PageHtml(ParamsOf(req), LimitOf(timeLimit)), "text/html; charset=utf-8");
+        } catch (const TimeLimitReached&) {
+            res.status = 503;
+            res.set_content("<!DOCTYPE html><html lang=\"en\"><title>planet-events</title><p>" + TooLong(timeLimit) +
+                                "</p></html>\n",
+                            "text/html; charset=utf-8");
+        }
+        // Nothing from elsewhere: the page's style and script are its own.
+        res.set_header("Content-Security-Policy",
+                       "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src 'self'; "
+                       "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'");
+    });
+    server.Get("/api/events", [timeLimit](const httplib::Request& req, httplib::Response& res) {
+        try {
+            Send(res, EventsReply(EventsQueryOf(ParamsOf(req)), LimitOf(timeLimit)));
+        } catch (const BadParameter& bad) {
+            Send(res, ErrorReply(400, bad.message, bad.parameter));
+        } catch (const TimeLimitReached&) {
+            Send(res, ErrorReply(503, TooLong(timeLimit)));
+        }
+    });
+}
+
+}  // namespace
+
+int RunServe(const std::vector<std::string>& args)
+{
+    ServeOptions options;
+    try {
+        options = ParseServeOptions(args);
+    } catch (const BadOption& bad) {
+        std::fprintf(stderr, "planet-events: %s\n%s", bad.message.c_str(), ServeUsage);
+        return UsageStatus;
+    }
+    if (options.help) {
+        std::fputs(ServeUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const int threads = options.threads > 0 ? options.threads : DefaultJobs();
+
+    // SIGINT and SIGTERM are taken by one thread that stops the server; every
+    // other thread (the pool's too, started after this) has them blocked.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    signal(SIGPIPE, SIG_IGN);  // a client gone is the write's error, not the end of the server
+
+    httplib::Server server;
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    server.set_read_timeout(10, 0);
+    server.set_write_timeout(10, 0);
+    server.set_keep_alive_timeout(2);
+    server.set_payload_max_length(64 * 1024);  // GET and HEAD only: no body is wanted
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        requestStart = Clock::now();
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("Cache-Control", "no-store");
+        if (req.method == "GET" || req.method == "HEAD") return httplib::Server::HandlerResponse::Unhandled;
+        res.set_header("Allow", "GET, HEAD");
+        Send(res, ErrorReply(405, "method " + req.method + " not allowed: GET or HEAD only"));
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (res.status == 404) Send(res, ErrorReply(404, "no such page: " + req.path));
+    });
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            what = x.what();
+        } catch (...) {
+        }
+        Send(res, ErrorReply(500, "internal error: " + what));
+    });
+    server.set_logger(LogLine);
+    Routes(server, options.timeLimit);
+
+    if (!server.bind_to_port(options.bind, options.port)) {
+        std::fprintf(stderr, "planet-events: serve: cannot listen on %s port %d\n", options.bind.c_str(), options.port);
+        return 1;
+    }
+    const bool ipv6 = options.bind.find(':') != std::string::npos;
+    std::fprintf(stderr, "planet-events: serving http://%s%s%s:%d/ on %d threads (Ctrl-C stops)\n",
+                 ipv6 ? "[" : "", options.bind.c_str(), ipv6 ? "]" : "", options.port, threads);
+
+    std::thread stopper([&server, &stops] {
+        int signal = 0;
+        sigwait(&stops, &signal);
+        server.stop();
+    });
+    const bool listened = server.listen_after_bind();
+    // Wake the stopper if the listener ended by itself.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    std::fprintf(stderr, "planet-events: stopped\n");
+    return listened ? 0 : 1;
+}
+
+}  // namespace pe
