@@ -3,10 +3,14 @@
 #include "server/serve.hpp"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -28,7 +32,7 @@ struct ServeOptions {
     std::string bind = "127.0.0.1";
     int port = 8080;
     int threads = 0;  // 0: the processors
-    long timeLimit = 10;
+    double timeLimit = 10;  // seconds
     bool help = false;
 };
 
@@ -37,9 +41,9 @@ constexpr const char* ServeUsage =
     "\n"
     "  --bind ADDR      the address to listen on (default 127.0.0.1, this machine\n"
     "                   only; 0.0.0.0 for every network)\n"
-    "  --port N         the port, 1-65535 (default 8080)\n"
+    "  --port N         the port, 1-65535 (default 8080); 0 for any free one\n"
     "  --threads N      requests served at once (default the number of processors)\n"
-    "  --time-limit S   seconds one request may take, 1-3600 (default 10)\n"
+    "  --time-limit S   seconds one request may take, above 0, at most 3600 (default 10)\n"
     "  --help           this text\n"
     "\n"
     "Open http://ADDR:PORT/ for the page; GET /api/events takes the batch options\n"
@@ -71,11 +75,13 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args)
             if (value.empty()) throw BadOption{"--bind: expected an address"};
             o.bind = value;
         } else if (name == "--port") {
-            o.port = static_cast<int>(ParseWhole("--port", value, 1, 65535, "expected a port, 1 to 65535"));
+            o.port = static_cast<int>(ParseWhole("--port", value, 0, 65535, "expected a port, 0 to 65535"));
         } else if (name == "--threads") {
             o.threads = static_cast<int>(ParseWhole("--threads", value, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
         } else {
-            o.timeLimit = ParseWhole("--time-limit", value, 1, 3600, "expected seconds, 1 to 3600");
+            constexpr const char* range = "seconds, above 0 and at most 3600";
+            o.timeLimit = static_cast<double>(static_cast<long double>(ParseRealOption("--time-limit", value, 0, 3600, range)));
+            if (!(o.timeLimit > 0)) throw BadOption{std::string("--time-limit: expected ") + range + ", got '" + value + "'"};
         }
     }
     return o;
@@ -114,22 +120,45 @@ void Send(httplib::Response& res, const Reply& reply)
 
 QueryParams ParamsOf(const httplib::Request& req) { return QueryParams(req.params.begin(), req.params.end()); }
 
-std::function<bool()> LimitOf(long seconds)
+std::function<bool()> LimitOf(double seconds)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     return [deadline] {
         if (Clock::now() > deadline) throw TimeLimitReached{};
         return true;
     };
 }
 
-std::string TooLong(long seconds)
+std::string TooLong(double seconds)
 {
-    return "the request took longer than the server's limit of " + std::to_string(seconds) +
-           " s: ask for fewer dates, bodies or events";
+    char text[120];
+    std::snprintf(text, sizeof text, "the request took longer than the server's limit of %g s", seconds);
+    return std::string(text) + ": ask for fewer dates, bodies or events";
 }
 
-void Routes(httplib::Server& server, long timeLimit)
+// The library's pool, counting the connections accepted and not yet taken
+// by a worker: at a stop, the library closes those unanswered, so the stop
+// waits until the workers have taken them all.
+class CountingPool : public httplib::TaskQueue {
+public:
+    CountingPool(std::size_t threads, std::atomic<long>& waiting) : pool_(threads), waiting_(waiting) {}
+    void enqueue(std::function<void()> job) override
+    {
+        ++waiting_;
+        pool_.enqueue([this, job = std::move(job)] {
+            --waiting_;
+            job();
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    httplib::ThreadPool pool_;
+    std::atomic<long>& waiting_;
+};
+
+void Routes(httplib::Server& server, double timeLimit)
 {
     server.Get("/", [timeLimit](const httplib::Request& req, httplib::Response& res) {
         try {
@@ -183,10 +212,18 @@ int RunServe(const std::vector<std::string>& args)
     signal(SIGPIPE, SIG_IGN);  // a client gone is the write's error, not the end of the server
 
     httplib::Server server;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    std::atomic<long> waiting{0};
+    server.new_task_queue = [threads, &waiting] { return new CountingPool(static_cast<std::size_t>(threads), waiting); };
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_keep_alive_timeout(2);
+    // The address may be taken again at once after a stop, but not while
+    // another server holds it (the library's default would share the port).
+    server.set_socket_options([](int sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    });
     server.set_payload_max_length(64 * 1024);  // GET and HEAD only: no body is wanted
     server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         requestStart = Clock::now();
@@ -213,17 +250,23 @@ int RunServe(const std::vector<std::string>& args)
     server.set_logger(LogLine);
     Routes(server, options.timeLimit);
 
-    if (!server.bind_to_port(options.bind, options.port)) {
+    const int port = options.port == 0 ? server.bind_to_any_port(options.bind) : options.port;
+    if (port <= 0 || (options.port != 0 && !server.bind_to_port(options.bind, options.port))) {
         std::fprintf(stderr, "planet-events: serve: cannot listen on %s port %d\n", options.bind.c_str(), options.port);
         return 1;
     }
     const bool ipv6 = options.bind.find(':') != std::string::npos;
     std::fprintf(stderr, "planet-events: serving http://%s%s%s:%d/ on %d threads (Ctrl-C stops)\n",
-                 ipv6 ? "[" : "", options.bind.c_str(), ipv6 ? "]" : "", options.port, threads);
+                 ipv6 ? "[" : "", options.bind.c_str(), ipv6 ? "]" : "", port, threads);
 
-    std::thread stopper([&server, &stops] {
+    std::thread stopper([&server, &stops, &waiting, &options] {
         int signal = 0;
         sigwait(&stops, &signal);
+        // The connections accepted are answered first, for at most a
+        // request's time limit.
+        const Clock::time_point until =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.timeLimit));
+        while (waiting > 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         server.stop();
     });
     const bool listened = server.listen_after_bind();
