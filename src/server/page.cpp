@@ -1,6 +1,7 @@
 #include "server/page.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 
@@ -20,7 +21,7 @@ struct Choice {
 
 constexpr Choice Bodies[] = {{"mercury", "Mercury"}, {"venus", "Venus"},     {"mars", "Mars"},
                              {"jupiter", "Jupiter"}, {"saturn", "Saturn"},   {"uranus", "Uranus"},
-                             {"neptune", "Neptune"}, {"sun", "Sun"},         {"moon", "Moon (accurate method)"}};
+                             {"neptune", "Neptune"}, {"sun", "Sun"},         {"moon", "Moon (accurate)"}};
 constexpr Choice Events[] = {{"rise", "Rising"},
                              {"set", "Setting"},
                              {"transit", "Transit"},
@@ -46,6 +47,9 @@ fieldset { border: 1px solid var(--line); border-radius: .4rem; margin: 0; paddi
 legend { font-weight: 600; padding: 0 .3rem; }
 label { display: block; margin-top: .4rem; }
 .choices label { display: flex; gap: .45rem; align-items: center; margin: .25rem 0; }
+.choices.wide { display: grid; grid-template-columns: repeat(auto-fill, minmax(8rem, 1fr)); column-gap: .75rem; }
+.choices.wide legend { grid-column: 1 / -1; }
+.stack { display: grid; gap: .75rem; }
 input[type=text], input[type=number] { width: 100%; font: inherit; padding: .35rem .45rem; border: 1px solid var(--line); border-radius: .3rem; background: transparent; color: inherit; }
 input[type=checkbox], input[type=radio] { width: 1.15rem; height: 1.15rem; margin: 0; flex: none; }
 .hint { font-size: .85rem; opacity: .85; margin: .15rem 0 0; }
@@ -63,7 +67,9 @@ button.secondary { background: transparent; color: var(--accent); }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; width: 100%; }
 th, td { padding: .3rem .6rem; border-bottom: 1px solid var(--line); text-align: left; white-space: nowrap; }
 thead th { position: sticky; top: 0; background: var(--paper); }
-tbody th { font-weight: 500; }
+tbody th { font-weight: 500; position: sticky; left: 0; background: var(--paper); }
+thead th:first-child { left: 0; z-index: 1; }
+.chart { margin: 1rem 0; }
 .chart img { width: 100%; height: auto; border: 1px solid var(--line); border-radius: .4rem; background: #fff; }
 [hidden] { display: none !important; }
 )css";
@@ -135,7 +141,7 @@ std::string LastValue(const QueryParams& params, const std::string& name)
 // A field's marks when the error is about it.
 std::string Invalid(const std::string& field, const std::string& badParameter)
 {
-    return field == badParameter ? " aria-invalid=\"true\" aria-describedby=\"problem\"" : "";
+    return field == badParameter ? " aria-invalid=\"true\"" : "";
 }
 
 void TextField(std::ostream& out, const QueryParams& params, const char* name, const char* label, const char* hint,
@@ -144,7 +150,8 @@ void TextField(std::ostream& out, const QueryParams& params, const char* name, c
     out << "<label for=\"" << name << "\">" << label << "</label>";
     out << "<input type=\"text\" id=\"" << name << "\" name=\"" << name << "\" inputmode=\"" << inputmode
         << "\" autocomplete=\"off\" placeholder=\"" << placeholder << "\" value=\""
-        << HtmlText(LastValue(params, name)) << "\" aria-describedby=\"" << name << "-hint\"" << Invalid(name, bad)
+        << HtmlText(LastValue(params, name)) << "\" aria-describedby=\"" << (bad == name ? "problem " : "") << name
+        << "-hint\"" << Invalid(name, bad)
         << ">";
     out << "<p class=\"hint\" id=\"" << name << "-hint\">" << hint << "</p>";
 }
@@ -153,7 +160,7 @@ void Boxes(std::ostream& out, const QueryParams& params, const char* name, const
            const Choice* end, const char* type, const std::string& bad)
 {
     const std::vector<std::string> chosen = ValuesOf(params, name);
-    out << "<fieldset class=\"choices\"" << (bad == name ? " aria-describedby=\"problem\"" : "") << "><legend>"
+    out << "<fieldset class=\"choices" << (end - begin > 6 ? " wide" : "") << "\"" << (bad == name ? " aria-describedby=\"problem\"" : "") << "><legend>"
         << legend << "</legend>";
     const bool radio = std::string(type) == "radio";
     for (const Choice* c = begin; c != end; ++c) {
@@ -169,7 +176,9 @@ void Boxes(std::ostream& out, const QueryParams& params, const char* name, const
 
 void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
 {
-    out << "<form id=\"query\" action=\"/\" method=\"get\">";
+    // The address of the results: without JavaScript the page that comes
+    // back opens at them, not at the form.
+    out << "<form id=\"query\" action=\"/#results\" method=\"get\">";
     out << "<fieldset><legend>Site</legend>";
     TextField(out, params, "latitude", "Latitude", "Degrees, north positive (blank: 44.4139, Bucharest).", "44.4139",
               bad, "decimal");
@@ -180,14 +189,16 @@ void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
     out << "<fieldset><legend>Zone and dates</legend>";
     TextField(out, params, "tz", "Time zone", "A tz database name, such as Europe/Bucharest or America/New_York.",
               "Europe/Bucharest", bad);
-    TextField(out, params, "zone", "or fixed hours east", "Whole hours, -12 to 14, without daylight saving (blank: 2).",
+    TextField(out, params, "zone", "Or a fixed zone, hours east", "Whole hours, -12 to 14, without daylight saving (blank: 2).",
               "2", bad, "numeric");
     TextField(out, params, "start", "First date", "YYYY-MM-DD (blank: today).", "YYYY-MM-DD", bad, "numeric");
     TextField(out, params, "days", "Number of dates", "1 or more (blank: 365).", "365", bad, "numeric");
     out << "</fieldset>";
     Boxes(out, params, "planet", "Bodies", std::begin(Bodies), std::end(Bodies), "checkbox", bad);
+    out << "<div class=\"stack\">";
     Boxes(out, params, "event", "Events", std::begin(Events), std::end(Events), "checkbox", bad);
     Boxes(out, params, "method", "Method", std::begin(Methods), std::end(Methods), "radio", bad);
+    out << "</div>";
     out << "<div class=\"actions\"><button type=\"submit\">Show the table and the chart</button></div>";
     out << "</form>";
 }
@@ -199,6 +210,22 @@ std::string SiteText(const TableHeading& h)
                   h.latitude < 0 ? "S" : "N", static_cast<double>(h.longitude < 0 ? -h.longitude : h.longitude),
                   h.longitude < 0 ? "W" : "E", static_cast<double>((h.longitude < 0 ? -h.longitude : h.longitude) * 15),
                   h.longitude < 0 ? "W" : "E");
+    return text;
+}
+
+// The page's names of a list ("Mars, Sun"; "Rising, Setting"), the
+// program's own where the page has none.
+template <typename T>
+std::string Names(const std::vector<T>& items, std::string_view (*name)(T), const Choice* begin, const Choice* end)
+{
+    std::string text;
+    for (const T item : items) {
+        const std::string_view own = name(item);
+        const Choice* c = std::find_if(begin, end, [&](const Choice& x) { return own == x.value; });
+        std::string label = c != end ? c->label : std::string(own);
+        label = label.substr(0, label.find(" ("));
+        text += (text.empty() ? "" : ", ") + label;
+    }
     return text;
 }
 
@@ -220,12 +247,10 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
     const std::string base = "/api/events?" + QueryString(link);
     const std::string name = DownloadName(query.request);
 
-    std::string bodies;
-    for (std::size_t i = 0; i < query.request.bodies.size(); ++i)
-        bodies += (i ? ", " : "") + std::string(BodyName(query.request.bodies[i]));
-    std::string events;
-    for (std::size_t i = 0; i < query.request.events.size(); ++i)
-        events += (i ? ", " : "") + std::string(PhenomenonName(query.request.events[i]));
+    const std::string bodies = Names(query.request.bodies, BodyName, std::begin(Bodies), std::end(Bodies));
+    std::string events = Names(query.request.events, PhenomenonName, std::begin(Events), std::end(Events));
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (i == 0 || events[i - 1] == ' ') events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
 
     out << "<h2 id=\"results-title\">" << HtmlText(bodies) << ": " << HtmlText(events) << "</h2>";
     out << "<p>Site " << SiteText(batch.heading) << ", zone " << HtmlText(batch.heading.zoneName) << ", method "
@@ -239,10 +264,10 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
         << ".txt\">Text table</a></p>";
     out << "<div class=\"table-wrap\" role=\"region\" aria-labelledby=\"results-title\" tabindex=\"0\">" << table.str()
         << "</div>";
-    out << "<figure class=\"chart\"><img src=\"" << HtmlText(base + "&format=svg") << "\" alt=\"Chart of "
-        << HtmlText(bodies) << ": " << HtmlText(events)
-        << ", dates down the page, the local clock from noon to noon across, day, twilight and night shaded\">"
-        << "<figcaption>The chart of the same dates (the SVG download).</figcaption></figure>";
+    out << "<figure class=\"chart\"><a href=\"" << HtmlText(base + "&format=svg") << "\"><img src=\""
+        << HtmlText(base + "&format=svg") << "\" alt=\"Chart of " << HtmlText(bodies) << ": " << HtmlText(events)
+        << ", dates down the page, the local clock from noon to noon across, day, twilight and night shaded\"></a>"
+        << "<figcaption>The chart of the same dates; select it for the full size.</figcaption></figure>";
 }
 
 }  // namespace

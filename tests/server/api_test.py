@@ -213,6 +213,19 @@ class Protocol(unittest.TestCase):
                 self.assertNotIn(f'href="{outside}', page)
             self.assertNotIn("url(", page)
 
+    def test_the_page_shows_what_was_typed_as_text(self):
+        typed = '"><script>alert(1)</script>'
+        with Server(BINARY) as server:
+            for name in ["tz", "latitude", "start"]:
+                with self.subTest(name=name):
+                    status, _, body = server.get("/?" + urllib.parse.urlencode(
+                        [("planet", "mars"), ("event", "rise"), (name, typed)]))
+                    self.assertEqual(status, 200)
+                    page = body.decode()
+                    self.assertNotIn("<script>alert", page)
+                    self.assertIn('value="&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"', page)
+                    self.assertIn('role="alert"', page)
+
     def test_one_log_line_per_request_and_a_clean_stop(self):
         with Server(BINARY) as server:
             server.get(query(RUNS[0]))

@@ -46,6 +46,9 @@ class Server:
         finally:
             if self.process.poll() is None:
                 self.process.kill()
+                self.process.wait()
+            self.process.stdout.close()
+            self.process.stderr.close()
 
     def get(self, path, method="GET"):
         """(status, headers, body bytes) of a request; errors are replies too."""
