@@ -219,7 +219,9 @@ int RunServe(const std::vector<std::string>& args)
     server.set_keep_alive_timeout(2);
     // The address may be taken again at once after a stop, but not while
     // another server holds it (the library's default would share the port).
-    server.set_socket_options([](int sock) {
+    int listening = -1;
+    server.set_socket_options([&listening](int sock) {
+        listening = sock;
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -255,6 +257,9 @@ int RunServe(const std::vector<std::string>& args)
         std::fprintf(stderr, "planet-events: serve: cannot listen on %s port %d\n", options.bind.c_str(), options.port);
         return 1;
     }
+    // The library listens with a queue of 5 connections: a burst of clients
+    // beyond it would wait a second for their connection to be retried.
+    if (listening >= 0) ::listen(listening, SOMAXCONN);
     const bool ipv6 = options.bind.find(':') != std::string::npos;
     std::fprintf(stderr, "planet-events: serving http://%s%s%s:%d/ on %d threads (Ctrl-C stops)\n",
                  ipv6 ? "[" : "", options.bind.c_str(), ipv6 ? "]" : "", port, threads);
