@@ -49,6 +49,7 @@ label { display: block; margin-top: .4rem; }
 .choices label { display: flex; gap: .45rem; align-items: center; margin: .25rem 0; }
 .choices.wide { display: grid; grid-template-columns: repeat(auto-fill, minmax(8rem, 1fr)); column-gap: .75rem; }
 .choices.wide legend { grid-column: 1 / -1; }
+.choices.wide label:last-child { grid-column: 1 / -1; }
 .stack { display: grid; gap: .75rem; }
 input[type=text], input[type=number] { width: 100%; font: inherit; padding: .35rem .45rem; border: 1px solid var(--line); border-radius: .3rem; background: transparent; color: inherit; }
 input[type=checkbox], input[type=radio] { width: 1.15rem; height: 1.15rem; margin: 0; flex: none; }
@@ -71,6 +72,7 @@ tbody th { font-weight: 500; position: sticky; left: 0; background: var(--paper)
 thead th:first-child { left: 0; z-index: 1; }
 .chart { margin: 1rem 0; }
 .chart img { width: 100%; height: auto; border: 1px solid var(--line); border-radius: .4rem; background: #fff; }
+@media (max-width: 30rem) { th, td { padding: .25rem .4rem; font-size: .9rem; } header, main { padding: 0 .6rem; } }
 [hidden] { display: none !important; }
 )css";
 

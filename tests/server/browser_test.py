@@ -117,6 +117,11 @@ class Page(unittest.TestCase):
             with self.subTest(width=width):
                 driver = start_browser_or_skip(self, width=width, height=height)
                 try:
+                    # A window is never narrower than the browser allows: the
+                    # phone's width is the page's viewport, set as a device's.
+                    size = lambda h: driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": h, "deviceScaleFactor": 1, "mobile": width < 500})
+                    size(height)
                     with Server(BINARY) as server:
                         driver.get(server.base + "/")
                         self.every_control_has_a_label(driver)
@@ -126,11 +131,13 @@ class Page(unittest.TestCase):
                         self.assertIn("start=2026-10-20", driver.current_url)
                         page_width = driver.execute_script("return document.documentElement.scrollWidth")
                         view = driver.execute_script("return document.documentElement.clientWidth")
+                        self.assertEqual(view, width - (driver.execute_script(
+                            "return window.innerWidth - document.documentElement.clientWidth")))
                         self.assertLessEqual(page_width, view, "the page scrolls sideways")
                         if SHOTS:
                             driver.save_screenshot(os.path.join(SHOTS, f"page-{name}.png"))
-                            full = driver.execute_script("return document.body.scrollHeight")
-                            driver.set_window_size(width, min(full + 140, 6000))
+                            full = driver.execute_script("return document.documentElement.scrollHeight")
+                            size(min(full, 6000))
                             driver.save_screenshot(os.path.join(SHOTS, f"page-{name}-full.png"))
                 finally:
                     driver.quit()
