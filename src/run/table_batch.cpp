@@ -108,8 +108,11 @@ int RunTableBatch(TableBatch& batch)
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
-    const auto keepGoing = [] {
+    const bool toStandardOutput = batch.format != OutputFormat::NoTable && batch.output.empty();
+    const auto keepGoing = [toStandardOutput] {
         ThrowOnTerminationSignal();
+        // A table nobody reads any more ends the run at the next date.
+        if (toStandardOutput && !std::cout) ThrowStandardOutputFailure();
         return true;
     };
 
@@ -140,11 +143,10 @@ int RunTableBatch(TableBatch& batch)
         const auto table = batch.format == OutputFormat::NoTable
                                ? nullptr
                                : TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
-        WriteTableRun(batch, table.get(),
-                      batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing);
-        if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
+        WriteTableRun(batch, table.get(), batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing);
+        if (toStandardOutput) {
             std::cout.flush();
-            if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+            if (!std::cout) ThrowStandardOutputFailure();
         }
         if (!batch.chart.empty()) chartFile.Commit();
         if (!batch.output.empty()) tableFile.Commit();
@@ -152,6 +154,9 @@ int RunTableBatch(TableBatch& batch)
     } catch (const RunTimeError& e) {
         Report(e.code(), e.what());
         return e.code();
+    } catch (const BrokenPipe&) {
+        // The files not yet committed are removed as their owners go.
+        return BrokenPipeStatus;
     } catch (const IoError& e) {
         Report(e.code(), e.what());
         return e.code();

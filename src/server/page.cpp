@@ -27,12 +27,13 @@ constexpr Choice Events[] = {{"rise", "Rising"},
                              {"transit", "Transit"},
                              {"dawn", "Dawn (Sun, 18° below)"},
                              {"dusk", "Dusk (Sun, 18° below)"}};
-constexpr Choice Methods[] = {{"classic", "Classic (to about a minute)"},
-                              {"accurate", "Accurate (to the second, years 1000–3000)"}};
+// The accurate method first: the tables' default, as on the command line.
+constexpr Choice Methods[] = {{"accurate", "Accurate (to the second, years 1000–3000)"},
+                              {"classic", "Classic (to about a minute, any year)"}};
 
 // The fields as first seen: a month of the Sun's rising and setting from today.
 const QueryParams FirstFields = {{"planet", "sun"}, {"event", "rise"}, {"event", "set"}, {"days", "31"},
-                                 {"method", "classic"}};
+                                 {"method", "accurate"}};
 
 constexpr const char* Style = R"css(
 :root { color-scheme: light dark; --ink: #1b1f24; --paper: #fbfbf8; --line: #c9ccd1; --accent: #1f5fa8; --bad: #a4161a; }
@@ -63,6 +64,7 @@ button.secondary { background: transparent; color: var(--accent); }
 .error p { margin: 0; }
 #results { margin: 1.25rem 0 2rem; }
 #results h2 { font-size: 1.25rem; margin: 0 0 .3rem; }
+.notes { margin: .3rem 0; padding-left: 1.2rem; font-size: .9rem; }
 .downloads a { margin-right: .8rem; color: var(--accent); }
 .table-wrap { overflow-x: auto; border: 1px solid var(--line); border-radius: .4rem; margin: .75rem 0; max-height: 70vh; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; width: 100%; }
@@ -102,6 +104,26 @@ constexpr const char* Script = R"js(
     show(new URLSearchParams(new FormData(form)).toString(), true);
   });
   window.addEventListener('popstate', function () { location.reload(); });
+  // Suggestions of places as the name is typed.
+  var place = document.getElementById('place'), list = document.getElementById('places'), timer = null, asked = '';
+  place.addEventListener('input', function () {
+    clearTimeout(timer);
+    var text = place.value.trim();
+    if (text.length < 2 || text === asked) return;
+    timer = setTimeout(function () {
+      asked = text;
+      fetch('/api/places?q=' + encodeURIComponent(text)).then(function (r) { return r.json(); }).then(function (found) {
+        if (asked !== text) return;
+        list.textContent = '';
+        (found.places || []).forEach(function (p) {
+          var option = document.createElement('option');
+          option.value = p.name + (p.state && p.state !== p.name ? ', ' + p.state : '') + ', ' + p.country_code;
+          option.label = p.country + ' · ' + p.zone;
+          list.appendChild(option);
+        });
+      }).catch(function () {});
+    }, 200);
+  });
   var here = document.getElementById('here');
   here.hidden = false;
   here.addEventListener('click', function () {
@@ -109,8 +131,9 @@ constexpr const char* Script = R"js(
     document.getElementById('zone').value = '';
     if (!navigator.geolocation) return;
     navigator.geolocation.getCurrentPosition(function (p) {
-      document.getElementById('latitude').value = p.coords.latitude.toFixed(4);
-      document.getElementById('longitude').value = (p.coords.longitude / 15).toFixed(6);
+      document.getElementById('lat').value = p.coords.latitude.toFixed(4);
+      document.getElementById('lon').value = p.coords.longitude.toFixed(4);
+      document.getElementById('place').value = '';
     });
   });
 })();
@@ -147,11 +170,12 @@ std::string Invalid(const std::string& field, const std::string& badParameter)
 }
 
 void TextField(std::ostream& out, const QueryParams& params, const char* name, const char* label, const char* hint,
-               const char* placeholder, const std::string& bad, const char* inputmode = "text")
+               const char* placeholder, const std::string& bad, const char* inputmode = "text",
+               const char* list = nullptr)
 {
     out << "<label for=\"" << name << "\">" << label << "</label>";
     out << "<input type=\"text\" id=\"" << name << "\" name=\"" << name << "\" inputmode=\"" << inputmode
-        << "\" autocomplete=\"off\" placeholder=\"" << placeholder << "\" value=\""
+        << "\" autocomplete=\"off\"" << (list ? std::string(" list=\"") + list + "\"" : "") << " placeholder=\"" << placeholder << "\" value=\""
         << HtmlText(LastValue(params, name)) << "\" aria-describedby=\"" << (bad == name ? "problem " : "") << name
         << "-hint\"" << Invalid(name, bad)
         << ">";
@@ -182,19 +206,25 @@ void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
     // back opens at them, not at the form.
     out << "<form id=\"query\" action=\"/#results\" method=\"get\">";
     out << "<fieldset><legend>Site</legend>";
-    TextField(out, params, "latitude", "Latitude", "Degrees, north positive (blank: 44.4139, Bucharest).", "44.4139",
-              bad, "decimal");
-    TextField(out, params, "longitude", "Longitude", "Hours east of Greenwich, west negative; degrees ÷ 15.",
-              "1.7397541", bad, "decimal");
+    TextField(out, params, "place", "Place", "A city, with its country or state if need be: Cluj-Napoca, "
+              "&quot;Paris, FR&quot;, &quot;Portland, Oregon&quot;. Its zone comes with it.", "Cluj-Napoca", bad, "text",
+              "places");
+    TextField(out, params, "lat", "or latitude", "Degrees, N or S: 44.4268N, -33.87.", "44.4268N", bad, "decimal");
+    TextField(out, params, "lon", "and longitude", "Degrees, E or W: 26.1025E, 151.21. Blank site: Bucharest.",
+              "26.1025E", bad, "decimal");
+    out << "<datalist id=\"places\"></datalist>";
     out << "<p><button type=\"button\" class=\"secondary\" id=\"here\" hidden>Use this device's place and zone</button></p>";
     out << "</fieldset>";
     out << "<fieldset><legend>Zone and dates</legend>";
-    TextField(out, params, "tz", "Time zone", "A tz database name, such as Europe/Bucharest or America/New_York.",
+    TextField(out, params, "tz", "Time zone", "A tz database name, such as Europe/Bucharest (blank: the place's).",
               "Europe/Bucharest", bad);
     TextField(out, params, "zone", "Or a fixed zone, hours east", "Whole hours, -12 to 14, without daylight saving (blank: 2).",
               "2", bad, "numeric");
     TextField(out, params, "start", "First date", "YYYY-MM-DD (blank: today).", "YYYY-MM-DD", bad, "numeric");
-    TextField(out, params, "days", "Number of dates", "1 or more (blank: 365).", "365", bad, "numeric");
+    TextField(out, params, "days", "Number of dates", "1 or more (blank: 365, or up to the last date).", "365", bad,
+              "numeric");
+    TextField(out, params, "end", "or last date", "YYYY-MM-DD, instead of the number of dates.", "YYYY-MM-DD", bad,
+              "numeric");
     out << "</fieldset>";
     Boxes(out, params, "planet", "Bodies", std::begin(Bodies), std::end(Bodies), "checkbox", bad);
     out << "<div class=\"stack\">";
@@ -207,11 +237,10 @@ void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
 
 std::string SiteText(const TableHeading& h)
 {
-    char text[160];
-    std::snprintf(text, sizeof text, "%.4f° %s, %.7f h %s (%.4f° %s)", static_cast<double>(h.latitude < 0 ? -h.latitude : h.latitude),
-                  h.latitude < 0 ? "S" : "N", static_cast<double>(h.longitude < 0 ? -h.longitude : h.longitude),
-                  h.longitude < 0 ? "W" : "E", static_cast<double>((h.longitude < 0 ? -h.longitude : h.longitude) * 15),
-                  h.longitude < 0 ? "W" : "E");
+    const double lat = static_cast<double>(h.latitude), lon = static_cast<double>(h.longitude) * 15;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.4f° %s, %.4f° %s", lat < 0 ? -lat : lat, lat < 0 ? "S" : "N",
+                  lon < 0 ? -lon : lon, lon < 0 ? "W" : "E");
     return text;
 }
 
@@ -243,7 +272,8 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
     // are of the same dates as the table, whatever "today" is when followed.
     QueryParams link;
     for (const auto& [name, value] : fields)
-        if (name != "format" && name != "start" && name != "days" && !value.empty()) link.emplace(name, value);
+        if (name != "format" && name != "start" && name != "days" && name != "end" && !value.empty())
+            link.emplace(name, value);
     link.emplace("start", DateText(query.request.start));
     link.emplace("days", std::to_string(query.request.days));
     const std::string base = "/api/events?" + QueryString(link);
@@ -255,10 +285,16 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
         if (i == 0 || events[i - 1] == ' ') events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
 
     out << "<h2 id=\"results-title\">" << HtmlText(bodies) << ": " << HtmlText(events) << "</h2>";
-    out << "<p>Site " << SiteText(batch.heading) << ", zone " << HtmlText(batch.heading.zoneName) << ", method "
+    out << "<p>Site " << (query.request.siteName.empty() ? "" : HtmlText(query.request.siteName) + ", ")
+        << SiteText(batch.heading) << ", zone " << HtmlText(batch.heading.zoneName) << ", method "
         << HtmlText(batch.heading.methodName) << ", from " << DateText(query.request.start) << ", "
         << query.request.days << (query.request.days == 1 ? " date" : " dates")
         << ". Local legal times; the UTC offset is the date's at 00:00.</p>";
+    if (!query.request.notes.empty()) {
+        out << "<ul class=\"notes\">";
+        for (const std::string& note : query.request.notes) out << "<li>" << HtmlText(note) << "</li>";
+        out << "</ul>";
+    }
     out << "<p class=\"downloads\">Download: <a href=\"" << HtmlText(base + "&format=csv") << "\" download=\"" << name
         << ".csv\">CSV</a><a href=\"" << HtmlText(base) << "\" download=\"" << name
         << ".json\">JSON</a><a href=\"" << HtmlText(base + "&format=svg") << "\" download=\"" << name
@@ -310,7 +346,8 @@ std::string QueryString(const QueryParams& params)
     return out;
 }
 
-std::string PageHtml(const QueryParams& params, const std::function<bool()>& keepGoing)
+std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer,
+                     const std::function<bool()>& keepGoing)
 {
     const bool asked = !params.empty();
     std::ostringstream results;
@@ -319,7 +356,7 @@ std::string PageHtml(const QueryParams& params, const std::function<bool()>& kee
         QueryParams fields = params;
         fields.erase("format");
         try {
-            const EventsQuery query = EventsQueryOf(fields);
+            const EventsQuery query = EventsQueryOf(fields, gazetteer);
             Results(results, fields, query, keepGoing);
         } catch (const BadParameter& e) {
             bad = e.parameter;

@@ -20,6 +20,7 @@ std::string QueryString(const QueryParams& params);
 //
 // Given:
 //   params      the form's fields as submitted (none: the page as first seen)
+//   gazetteer   the places, for the place field
 //   keepGoing   the time limit, as EventsReply's
 // Returned:
 //   the page: the form, filled in with the fields submitted, and below it
@@ -28,6 +29,7 @@ std::string QueryString(const QueryParams& params);
 //
 // Notes:
 //  1. Throws TimeLimitReached when the run takes too long.
-std::string PageHtml(const QueryParams& params, const std::function<bool()>& keepGoing = {});
+std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer,
+                     const std::function<bool()>& keepGoing = {});
 
 }  // namespace pe

@@ -13,7 +13,8 @@ namespace pe {
 namespace {
 
 // The batch options a query may give, by their long names.
-constexpr const char* Accepted[] = {"planet", "event", "start", "days", "latitude", "longitude", "zone", "tz", "method"};
+constexpr const char* Accepted[] = {"planet", "event", "start", "days",     "end",  "place", "lat",
+                                    "lon",    "latitude", "longitude", "zone", "tz", "method"};
 constexpr const char* Lists[] = {"planet", "event"};
 
 bool Among(const std::string& name, const char* const* begin, const char* const* end)
@@ -58,7 +59,7 @@ BadParameter CapExceeded(long days, long columns)
 
 }  // namespace
 
-EventsQuery EventsQueryOf(const QueryParams& params)
+EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gazetteer)
 {
     std::map<std::string, std::string> values;
     EventsQuery query;
@@ -96,7 +97,7 @@ EventsQuery EventsQueryOf(const QueryParams& params)
     }
     if (options.daysGiven && options.request.days > MaxQueryCells) throw CapExceeded(options.request.days, 1);
     try {
-        query.request = CheckOptions(std::move(options));
+        query.request = CheckOptions(std::move(options), gazetteer);
     } catch (const BadOption& bad) {
         throw BadParameter{bad.message, ParameterOf(bad.message)};
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "cli/site.hpp"
 #include "run/request.hpp"
 
 namespace pe {
@@ -37,9 +38,11 @@ inline constexpr long MaxQueryCells = 36600;
 // EventsQueryOf
 //
 // Given:
-//   params   the query's parameters: planet, event, start, days, latitude,
-//            longitude, zone, tz, method (as the batch options), and
-//            format (json, the default; csv, table or svg)
+//   params      the query's parameters: planet, event, start, days, end,
+//               place, lat, lon, latitude, longitude, zone, tz, method (as
+//               the batch options), and format (json, the default; csv,
+//               table or svg)
+//   gazetteer   the places, for place and a site in degrees without a zone
 // Returned:
 //   the checked request (one job, no files), its format and size
 //
@@ -52,9 +55,9 @@ inline constexpr long MaxQueryCells = 36600;
 //     counts, as on the command line. An empty value is no value, as an
 //     empty field of a form.
 //  3. The options that name files or steer the process (output, chart, dir,
-//     jobs, quiet) are no parameters: the server never reads or writes a file
+//     jobs, quiet; find-place is /api/places) are no parameters: the server never reads or writes a file
 //     named by a request. A tz name is looked up only when it is a zone's
 //     name (letters, digits, _ + - and /, no dot), never a path.
-EventsQuery EventsQueryOf(const QueryParams& params);
+EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gazetteer);
 
 }  // namespace pe

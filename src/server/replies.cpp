@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "cli/find_place.hpp"
 #include "common/run_time_error.hpp"
 #include "output/row_writer.hpp"
 #include "run/table_batch.hpp"
@@ -77,6 +78,13 @@ std::string JsonString(const std::string& text)
     return out + "\"";
 }
 
+std::string Strings(const std::vector<std::string>& items)
+{
+    std::string array = "[";
+    for (const std::string& item : items) array += (array.size() > 1 ? "," : "") + JsonString(item);
+    return array + "]";
+}
+
 Reply ErrorReply(int status, const std::string& message, const std::string& parameter)
 {
     Reply reply;
@@ -120,8 +128,9 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
                      "},\"zone\":" + JsonString(batch.heading.zoneName) +
                      ",\"method\":" + JsonString(batch.heading.methodName) +
                      ",\"start\":" + JsonString(DateText(query.request.start)) +
-                     ",\"days\":" + std::to_string(query.request.days) + ",\"rows\":" + ArrayOfLines(text.str()) +
-                     "}\n";
+                     ",\"days\":" + std::to_string(query.request.days) + ",\"place\":" +
+                     (query.request.siteName.empty() ? std::string("null") : JsonString(query.request.siteName)) +
+                     ",\"notes\":" + Strings(query.request.notes) + ",\"rows\":" + ArrayOfLines(text.str()) + "}\n";
         break;
     case ReplyFormat::Csv:
         reply.contentType = "text/csv; charset=utf-8";
@@ -139,6 +148,35 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
         reply.fileName = name + ".svg";
         break;
     }
+    return reply;
+}
+
+}  // namespace pe
+
+namespace pe {
+
+Reply PlacesReply(const Gazetteer& gazetteer, const std::string& text)
+{
+    if (FoldName(text.substr(0, text.find(','))).empty())
+        return ErrorReply(400, "q: expected a place's name (Cluj-Napoca, \"Paris, FR\")", "q");
+    const std::vector<Place> found = FindPlaces(gazetteer, text);
+    std::string places = "[";
+    for (std::size_t i = 0; i < found.size() && i < MaxPlacesListed; ++i) {
+        const Place& p = found[i];
+        places += (i ? "," : "");
+        places += "{\"name\":" + JsonString(p.name) + ",\"state\":" + JsonString(p.state) +
+                  ",\"country\":" + JsonString(p.country) + ",\"country_code\":" + JsonString(p.countryCode) +
+                  ",\"latitude\":" + Number(p.latitude) + ",\"longitude\":" + Number(p.longitude) +
+                  ",\"zone\":" + JsonString(p.zone) + ",\"population\":" + std::to_string(p.population) + "}";
+    }
+    places += "]";
+    Reply reply;
+    reply.contentType = "application/json";
+    reply.body = "{\"query\":" + JsonString(text) + ",\"count\":" + std::to_string(found.size()) +
+                 ",\"places\":" + places;
+    // Nothing matched: the command line's words, with the close names.
+    if (found.empty()) reply.body += ",\"message\":" + JsonString(ListPlaces(gazetteer, text).message);
+    reply.body += "}\n";
     return reply;
 }
 

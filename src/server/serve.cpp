@@ -18,6 +18,7 @@
 
 #include "cli/bad_option.hpp"
 #include "cli/values.hpp"
+#include "gazetteer/gazetteer.hpp"
 #include "server/page.hpp"
 #include "server/query_request.hpp"
 #include "server/replies.hpp"
@@ -46,9 +47,10 @@ constexpr const char* ServeUsage =
     "  --time-limit S   seconds one request may take, above 0, at most 3600 (default 10)\n"
     "  --help           this text\n"
     "\n"
-    "Open http://ADDR:PORT/ for the page; GET /api/events takes the batch options\n"
-    "as parameters (planet, event, start, days, latitude, longitude, zone, tz,\n"
-    "method) and format=json (default), csv, table or svg. Ctrl-C or SIGTERM stops\n"
+    "Open http://ADDR:PORT/ for the page. GET /api/events takes the batch options\n"
+    "as parameters (planet, event, start, days, end, place, lat, lon, latitude,\n"
+    "longitude, zone, tz, method) and format=json (default), csv, table or svg;\n"
+    "GET /api/places?q=TEXT lists the places of that name. Ctrl-C or SIGTERM stops\n"
     "the server after the requests in flight.\n";
 
 ServeOptions ParseServeOptions(const std::vector<std::string>& args)
@@ -158,11 +160,11 @@ private:
     std::atomic<long>& waiting_;
 };
 
-void Routes(httplib::Server& server, double timeLimit)
+void Routes(httplib::Server& server, double timeLimit, const GazetteerSource& gazetteer)
 {
-    server.Get("/", [timeLimit](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/", [timeLimit, gazetteer](const httplib::Request& req, httplib::Response& res) {
         try {
-            res.set_content(PageHtml(ParamsOf(req), LimitOf(timeLimit)), "text/html; charset=utf-8");
+            res.set_content(PageHtml(ParamsOf(req), gazetteer, LimitOf(timeLimit)), "text/html; charset=utf-8");
         } catch (const TimeLimitReached&) {
             res.status = 503;
             res.set_content("<!DOCTYPE html><html lang=\"en\"><title>planet-events</title><p>" + TooLong(timeLimit) +
@@ -174,9 +176,14 @@ void Routes(httplib::Server& server, double timeLimit)
                        "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src 'self'; "
                        "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'");
     });
-    server.Get("/api/events", [timeLimit](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/api/places", [gazetteer](const httplib::Request& req, httplib::Response& res) {
+        for (const auto& [name, value] : req.params)
+            if (name != "q") return Send(res, ErrorReply(400, "unknown parameter '" + name + "'", name));
+        Send(res, PlacesReply(gazetteer(), req.get_param_value("q")));
+    });
+    server.Get("/api/events", [timeLimit, gazetteer](const httplib::Request& req, httplib::Response& res) {
         try {
-            Send(res, EventsReply(EventsQueryOf(ParamsOf(req)), LimitOf(timeLimit)));
+            Send(res, EventsReply(EventsQueryOf(ParamsOf(req), gazetteer), LimitOf(timeLimit)));
         } catch (const BadParameter& bad) {
             Send(res, ErrorReply(400, bad.message, bad.parameter));
         } catch (const TimeLimitReached&) {
@@ -250,7 +257,10 @@ int RunServe(const std::vector<std::string>& args)
         Send(res, ErrorReply(500, "internal error: " + what));
     });
     server.set_logger(LogLine);
-    Routes(server, options.timeLimit);
+    // The places, loaded once for every request (tens of milliseconds).
+    const Gazetteer places = LoadGeoNamesGazetteer();
+    const GazetteerSource gazetteer = [&places]() -> const Gazetteer& { return places; };
+    Routes(server, options.timeLimit, gazetteer);
 
     const int port = options.port == 0 ? server.bind_to_any_port(options.bind) : options.port;
     if (port <= 0 || (options.port != 0 && !server.bind_to_port(options.bind, options.port))) {

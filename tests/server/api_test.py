@@ -27,6 +27,11 @@ RUNS = [
      ("start", "2026-03-20"), ("days", "14")],
     [("planet", "sun,jupiter"), ("event", "rise,set,dawn"), ("latitude", "78.22"), ("longitude", "1.04"),
      ("zone", "1"), ("start", "2026-04-10"), ("days", "30")],
+    # A place by name and a last date; degrees and the zone of the nearest place.
+    [("planet", "sun"), ("planet", "saturn"), ("event", "rise,transit"), ("place", "Cluj-Napoca"),
+     ("start", "2026-03-25"), ("end", "2026-04-02")],
+    [("planet", "mars"), ("event", "set"), ("lat", "33.87S"), ("lon", "151.21E"), ("method", "classic"),
+     ("start", "2026-04-01"), ("days", "7")],
 ]
 
 
@@ -114,7 +119,12 @@ REFUSED_BY_BOTH = [  # (params, the parameter named)
     ([("planet", "mars"), ("event", "rise"), ("tz", "Nowhere/City")], "tz"),
     ([("planet", "mars"), ("event", "rise"), ("method", "fast")], "method"),
     ([("planet", "mars"), ("event", "rise"), ("tz", "UTC"), ("zone", "3")], "tz"),
-    ([("planet", "moon"), ("event", "rise")], "planet"),
+    ([("planet", "moon"), ("event", "rise"), ("method", "classic")], "planet"),
+    ([("planet", "mars"), ("event", "rise"), ("place", "Xqzwv")], "place"),
+    ([("planet", "mars"), ("event", "rise"), ("place", "Cluj-Napoca"), ("lat", "46N"), ("lon", "23E")], "place"),
+    ([("planet", "mars"), ("event", "rise"), ("lat", "95N"), ("lon", "23E")], "lat"),
+    ([("planet", "mars"), ("event", "rise"), ("lat", "46N"), ("lon", "23N")], "lon"),
+    ([("planet", "mars"), ("event", "rise"), ("start", "2026-01-10"), ("end", "2026-01-01")], "end"),
     ([("planet", "mars"), ("event", "dawn")], "event"),
     ([("planet", "mars"), ("event", "rise"), ("method", "accurate"), ("start", "0900-01-01"), ("days", "3")],
      "method"),
@@ -175,6 +185,46 @@ class BadParametersAreRefused(unittest.TestCase):
             self.assertTrue(last.startswith("2033-05-26,mars,"), last)
 
 
+class Places(unittest.TestCase):
+    def test_the_gazetteers_matches_and_the_command_lines_words_for_none(self):
+        with Server(BINARY) as server:
+            status, headers, body = server.get("/api/places?q=york")
+            self.assertEqual((status, headers["Content-Type"]), (200, "application/json"))
+            found = json.loads(body)
+            listed = batch(["--find-place", "york"]).stdout.decode().splitlines()[1:]
+            self.assertEqual(found["count"], len(listed))
+            self.assertEqual([p["name"] for p in found["places"]], [line.split("  ")[0] for line in listed][:20])
+            new_york = next(p for p in found["places"] if p["name"] == "New York")
+            self.assertEqual((new_york["country_code"], new_york["zone"]), ("US", "America/New_York"))
+            self.assertAlmostEqual(new_york["latitude"], 40.7143, places=3)
+
+            status, _, body = server.get("/api/places?q=Yrok")
+            cli = batch(["--find-place", "Yrok"])
+            self.assertEqual(status, 200)
+            self.assertEqual(json.loads(body), {"query": "Yrok", "count": 0, "places": [],
+                                                "message": cli.stderr.decode().strip().removeprefix(
+                                                    "planet-events: ")})
+            for path, parameter in [("/api/places", "q"), ("/api/places?q=,FR", "q"),
+                                    ("/api/places?q=york&limit=5", "limit")]:
+                with self.subTest(path=path):
+                    status, _, body = server.get(path)
+                    self.assertEqual(status, 400)
+                    self.assertEqual(json.loads(body)["parameter"], parameter)
+
+    def test_the_notes_of_what_was_assumed(self):
+        with Server(BINARY) as server:
+            status, _, body = server.get(query(RUNS[4]))
+            self.assertEqual(status, 200)
+            reply = json.loads(body)
+            cli = batch(batch_args(RUNS[4]) + ["--format", "csv"])
+            notes = [line.removeprefix("planet-events: ") for line in cli.stderr.decode().splitlines()]
+            self.assertEqual(reply["notes"], notes)
+            self.assertEqual(reply["zone"], "Australia/Sydney")
+            reply = json.loads(server.get(query(RUNS[3]))[2])
+            self.assertIn("Cluj-Napoca", reply["place"])
+            self.assertEqual(reply["notes"], [])
+
+
 class Protocol(unittest.TestCase):
     def test_head_has_gets_headers_without_a_body(self):
         with Server(BINARY) as server:
@@ -216,7 +266,7 @@ class Protocol(unittest.TestCase):
     def test_the_page_shows_what_was_typed_as_text(self):
         typed = '"><script>alert(1)</script>'
         with Server(BINARY) as server:
-            for name in ["tz", "latitude", "start"]:
+            for name in ["tz", "lat", "place", "start"]:
                 with self.subTest(name=name):
                     status, _, body = server.get("/?" + urllib.parse.urlencode(
                         [("planet", "mars"), ("event", "rise"), (name, typed)]))

@@ -55,8 +55,7 @@ def start_browser_or_skip(test, **kw):
         test.skipTest(f"headless Chromium cannot start here: {str(error).splitlines()[0]}")
 
 
-FORM = {"latitude": "44.4139", "longitude": "1.7397541", "tz": "Europe/Bucharest", "start": "2026-10-20",
-        "days": "14"}
+FORM = {"place": "Bucharest, RO", "start": "2026-10-20", "days": "14"}
 BODIES = ["mars", "sun"]
 EVENTS = ["rise", "set"]
 
@@ -77,7 +76,7 @@ def fill(driver):
 class Page(unittest.TestCase):
     def csv_rows(self, server):
         params = [(k, v) for k, v in FORM.items()] + [("planet", b) for b in BODIES] + \
-                 [("event", e) for e in EVENTS] + [("format", "csv")]
+                 [("event", e) for e in EVENTS] + [("method", "classic"), ("format", "csv")]
         status, _, body = server.get("/api/events?" + urllib.parse.urlencode(params))
         self.assertEqual(status, 200)
         return list(csv.DictReader(io.StringIO(body.decode())))
@@ -125,6 +124,11 @@ class Page(unittest.TestCase):
                     with Server(BINARY) as server:
                         driver.get(server.base + "/")
                         self.every_control_has_a_label(driver)
+                        # The place's name brings suggestions from the gazetteer.
+                        driver.find_element(By.ID, "place").send_keys("Cluj")
+                        WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+                            "return [...document.querySelectorAll('#places option')].map(o => o.value)"
+                            ".includes('Cluj-Napoca, Cluj, RO')"))
                         fill(driver)
                         self.check_table(driver, server)
                         # The results came without a reload, and the address says what was asked.
@@ -150,14 +154,16 @@ class Page(unittest.TestCase):
                 fill(driver)
                 self.check_table(driver, server)
                 # A bad field: the error is shown and marked on the field.
-                driver.find_element(By.ID, "latitude").clear()
-                driver.find_element(By.ID, "latitude").send_keys("95")
+                driver.find_element(By.ID, "place").clear()
+                driver.find_element(By.ID, "lat").send_keys("95N")
+                driver.find_element(By.ID, "lon").send_keys("26.1E")
                 driver.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
                 alert = WebDriverWait(driver, 30).until(
                     expected_conditions.presence_of_element_located((By.CSS_SELECTOR, "[role=alert]")))
-                self.assertEqual(alert.text, "--latitude: expected degrees from -90 to 90, got '95'")
-                self.assertEqual(driver.find_element(By.ID, "latitude").get_attribute("aria-invalid"), "true")
-                self.assertEqual(driver.find_element(By.ID, "latitude").get_attribute("value"), "95")
+                self.assertEqual(alert.text, "--lat: expected degrees from -90 to 90, or 0 to 90 with N or S "
+                                             "(44.43N), got '95N'")
+                self.assertEqual(driver.find_element(By.ID, "lat").get_attribute("aria-invalid"), "true")
+                self.assertEqual(driver.find_element(By.ID, "lat").get_attribute("value"), "95N")
                 if SHOTS:
                     driver.save_screenshot(os.path.join(SHOTS, "page-nojs-error.png"))
         finally:

@@ -34,6 +34,7 @@ TEST(ServerTexts, EscapedForJsonHtmlAndQueries)
 // joined, an empty value is no value, of the others the last counts.
 TEST(EventsQueryOf, ListsJoinedEmptyFieldsIgnoredTheLastValueCounts)
 {
+    const Gazetteer none({});
     const EventsQuery q = EventsQueryOf({{"planet", "mars"},
                                          {"planet", "sun,venus"},
                                          {"event", "rise"},
@@ -43,7 +44,8 @@ TEST(EventsQueryOf, ListsJoinedEmptyFieldsIgnoredTheLastValueCounts)
                                          {"zone", "3"},
                                          {"zone", "5"},
                                          {"days", "10"},
-                                         {"format", "csv"}});
+                                         {"format", "csv"}},
+                                        [&]() -> const Gazetteer& { return none; });
     EXPECT_EQ(q.request.bodies, (std::vector<Body>{Body::Mars, Body::Sun, Body::Venus}));
     EXPECT_EQ(q.request.events, (std::vector<Phenomenon>{Phenomenon::Rise, Phenomenon::Set}));
     EXPECT_EQ(q.request.settings.site.timeZone, 5);
