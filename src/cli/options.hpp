@@ -23,6 +23,8 @@ struct ParsedOptions {
     bool formatGiven = false;
     bool outputGiven = false;
     bool dirGiven = false;
+    bool widthGiven = false;
+    bool layoutGiven = false;
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
 };
 

@@ -33,6 +33,7 @@ std::vector<Phenomenon> ParseEvents(const std::string& value);
 CivilDate ParseStart(const std::string& value);
 OutputFormat ParseFormat(const std::string& value);
 MethodKind ParseMethod(const std::string& value);
+Layout ParseLayout(const std::string& value);
 
 // The processors, at most MaxJobs.
 int DefaultJobs();

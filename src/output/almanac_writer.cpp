@@ -196,6 +196,8 @@ private:
                 }
             }
             out_ << Trimmed(line + std::string(Gap, ' ') + TwoDigits(day)) << '\n';
+            // A blank line after every fifth day (the last group 26-31), to keep the eye on its row across the page.
+            if (day % 5 == 0 && day < 30) out_ << '\n';
         }
 
         out_ << '\n'

@@ -126,15 +126,28 @@ private:
 
     std::size_t PrefixWidth() const { return dateWidth_ + FieldGap + OffsetWidth + FieldGap; }
 
-    // Consecutive columns, as many to a block as the width holds.
+    // Consecutive columns, as many to a block as the width holds; a body's
+    // columns stay in one block unless they alone are wider than the width.
     void SplitIntoBlocks()
     {
         blocks_.clear();
         const std::size_t room = width_ > PrefixWidth() ? width_ - PrefixWidth() + CellGap : 0;
         const std::size_t perBlock = std::max<std::size_t>(1, room / (CellWidth + CellGap));
-        for (std::size_t first = 0; first < columns_.size(); first += perBlock)
-            blocks_.push_back({first, std::min(columns_.size(), first + perBlock)});
-        if (blocks_.empty()) blocks_.push_back({0, 0});
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < columns_.size();) {
+            std::size_t n = 1;
+            while (i + n < columns_.size() && columns_[i + n].body == columns_[i].body) ++n;
+            if (i + n - first > perBlock && i > first) {
+                blocks_.push_back({first, i});
+                first = i;
+            }
+            while (i + n - first > perBlock) {
+                blocks_.push_back({first, first + perBlock});
+                first += perBlock;
+            }
+            i += n;
+        }
+        if (first < columns_.size() || blocks_.empty()) blocks_.push_back({first, columns_.size()});
     }
 
     // The bodies over their columns, then the phenomena; a body cut by the

@@ -16,7 +16,12 @@
 namespace pe {
 
 // NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, NoTable };
+enum class OutputFormat { Classic, Table, Csv, Json, Almanac, NoTable };
+
+// The layout of CSV and JSON: a row per event (Long) or per date (Wide).
+enum class Layout { Long, Wide };
+
+inline constexpr int DefaultWidth = 100;  // the table's lines, in characters
 
 inline constexpr long DefaultDays = 365;
 
@@ -37,6 +42,8 @@ struct Request {
     std::string directory;  // classic: the result file's directory
     bool quiet = false;     // classic: no result lines on the console
     int jobs = 1;           // threads searching the dates
+    int width = DefaultWidth;      // table: the widest line
+    Layout layout = Layout::Long;  // csv, json
 
     // Whether the run goes through the table pipeline (any format or method
     // but the classic with a fixed zone, which stays the walk of the dialog).

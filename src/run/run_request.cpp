@@ -32,6 +32,8 @@ int RunPipeline(const Request& r)
     batch.directory = r.directory;
     batch.quiet = r.quiet;
     batch.jobs = r.jobs;
+    batch.width = r.width;
+    batch.layout = r.layout;
     return RunTableBatch(batch);
 }
 
