@@ -59,12 +59,14 @@ public:
         dateWidth_ = std::max(DateText(h.firstDate).size(), DateText(last).size());
         SplitIntoBlocks();
 
-        char site[160];
-        std::snprintf(site, sizeof site, "Site %.4f%s %.4f%s (%.7f h %s),", static_cast<double>(fabsl(h.latitude)),
-                      h.latitude < 0 ? " S" : " N", static_cast<double>(fabsl(h.longitude) * 15),
-                      h.longitude < 0 ? " W" : " E", static_cast<double>(fabsl(h.longitude)),
+        char latitude[40], longitude[40], hours[40];
+        std::snprintf(latitude, sizeof latitude, "Site %.4f %s", static_cast<double>(fabsl(h.latitude)),
+                      h.latitude < 0 ? "S" : "N");
+        std::snprintf(longitude, sizeof longitude, "%.4f %s", static_cast<double>(fabsl(h.longitude) * 15),
                       h.longitude < 0 ? "W" : "E");
-        out_ << WrapWords({site, "zone " + h.zoneName + ",", "method " + h.methodName + ",",
+        std::snprintf(hours, sizeof hours, "(%.7f h %s),", static_cast<double>(fabsl(h.longitude)),
+                      h.longitude < 0 ? "W" : "E");
+        out_ << WrapWords({latitude, longitude, hours, "zone " + h.zoneName + ",", "method " + h.methodName + ",",
                            "from " + DateText(h.firstDate) + ",",
                            std::to_string(h.days) + (h.days == 1 ? " date." : " dates.")},
                           width_);
