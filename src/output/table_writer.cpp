@@ -59,30 +59,25 @@ public:
         dateWidth_ = std::max(DateText(h.firstDate).size(), DateText(last).size());
         SplitIntoBlocks();
 
-        char latitude[40], longitude[40], hours[40];
+        char latitude[40], longitude[40];
         std::snprintf(latitude, sizeof latitude, "Site %.4f %s", static_cast<double>(fabsl(h.latitude)),
                       h.latitude < 0 ? "S" : "N");
-        std::snprintf(longitude, sizeof longitude, "%.4f %s", static_cast<double>(fabsl(h.longitude) * 15),
+        std::snprintf(longitude, sizeof longitude, "%.4f %s,", static_cast<double>(fabsl(h.longitude) * 15),
                       h.longitude < 0 ? "W" : "E");
-        std::snprintf(hours, sizeof hours, "(%.7f h %s),", static_cast<double>(fabsl(h.longitude)),
-                      h.longitude < 0 ? "W" : "E");
-        out_ << WrapWords({latitude, longitude, hours, "zone " + h.zoneName + ",", "method " + h.methodName + ",",
-                           "from " + DateText(h.firstDate) + ",",
-                           std::to_string(h.days) + (h.days == 1 ? " date." : " dates.")},
+        const std::string span = h.days == 1 ? DateText(h.firstDate) + "." : DateText(h.firstDate) + " to " + DateText(last) + ".";
+        out_ << WrapWords({latitude, longitude, "zone " + h.zoneName + ",", "method " + h.methodName + ",", span},
                           width_);
-        out_ << WrapText(h.methodName == "accurate"
-                             ? "Local legal time HH:MM (the method is good to the second; the times are rounded "
-                               "to the minute)."
-                             : "Local legal time HH:MM (the method is good to a minute for Mercury to Saturn and "
-                               "the Sun, a few minutes for Uranus and Neptune).",
-                         width_);
-        out_ << WrapText(std::string(StateMark(DayState::Up)) + " above the horizon circle all day, " +
+        const std::string good = h.methodName == "accurate"
+                                     ? "the method is good to the second"
+                                     : "the method is good to a minute for Mercury to Saturn and the Sun, a few "
+                                       "minutes for Uranus and Neptune";
+        out_ << WrapText("Local clock time HH:MM, rounded to the minute (" + good + "). " +
+                             std::string(StateMark(DayState::Up)) + " above the horizon circle all day, " +
                              std::string(StateMark(DayState::Down)) + " below it all day, " +
                              std::string(StateMark(DayState::None)) +
-                             " no such moment on this date; a second event of a date is on the line below it.",
-                         width_);
-        out_ << WrapText("UTC: the offset at the date's 00:00, to the minute; * the clocks change on this date, "
-                         "each time in the offset of its instant.",
+                             " no such moment on the date; a second event of a date is on the line below it. "
+                             "UTC: the offset at the date's 00:00; * the clocks change on the date, each time in "
+                             "the offset of its instant.",
                          width_);
     }
 
