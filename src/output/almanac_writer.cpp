@@ -69,6 +69,13 @@ std::string CellTime(long double localHours)
     return t.substr(0, 2) + t.substr(3, 2);
 }
 
+// A change of the clocks: its local date, the offsets before and after (seconds east).
+struct ClockChange {
+    CivilDate date;
+    int from = 0;
+    int to = 0;
+};
+
 // One column's year: per month and day, its events and marks in time order.
 using YearGrid = std::array<std::vector<std::string>, Months * DaysOfMonth>;
 
@@ -80,6 +87,17 @@ public:
     {
         heading_ = h;
         grids_.assign(h.columns.size(), {});
+    }
+
+    // The changes of the clocks: within a date, or at the midnight that begins it.
+    void BeginDate(const DateSpan& span) override
+    {
+        if (started_ && lastOffset_ != span.offsetAtStart)
+            changes_[span.localDate.year].push_back({span.localDate, lastOffset_, span.offsetAtStart});
+        if (span.offsetAtEnd != span.offsetAtStart)
+            changes_[span.localDate.year].push_back({span.localDate, span.offsetAtStart, span.offsetAtEnd});
+        lastOffset_ = span.offsetAtEnd;
+        started_ = true;
     }
 
     void Row(const EventRow& row) override
@@ -204,6 +222,18 @@ private:
                              std::string(StateMark(DayState::Down)) + " below it all day, " +
                              std::string(StateMark(DayState::None)) + " no such moment on this date.",
                          width);
+        const auto changes = changes_.find(year);
+        if (changes != changes_.end()) {
+            std::vector<std::string> words = {"The clocks change on"};
+            for (std::size_t i = 0; i < changes->second.size(); ++i) {
+                const ClockChange& c = changes->second[i];
+                words.push_back(std::to_string(c.date.day));
+                words.push_back(MonthNames[(c.date.month - 1) % Months]);
+                words.push_back("(UTC" + OffsetText(c.from) + " to " + OffsetText(c.to) + ")" +
+                                (i + 1 < changes->second.size() ? "," : "."));
+            }
+            out_ << WrapWords(words, width);
+        }
         if (!seconds.empty()) {
             seconds.back().pop_back();
             seconds.insert(seconds.begin(), "Second events of a date:");
@@ -214,6 +244,9 @@ private:
     std::ostream& out_;
     TableHeading heading_;
     std::vector<std::map<Int16, YearGrid>> grids_;  // per column, per year
+    std::map<Int16, std::vector<ClockChange>> changes_;  // per year
+    int lastOffset_ = 0;  // at the end of the last date
+    bool started_ = false;
 };
 
 }  // namespace

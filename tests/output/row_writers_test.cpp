@@ -238,7 +238,8 @@ std::string WriteSpan(std::unique_ptr<RowWriter> writer, std::ostringstream& out
 
 // The almanac: rising and setting on one page, the transit on the next
 // (after a form feed); days down, months across, hhmm, marks, blanks where
-// the span has no date, second events listed under the grid.
+// the span has no date, second events and changes of the clocks listed
+// under the grid.
 TEST(AlmanacWriter, OnePagePerPairOfPhenomenaDaysDownMonthsAcross)
 {
     const std::vector<Column> columns = {{Body::Moon, Phenomenon::Transit}, {Body::Moon, Phenomenon::Set},
@@ -251,6 +252,7 @@ TEST(AlmanacWriter, OnePagePerPairOfPhenomenaDaysDownMonthsAcross)
         Event({1, 2, 2027}, Body::Moon, Phenomenon::Transit, 10.8L, 0, 7200),
         Quiet({1, 2, 2027}, Body::Moon, Phenomenon::Set, DayState::Up, 7200),
         Event({1, 2, 2027}, Body::Moon, Phenomenon::Rise, 4.999L, 0, 7200),
+        Event({2, 2, 2027}, Body::Moon, Phenomenon::Transit, 11.5L, 0, 10800),  // the clocks moved at midnight
     };
     std::ostringstream out;
     const std::string text = WriteSpan(MakeAlmanacWriter(out), out, rows, columns);
@@ -276,12 +278,14 @@ TEST(AlmanacWriter, OnePagePerPairOfPhenomenaDaysDownMonthsAcross)
     EXPECT_EQ(line(page1, "31 "), "31   .... 0203" + std::string(11 * 11, ' ') + "  31");
     EXPECT_EQ(line(page1, "29 "), "29 " + std::string(12 * 11, ' ') + "  29");
     EXPECT_EQ(line(page1, "Second events"), "Second events of a date: 31 Jan set 2354");
+    EXPECT_EQ(line(page1, "The clocks"), "The clocks change on 2 Feb (UTC+02:00 to +03:00).");
     EXPECT_NE(line(page1, "****").find("---- below it all day"), std::string::npos);
 
     EXPECT_EQ(page2[0], "Moon, 2027: transit");
     EXPECT_EQ(line(page2, "Day"), "Day  Jan   Feb   Mar   Apr   May   Jun   Jul   Aug   Sep   Oct   Nov   Dec   Day");
     EXPECT_EQ(line(page2, "01 "), "01         1248" + std::string(10 * 6, ' ') + "  01");
     EXPECT_EQ(line(page2, "31 "), "31   1200" + std::string(11 * 6, ' ') + "  31");
+    EXPECT_EQ(line(page2, "02 "), "02         1430" + std::string(10 * 6, ' ') + "  02");
     for (const auto& page : {page1, page2})
         for (const std::string& l : page) EXPECT_LE(l.size(), 140u) << l;
 }
