@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The manual page, as installed: man renders it without a warning, and it
-# has an entry for every option that --help lists.
+# The manual page, as installed: man renders it without a warning, it has
+# an entry for every option that --help lists, and its examples run.
 set -euo pipefail
 src="$1"
 build="$2"
@@ -26,6 +26,15 @@ options="$("$tmp/usr/bin/planet-events" --help | grep -o '^  --[a-z-]*' | tr -d 
 for option in $options; do
     grep -Eq "^ {7}$option( |\$)" <<<"$text" || fail "no entry for $option"
 done
+# Its examples run as written (in a directory of their own) and end well.
+mkdir "$tmp/work"
+examples="$(sed -n '/^EXAMPLES$/,/^[A-Z]/p' <<<"$text" | sed -n 's/^ \{7\}//p' |
+    awk '/^planet-events/ || joined { line = line $0; joined = sub(/\\$/, "", line); if (!joined) { print line; line = "" } }')"
+[ -n "$examples" ] || fail "no examples under EXAMPLES"
+while IFS= read -r example; do
+    (cd "$tmp/work" && PATH="$tmp/usr/bin:$PATH" bash -c "$example" >/dev/null 2>"$tmp/err") ||
+        fail "the example '$example' failed: $(head -n 2 "$tmp/err")"
+done <<<"$examples"
 # MANPATH finds it under the prefix, as man would after make install.
 MANPATH="$tmp/usr/share/man" man -w planet-events >/dev/null 2>&1 || fail "man -w does not find the page"
 [ "$failures" -eq 0 ] && echo "passed"
