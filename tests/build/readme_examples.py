@@ -1,7 +1,10 @@
 """The examples of the README and docs/ run as written, and their links lead somewhere
 (readme_examples_test.sh).
 
-Usage: readme_examples.py WORKDIR FILE.md...
+Usage: readme_examples.py WORKDIR README.md [FILE.md...]
+
+The first file is the README, whose table of contents must link each of its
+sections.
 """
 import os
 import re
@@ -86,6 +89,14 @@ def broken_links(path):
     return broken
 
 
+def missing_from_contents(path):
+    """The README's sections (## and ###) that its table of contents does not link."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    headings = [l.lstrip("#").strip() for l in text.split("\n") if l.startswith("## ") or l.startswith("### ")]
+    return [h for h in headings if "](#%s)" % anchor(h) not in text]
+
+
 def main():
     work, files = sys.argv[1], sys.argv[2:]
     failures = commands = 0
@@ -93,6 +104,10 @@ def main():
         directory = os.path.join(work, "work%d" % n)
         os.mkdir(directory)
         found, unchecked = examples(path)
+        if n == 0:
+            for heading in missing_from_contents(path):
+                print("FAILED: %s: the section '%s' is not in the table of contents" % (path, heading))
+                failures += 1
         for target in broken_links(path):
             print("FAILED: %s: the link %s leads nowhere" % (path, target))
             failures += 1
