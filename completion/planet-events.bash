@@ -4,8 +4,8 @@
 # Installed by make install; every option of --help is listed here
 # (tests/build/completion_test.sh).
 
-_planet_events_options="--planet --event --start --days --latitude --longitude --method --zone --tz --format
---width --layout --output --chart --dir --jobs --quiet --help --version"
+_planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
+--longitude --method --zone --tz --format --width --layout --output --chart --dir --jobs --quiet --help --version"
 
 # The zones of the tz database: its zones and links, from the compiled
 # database's source when there is one, else its files.

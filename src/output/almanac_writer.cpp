@@ -168,10 +168,12 @@ private:
             what += (i ? " and " : "") + std::string(PhenomenonName(columns[shown[i]].event));
         out_ << name << ", " << year << ": " << what << '\n';
         char site[160];
-        std::snprintf(site, sizeof site, "Site %.4f %s %.4f %s,", static_cast<double>(fabsl(heading_.latitude)),
+        std::snprintf(site, sizeof site, "%.4f %s %.4f %s,", static_cast<double>(fabsl(heading_.latitude)),
                       heading_.latitude < 0 ? "S" : "N", static_cast<double>(fabsl(heading_.longitude) * 15),
                       heading_.longitude < 0 ? "W" : "E");
-        out_ << WrapWords({site, "zone " + heading_.zoneName + ",", "method " + heading_.methodName + "."}, width);
+        out_ << WrapWords({heading_.siteName.empty() ? "Site" : heading_.siteName + ",", site,
+                           "zone " + heading_.zoneName + ",", "method " + heading_.methodName + "."},
+                          width);
         out_ << WrapText("Local clock time hhmm, the minute rounded; on a date the clocks change, each time "
                          "in the offset of its instant.",
                          width);

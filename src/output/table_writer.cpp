@@ -60,12 +60,13 @@ public:
         SplitIntoBlocks();
 
         char latitude[40], longitude[40];
-        std::snprintf(latitude, sizeof latitude, "Site %.4f %s", static_cast<double>(fabsl(h.latitude)),
+        std::snprintf(latitude, sizeof latitude, "%.4f %s", static_cast<double>(fabsl(h.latitude)),
                       h.latitude < 0 ? "S" : "N");
         std::snprintf(longitude, sizeof longitude, "%.4f %s,", static_cast<double>(fabsl(h.longitude) * 15),
                       h.longitude < 0 ? "W" : "E");
         const std::string span = h.days == 1 ? DateText(h.firstDate) + "." : DateText(h.firstDate) + " to " + DateText(last) + ".";
-        out_ << WrapWords({latitude, longitude, "zone " + h.zoneName + ",", "method " + h.methodName + ",", span},
+        out_ << WrapWords({h.siteName.empty() ? "Site" : h.siteName + ",", latitude, longitude,
+                           "zone " + h.zoneName + ",", "method " + h.methodName + ",", span},
                           width_);
         const std::string good = h.methodName == "accurate"
                                      ? "the method is good to the second"

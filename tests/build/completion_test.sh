@@ -40,8 +40,9 @@ done <<'CASES'
 --method a|accurate
 --tz Europe/Buchare|Europe/Bucharest
 --tz America/New_Y|America/New_York
---pl|--planet
---la|--latitude --layout
+--pl|--place --planet
+--la|--lat --latitude --layout
+--find|--find-place
 --days |
 CASES
 
