@@ -18,14 +18,6 @@ namespace pe {
 
 namespace {
 
-std::unique_ptr<RowWriter> TextWriter(OutputFormat format, std::ostream& out)
-{
-    switch (format) {
-    case OutputFormat::Csv: return MakeCsvWriter(out);
-    case OutputFormat::Json: return MakeJsonWriter(out);
-    default: return MakeTableWriter(out);
-    }
-}
 
 void Report(int code, const char* text)
 {
@@ -65,6 +57,17 @@ std::vector<EventRow> SunRowsBeside(const TableRequest& request, MethodKind kind
 }
 
 }  // namespace
+
+std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out)
+{
+    const bool wide = batch.layout == Layout::Wide;
+    switch (batch.format) {
+    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
+    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
+    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
+    default: return MakeTableWriter(out, batch.width);
+    }
+}
 
 void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
                    const std::function<bool()>& keepGoing)
@@ -142,7 +145,7 @@ int RunTableBatch(TableBatch& batch)
         if (batch.format != OutputFormat::NoTable && !batch.output.empty()) tableFile.Open(batch.output);
         const auto table = batch.format == OutputFormat::NoTable
                                ? nullptr
-                               : TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
+                               : MakeFormatWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
         WriteTableRun(batch, table.get(), batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing);
         if (toStandardOutput) {
             std::cout.flush();

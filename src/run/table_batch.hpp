@@ -26,6 +26,8 @@ struct TableBatch {
     std::string directory;              // classic: the result file's directory
     bool quiet = false;                 // classic: no console lines
     int jobs = 1;                       // threads searching the dates
+    int width = DefaultWidth;           // table: the widest line
+    Layout layout = Layout::Long;       // csv, json: a row per event or per date
 };
 
 // RunTableBatch
@@ -56,6 +58,12 @@ int RunTableBatch(TableBatch& batch);
 // The table-pipeline run of a checked request: the columns of the bodies and
 // phenomena asked for (dawn and dusk for the Sun only), in the site's zone.
 TableBatch TableBatchOf(const Request& request);
+
+// MakeFormatWriter
+//
+// The writer of the batch's format (table, almanac, csv, json) and layout,
+// to out.
+std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out);
 
 // WriteTableRun
 //

@@ -13,8 +13,8 @@ namespace pe {
 namespace {
 
 // The batch options a query may give, by their long names.
-constexpr const char* Accepted[] = {"planet", "event", "start", "days",     "end",  "place", "lat",
-                                    "lon",    "latitude", "longitude", "zone", "tz", "method"};
+constexpr const char* Accepted[] = {"planet", "event", "start", "days", "end",    "place", "lat",   "lon",
+                                    "latitude", "longitude", "zone", "tz", "method", "width", "layout"};
 constexpr const char* Lists[] = {"planet", "event"};
 
 bool Among(const std::string& name, const char* const* begin, const char* const* end)
@@ -46,8 +46,9 @@ ReplyFormat FormatOf(const std::string& value)
     if (value.empty() || value == "json") return ReplyFormat::Json;
     if (value == "csv") return ReplyFormat::Csv;
     if (value == "table") return ReplyFormat::Table;
+    if (value == "almanac") return ReplyFormat::Almanac;
     if (value == "svg") return ReplyFormat::Svg;
-    throw BadParameter{"format: expected json, csv, table or svg", "format"};
+    throw BadParameter{"format: expected json, csv, table, almanac or svg", "format"};
 }
 
 BadParameter CapExceeded(long days, long columns)
@@ -81,7 +82,11 @@ EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gaze
     if (query.format == ReplyFormat::Svg) {
         options.request.chart = "-";  // a chart run: the writer is the server's, no file is opened
     } else {
-        options.request.format = OutputFormat::Json;  // a table run; the reply's writer is the server's
+        // A table run of the format's writer, to the reply (the JSON object
+        // holds the JSON Lines objects).
+        constexpr OutputFormat formats[] = {OutputFormat::Json, OutputFormat::Csv, OutputFormat::Table,
+                                            OutputFormat::Almanac};
+        options.request.format = formats[static_cast<int>(query.format)];
         options.formatGiven = true;
     }
     for (const OptionRow& row : OptionTable()) {

@@ -22,7 +22,7 @@ struct BadParameter {
 };
 
 // What a query asks for besides the request: the reply's format.
-enum class ReplyFormat { Json, Csv, Table, Svg };
+enum class ReplyFormat { Json, Csv, Table, Almanac, Svg };
 
 struct EventsQuery {
     Request request;
@@ -39,9 +39,9 @@ inline constexpr long MaxQueryCells = 36600;
 //
 // Given:
 //   params      the query's parameters: planet, event, start, days, end,
-//               place, lat, lon, latitude, longitude, zone, tz, method (as
-//               the batch options), and format (json, the default; csv,
-//               table or svg)
+//               place, lat, lon, latitude, longitude, zone, tz, method,
+//               width, layout (as the batch options), and format (json,
+//               the default; csv, table, almanac or svg)
 //   gazetteer   the places, for place and a site in degrees without a zone
 // Returned:
 //   the checked request (one job, no files), its format and size

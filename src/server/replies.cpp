@@ -105,13 +105,7 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
 {
     TableBatch batch = TableBatchOf(query.request);
     std::ostringstream text;
-    std::unique_ptr<RowWriter> writer;
-    switch (query.format) {
-    case ReplyFormat::Json: writer = MakeJsonWriter(text); break;
-    case ReplyFormat::Csv: writer = MakeCsvWriter(text); break;
-    case ReplyFormat::Table: writer = MakeTableWriter(text); break;
-    case ReplyFormat::Svg: break;
-    }
+    const auto writer = query.format == ReplyFormat::Svg ? nullptr : MakeFormatWriter(batch, text);
     try {
         WriteTableRun(batch, writer.get(), query.format == ReplyFormat::Svg ? &text : nullptr, keepGoing);
     } catch (const RunTimeError& e) {
@@ -138,9 +132,10 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
         reply.fileName = name + ".csv";
         break;
     case ReplyFormat::Table:
+    case ReplyFormat::Almanac:
         reply.contentType = "text/plain; charset=utf-8";
         reply.body = text.str();
-        reply.fileName = name + ".txt";
+        reply.fileName = name + (query.format == ReplyFormat::Almanac ? "-almanac.txt" : ".txt");
         break;
     case ReplyFormat::Svg:
         reply.contentType = "image/svg+xml";

@@ -59,6 +59,7 @@ class FormatsAreTheBatchModesBytes(unittest.TestCase):
         formats = [  # (format, content type, the batch options of that format)
             ("csv", "text/csv; charset=utf-8", ["--format", "csv"]),
             ("table", "text/plain; charset=utf-8", ["--format", "table"]),
+            ("almanac", "text/plain; charset=utf-8", ["--format", "almanac"]),
         ]
         with Server(BINARY) as server, tempfile.TemporaryDirectory() as tmp:
             for params in RUNS:
@@ -87,10 +88,26 @@ class FormatsAreTheBatchModesBytes(unittest.TestCase):
                     reply = json.loads(body)
                     lines = batch(batch_args(params) + ["--format", "json"]).stdout.decode().splitlines()
                     self.assertEqual(reply["rows"], [json.loads(line) for line in lines])
-                    heading = batch(batch_args(params) + ["--format", "table"]).stdout.decode().splitlines()[0]
-                    self.assertIn(f"zone {reply['zone']}, method {reply['method']}, from {reply['start']}, "
-                                  f"{reply['days']} dates", heading)
+                    table = batch(batch_args(params) + ["--format", "table"]).stdout.decode().splitlines()
+                    heading = " ".join(table[:2])
+                    self.assertIn(f"zone {reply['zone']}, method {reply['method']},", heading)
+                    self.assertIn(reply["start"], heading)
                     self.assertIn(f"{abs(reply['site']['latitude']):.4f}", heading)
+                    self.assertEqual(len({row["date"] for row in reply["rows"]}), reply["days"])
+
+    def test_the_wide_layout_and_the_tables_width_as_the_batch_writes_them(self):
+        base = [("planet", "sun,venus"), ("event", "rise,set"), ("place", "Cluj-Napoca"), ("start", "2027-01-01"),
+                ("days", "20")]
+        with Server(BINARY) as server:
+            for extra, options in [([("layout", "wide"), ("format", "csv")], ["--format", "csv"]),
+                                   ([("width", "40"), ("format", "table")], ["--format", "table"])]:
+                with self.subTest(extra=extra):
+                    status, _, body = server.get(query(base + extra))
+                    self.assertEqual(status, 200, body)
+                    self.assertEqual(body, batch(batch_args(base + extra[:1]) + options).stdout)
+            status, _, body = server.get(query(base + [("layout", "wide")]))
+            lines = batch(batch_args(base + [("layout", "wide")]) + ["--format", "json"]).stdout.decode().splitlines()
+            self.assertEqual(json.loads(body)["rows"], [json.loads(line) for line in lines])
 
     def test_a_chart_without_days_spans_the_rest_of_the_year_as_the_batch_chart(self):
         params = [("planet", "venus"), ("event", "rise"), ("start", "2026-11-01"), ("format", "svg")]
@@ -125,6 +142,8 @@ REFUSED_BY_BOTH = [  # (params, the parameter named)
     ([("planet", "mars"), ("event", "rise"), ("lat", "95N"), ("lon", "23E")], "lat"),
     ([("planet", "mars"), ("event", "rise"), ("lat", "46N"), ("lon", "23N")], "lon"),
     ([("planet", "mars"), ("event", "rise"), ("start", "2026-01-10"), ("end", "2026-01-01")], "end"),
+    ([("planet", "mars"), ("event", "rise"), ("layout", "tall")], "layout"),
+    ([("planet", "mars"), ("event", "rise"), ("width", "20")], "width"),
     ([("planet", "mars"), ("event", "dawn")], "event"),
     ([("planet", "mars"), ("event", "rise"), ("method", "accurate"), ("start", "0900-01-01"), ("days", "3")],
      "method"),
@@ -140,7 +159,7 @@ REFUSED_BY_THE_SERVICE = [
     ([("planet", "mars"), ("event", "rise"), ("jobs", "64")], "jobs", "unknown parameter 'jobs'"),
     ([("planet", "mars"), ("event", "rise"), ("colour", "red")], "colour", "unknown parameter 'colour'"),
     ([("planet", "mars"), ("event", "rise"), ("format", "classic")], "format",
-     "format: expected json, csv, table or svg"),
+     "format: expected json, csv, table, almanac or svg"),
     # A zone's name is looked up, never a path.
     ([("planet", "mars"), ("event", "rise"), ("tz", "../../../../etc/passwd")], "tz",
      "--tz: no zone '../../../../etc/passwd' in the tz database"),
