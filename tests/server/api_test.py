@@ -3,8 +3,10 @@
 mode's for the same options, every bad parameter is refused in the command
 line's words, the cap, HEAD, 404 and 405, the log and the stop.
 Usage: api_test.py PLANET_EVENTS_BINARY"""
+import http.client
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -303,25 +305,38 @@ class Protocol(unittest.TestCase):
             self.assertEqual(server.stop(), 0)
         lines = server.log[:-1]  # the last says it stopped
         self.assertEqual(len(lines), 3, server.log)
-        for line, (method, path, status) in zip(lines, [("GET", "/api/events", 200), ("GET", "/nothing", 404),
-                                                       ("DELETE", "/", 405)]):
-            self.assertRegex(line, rf"^\d{{4}}-\d\d-\d\dT\d\d:\d\d:\d\dZ {method} {path} {status} \d+\.\d ms$")
+        # A line is written once its reply is sent: the threads' lines may come in any order.
+        pattern = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ (\S+) (\S+) (\d{3}) \d+\.\d ms$")
+        fields = sorted(pattern.match(line).groups() for line in lines)
+        self.assertEqual(fields, sorted([("GET", "/api/events", "200"), ("GET", "/nothing", "404"),
+                                         ("DELETE", "/", "405")]))
 
     def test_requests_in_flight_finish_at_sigterm(self):
         big = query([("planet", "all"), ("event", "all"), ("start", "2000-01-01"), ("days", "1740"),
                      ("format", "csv")])
         expected = batch(["--planet", "all", "--event", "all", "--start", "2000-01-01", "--days", "1740",
                           "--format", "csv"]).stdout
-        replies = []
+        replies, sent = [], []
         with Server(BINARY, "--threads", "2") as server:
-            clients = [threading.Thread(target=lambda: replies.append(server.get(big))) for _ in range(6)]
+            host, port = server.base.removeprefix("http://").rsplit(":", 1)
+
+            def client():
+                connection = http.client.HTTPConnection(host, int(port), timeout=60)
+                connection.request("GET", big)
+                sent.append(1)
+                reply = connection.getresponse()
+                replies.append((reply.status, reply.read()))
+                connection.close()
+            clients = [threading.Thread(target=client) for _ in range(6)]
             for c in clients:
                 c.start()
-            time.sleep(0.15)
+            while len(sent) < 6:  # every request on its way before the signal
+                time.sleep(0.01)
+            time.sleep(0.05)
             self.assertEqual(server.stop(), 0)
             for c in clients:
                 c.join()
-        self.assertEqual([(r[0], r[2] == expected) for r in replies], [(200, True)] * 6)
+        self.assertEqual([(r[0], r[1] == expected) for r in replies], [(200, True)] * 6)
 
     def test_a_request_over_the_time_limit_is_503(self):
         with Server(BINARY, "--time-limit", "0.001") as server:
