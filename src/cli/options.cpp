@@ -25,6 +25,11 @@ std::string PlaceText(const char* option, const std::string& value)
     return value;
 }
 
+// The table's width: a date, its offset and one column need 27 characters;
+// below 40 the headings would be cut to nothing.
+constexpr long MinWidth = 40;
+constexpr long MaxWidth = 1000;
+
 // One row per option; a new option is a new row here, a field of the
 // request, and its line in the help text.
 const std::vector<OptionRow> Rows = {
@@ -83,6 +88,16 @@ const std::vector<OptionRow> Rows = {
          o.request.format = ParseFormat(v);
          o.formatGiven = true;
      }},
+    {"width", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.width = static_cast<int>(ParseWhole("--width", v, MinWidth, MaxWidth, "expected characters, 40 to 1000"));
+         o.widthGiven = true;
+     }},
+    {"layout", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.layout = ParseLayout(v);
+         o.layoutGiven = true;
+     }},
     {"output", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.output = FileName("--output", v, "a file name");
@@ -134,13 +149,19 @@ const OptionRow* FindOption(std::string_view name)
     return nullptr;
 }
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args)
+ParsedOptions DefaultOptions()
 {
     ParsedOptions o;
     o.request.settings.site.latitude = 44.4139L;
     o.request.settings.site.longitude = 1.7397541L;
     o.request.settings.site.timeZone = 2;
     o.request.jobs = DefaultJobs();
+    return o;
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args)
+{
+    ParsedOptions o = DefaultOptions();
 
     // Names are taken whole: an abbreviation would make --lat the classic
     // --latitude today and an error once another option begins the same.

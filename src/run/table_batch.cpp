@@ -18,14 +18,6 @@ namespace pe {
 
 namespace {
 
-std::unique_ptr<RowWriter> TextWriter(OutputFormat format, std::ostream& out)
-{
-    switch (format) {
-    case OutputFormat::Csv: return MakeCsvWriter(out);
-    case OutputFormat::Json: return MakeJsonWriter(out);
-    default: return MakeTableWriter(out);
-    }
-}
 
 void Report(int code, const char* text)
 {
@@ -66,6 +58,57 @@ std::vector<EventRow> SunRowsBeside(const TableRequest& request, MethodKind kind
 
 }  // namespace
 
+std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out)
+{
+    const bool wide = batch.layout == Layout::Wide;
+    switch (batch.format) {
+    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
+    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
+    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
+    default: return MakeTableWriter(out, batch.width);
+    }
+}
+
+void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
+                   const std::function<bool()>& keepGoing, std::ostream* tableOut)
+{
+    ObserverSite site;
+    site.latitude = batch.heading.latitude;
+    site.longitude = batch.heading.longitude;
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site); };
+    batch.heading.methodName = std::string(makeMethod()->Name());
+    batch.heading.zoneName = batch.zone->Name();
+    TableRequest request{batch.heading, batch.zone.get()};
+    std::unique_ptr<RowWriter> chart, shown;
+    std::vector<RowWriter*> writers;
+    if (chartOut != nullptr) {
+        chart = MakeChartWriter(batch.heading.columns, *chartOut, SunRowsBeside(request, batch.method, site));
+        for (Phenomenon event : SunShading) {
+            const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
+                                           [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
+            if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
+        }
+    }
+    if (table != nullptr) {
+        writers.push_back(table);
+        if (request.heading.columns.size() != batch.heading.columns.size()) {
+            shown = MakeColumnsWriter(*table, batch.heading.columns);
+            writers.back() = shown.get();
+        }
+    }
+    if (chart) writers.push_back(chart.get());
+    const auto writer = MakeFanOutWriter(writers);
+    // CSV and JSON lines, alone, are formatted on the worker threads: their
+    // bytes for a date depend on that date alone. (The table gathers a
+    // month, the wide layouts and the almanac their own spans; beside a
+    // chart the rows go to the chart too, on the calling thread.)
+    const bool byDate = batch.layout != Layout::Wide &&
+                        (batch.format == OutputFormat::Csv || batch.format == OutputFormat::Json);
+    const bool formatApart = tableOut != nullptr && byDate && table != nullptr && !chart && !shown;
+    const DateFormatting formatting{[&batch](std::ostream& out) { return MakeFormatWriter(batch, out); }, tableOut};
+    RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
+}
+
 int RunTableBatch(TableBatch& batch)
 {
     ObserverSite site;
@@ -103,43 +146,21 @@ int RunTableBatch(TableBatch& batch)
     }
 
     try {
-        // The chart's file first, so that a name that cannot be written ends
-        // the run before the search.
+        // The files first, so that a name that cannot be written ends the
+        // run before the search.
         AtomicOutputFile chartFile, tableFile;
-        std::unique_ptr<RowWriter> chart, table, shown;
-        std::vector<RowWriter*> writers;
-        if (!batch.chart.empty()) {
-            chartFile.Open(batch.chart);
-            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, batch.method, site));
-            for (Phenomenon event : SunShading) {
-                const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
-                                               [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
-                if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
-            }
-        }
-        if (batch.format != OutputFormat::NoTable) {
-            if (!batch.output.empty()) tableFile.Open(batch.output);
-            table = TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
-            writers.push_back(table.get());
-            if (request.heading.columns.size() != batch.heading.columns.size()) {
-                shown = MakeColumnsWriter(*table, batch.heading.columns);
-                writers.back() = shown.get();
-            }
-        }
-        if (chart) writers.push_back(chart.get());
-        const auto writer = MakeFanOutWriter(writers);
-        // A table alone is formatted on the worker threads; beside a chart
-        // the rows go to the chart too, on the calling thread.
-        std::ostream& tableOut = batch.output.empty() ? std::cout : tableFile.Stream();
-        const OutputFormat format = batch.format;
-        DateFormatting formatting{[format](std::ostream& out) { return TextWriter(format, out); }, &tableOut};
-        const bool formatApart = !chart && table && !shown;
-        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
+        if (!batch.chart.empty()) chartFile.Open(batch.chart);
+        if (batch.format != OutputFormat::NoTable && !batch.output.empty()) tableFile.Open(batch.output);
+        const auto table = batch.format == OutputFormat::NoTable
+                               ? nullptr
+                               : MakeFormatWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
+        WriteTableRun(batch, table.get(), batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing,
+                      batch.output.empty() ? &std::cout : &tableFile.Stream());
         if (toStandardOutput) {
             std::cout.flush();
             if (!std::cout) ThrowStandardOutputFailure();
         }
-        if (chart) chartFile.Commit();
+        if (!batch.chart.empty()) chartFile.Commit();
         if (!batch.output.empty()) tableFile.Commit();
         return 0;
     } catch (const RunTimeError& e) {
