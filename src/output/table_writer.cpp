@@ -30,7 +30,7 @@ std::string Padded(std::string text, std::size_t width)
 
 std::string_view ShortName(Phenomenon event)
 {
-    return event == Phenomenon::Transit ? std::string_view("trans") : PhenomenonName(event);
+    return NamesOf(event).heading;
 }
 
 // HH:MM of local hours, the minute rounded as the classic lines round it
