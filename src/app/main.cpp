@@ -1,7 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.hpp"
+#include "cli/batch.hpp"
+#include "cli/dialog.hpp"
 #include "platform/console.hpp"
 
 int main(int argc, char** argv)

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "dating/local_zone.hpp"
-#include "driver/driver.hpp"
+#include "classic/bookkeeping.hpp"
 
 namespace pe {
 
@@ -79,23 +79,6 @@ ResultLine EventBookkeeping::LineFor(long position)
     line.count = std::min(found, 2);
     for (int i = 0; i < line.count; ++i) line.local[i] = local[i];
     return line;
-}
-
-void WriteResultLine(const ResultLine& line, EventKind kind, std::string_view planetName,
-                     ResultLineSink& out)
-{
-    Int16 hours1 = 0, minutes1 = 0;
-    if (line.count < 2) {
-        SplitHours(line.count == 0 ? Real48(NoHeldEvent) : line.local[0], hours1, minutes1);
-        WriteEventLine(line.date.day, line.date.month, line.date.year, kind, hours1, minutes1, planetName,
-                       out);
-        return;
-    }
-    Int16 hours2 = 0, minutes2 = 0;
-    SplitHours(line.local[0], hours1, minutes1);
-    SplitHours(line.local[1], hours2, minutes2);
-    WriteEventPairLine(line.date.day, line.date.month, line.date.year, kind, hours1, minutes1, hours2,
-                       minutes2, planetName, out);
 }
 
 }  // namespace pe

@@ -6,7 +6,8 @@
 #include <map>
 #include <tuple>
 
-#include "driver/driver.hpp"
+#include "classic/bookkeeping.hpp"
+#include "classic/daily_search.hpp"
 #include "search/search_method.hpp"
 
 namespace pe {

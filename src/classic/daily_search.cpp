@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "driver/driver.hpp"
+#include "classic/daily_search.hpp"
 #include "calendar/calendar.hpp"
 #include "classic/ephemeris.hpp"
 #include "classic/timing.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/run_time_error.hpp"
-#include "driver/driver.hpp"
+#include "cli/numbers.hpp"
 
 namespace pe {
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "calendar/calendar.hpp"
-#include "driver/driver.hpp"
+#include "cli/dialog.hpp"
+#include "cli/numbers.hpp"
+#include "run/walk.hpp"
 #include "run/run_support.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"

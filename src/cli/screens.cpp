@@ -1,6 +1,6 @@
 #include <string>
 
-#include "driver/driver.hpp"
+#include "cli/dialog.hpp"
 
 namespace pe {
 

@@ -8,17 +8,16 @@
 #include "dating/local_zone.hpp"
 #include "output/row_writer.hpp"
 #include "run/method_choice.hpp"
+#include "run/request.hpp"
 
 namespace pe {
 
-// NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, NoTable };
 
 // The options of a table-pipeline run, as parsed.
 struct TableBatch {
     OutputFormat format = OutputFormat::Table;
     TableHeading heading;               // columns, site, first date, number of dates
-    std::unique_ptr<LocalZone> zone;
+    std::shared_ptr<const LocalZone> zone;
     MethodKind method = MethodKind::Classic;
     std::string output;                 // table, CSV, JSON: the file, or "" for standard output
     std::string chart;                  // the SVG file of a chart, or "" for none

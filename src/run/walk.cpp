@@ -1,7 +1,27 @@
-#include "driver/driver.hpp"
+#include "run/walk.hpp"
+
 #include "calendar/calendar.hpp"
+#include "classic/daily_search.hpp"
 
 namespace pe {
+
+void WriteResultLine(const ResultLine& line, EventKind kind, std::string_view planetName,
+                     ResultLineSink& out)
+{
+    Int16 hours1 = 0, minutes1 = 0;
+    if (line.count < 2) {
+        SplitHours(line.count == 0 ? Real48(NoHeldEvent) : line.local[0], hours1, minutes1);
+        WriteEventLine(line.date.day, line.date.month, line.date.year, kind, hours1, minutes1, planetName,
+                       out);
+        return;
+    }
+    Int16 hours2 = 0, minutes2 = 0;
+    SplitHours(line.local[0], hours1, minutes1);
+    SplitHours(line.local[1], hours2, minutes2);
+    WriteEventPairLine(line.date.day, line.date.month, line.date.year, kind, hours1, minutes1, hours2,
+                       minutes2, planetName, out);
+}
+
 
 long Walk(const RunSettings& settings, ResultLineSink& out,
           const std::function<bool(long linesWritten)>& keepGoing)

@@ -1,6 +1,7 @@
 #include "calendar/calendar.hpp"
 #include "run/date_blocks.hpp"
-#include "driver/driver.hpp"
+#include "run/walk.hpp"
+#include "classic/daily_search.hpp"
 
 namespace pe {
 

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.hpp"
+#include "classic/bookkeeping.hpp"
+#include "classic/daily_search.hpp"
+#include "cli/batch.hpp"
+#include "cli/dialog.hpp"
+#include "cli/numbers.hpp"
+#include "run/walk.hpp"
 
 namespace pe {
 namespace {

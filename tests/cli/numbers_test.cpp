@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "common/run_time_error.hpp"
-#include "driver/driver.hpp"
+#include "classic/bookkeeping.hpp"
+#include "classic/daily_search.hpp"
+#include "cli/batch.hpp"
+#include "cli/dialog.hpp"
+#include "cli/numbers.hpp"
+#include "run/walk.hpp"
 
 namespace pe {
 namespace {

@@ -1,16 +1,11 @@
-// The run: the daily event search, the bookkeeping of events across local
-// midnight, the walk over the days, the dialog and the batch options.
+// The classic daily search: the event of one walk date, found by iterating
+// the trial time through the whole chain, in UT hours after the date's 0h.
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "calendar/calendar.hpp"
 #include "common/types.hpp"
-#include "output/output.hpp"
 #include "classic/timing.hpp"
 
 namespace pe {
@@ -168,121 +163,5 @@ DailyEvents SearchDailyEventOf(const CivilDate& walkDate, const ObserverSite& si
     if (secondFlag == 1) found.time[found.count++] = secondTime;
     return found;
 }
-
-// One result line: the walk date and its events in local time, earliest
-// first; no event is the marker line (hours 1000, minutes 0).
-struct ResultLine {
-    CivilDate date;
-    int count = 0;
-    Real48 local[2];
-};
-
-// EventBookkeeping
-//
-// Turns the events of successive walk dates into one result line per walk
-// date from the second on (the first walk date is the day before the start).
-//
-// Notes:
-//  1. An event t of walk date W has legal time t + zone and belongs to the
-//     walk date k = floor((t + zone)/24) places after W (k = -1, 0 or 1), at
-//     local time Real48((t + zone) - 24k); an event at exactly 24.0 belongs to
-//     the next date at 0.0.
-//  2. An event of W and one of the next walk date less than an hour apart are
-//     one event found twice (the second occurrence near 0h UT is extrapolated
-//     a sidereal day without the planet's motion): only the next date's is kept.
-//  3. A line is final, and returned, as soon as no later walk date can add an
-//     event to it or take one away: for zones of 1 and above right after its
-//     own walk date, for zones of 0 and below right after the next one.
-class EventBookkeeping {
-public:
-    explicit EventBookkeeping(Int16 timeZone) : zone_(timeZone) {}
-    // Records the events of the next walk date; returns the line that became final.
-    std::optional<ResultLine> AddWalkDate(const CivilDate& date, const DailyEvents& events);
-    // The line still held back (zones of 0 and below) when no walk date
-    // follows, with the events known so far; nothing for other zones.
-    std::optional<ResultLine> Finish();
-
-private:
-    struct Slot {
-        CivilDate date;
-        DailyEvents events;
-    };
-    Slot& SlotAt(long position) { return slots_[static_cast<std::size_t>(position % 3)]; }
-    ResultLine LineFor(long position);
-
-    Int16 zone_;
-    long next_ = 0;  // walk position of the next date
-    Slot slots_[3];
-};
-
-// Writes a result line through SplitHours and WriteEventLine or WriteEventPairLine.
-void WriteResultLine(const ResultLine& line, EventKind kind, std::string_view planetName,
-                     ResultLineSink& out);
-
-// Walk
-//
-// Walks the dates from the day before the start date, one day after another,
-// searching each and writing each result line as it becomes final.
-//
-// Given:
-//   settings    the run's settings (a valid start date)
-//   keepGoing   asked after every walk date with the number of lines written;
-//               false ends the walk
-// Returned:
-//   the number of lines written
-//
-// Notes:
-//  1. The walk also ends after 32767 December 31, the calendar's last date.
-//     The line of that date, still held back for zones of 0 and below, is
-//     then written from the events known (none can follow); it is not when
-//     keepGoing ends the walk.
-long Walk(const RunSettings& settings, ResultLineSink& out,
-          const std::function<bool(long linesWritten)>& keepGoing);
-
-// WalkOnThreads
-//
-// The walk of a batch run with the dates searched on several threads: the
-// same lines, in the same order, as Walk stopped after `lines` lines.
-//
-// Given:
-//   settings    the run's settings (a valid start date)
-//   lines       result lines to write, 1 or more
-//   jobs        threads, 1 or more
-//   checkRun    called on the calling thread after each walk date, as Walk
-//               asks keepGoing; it may throw to end the run (a signal)
-// Returned:
-//   the number of lines written
-//
-// Notes:
-//  1. The walk needs lines + 1 dates, and one more with a zone of 0 or
-//     less, whose lines are final only after the next date: exactly those
-//     are searched (SearchDatesInBlocks), and the bookkeeping and the
-//     writing stay on the calling thread, date after date.
-//  2. An error of the search of a date is thrown after every line before it
-//     has been written, as in Walk.
-long WalkOnThreads(const RunSettings& settings, long lines, int jobs, ResultLineSink& out,
-                   const std::function<void()>& checkRun);
-
-// Parsing of typed numbers. A word that is not a valid number throws
-// RunTimeError(InvalidNumericFormat).
-//   integers: an optional sign and decimal digits, -32768 to 32767
-//   reals: an optional sign, decimal digits with an optional fraction and
-//   exponent; the value is stored as a Real48 (2^127 or more is error 205)
-Int16 ParseInteger(std::string_view word);
-Real48 ParseReal(std::string_view word);
-bool IsIntegerText(std::string_view word);
-bool IsRealText(std::string_view word);
-
-// The texts of the screens.
-std::vector<std::string> BannerLines();
-std::vector<std::string> SummaryLines();
-
-// The interactive run: banner, dialog, walk until a key, summary.
-// Returns the exit status.
-int RunProgram();
-
-// The batch run of the command-line options (argv without the program
-// name). Returns the exit status.
-int RunBatch(const std::vector<std::string>& args);
 
 }  // namespace pe
