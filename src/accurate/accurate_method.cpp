@@ -14,7 +14,7 @@ namespace {
 
 constexpr DayNumber J2000Day = 2451545;  // day number of 2000 January 1
 constexpr double MarginDays = 3.0;
-constexpr double Pi = 3.14159265358979323846;
+constexpr double HalfTurn = 3.14159265358979323846;
 
 // The memo of crossings a phenomenon's circle uses.
 int CircleSlot(Phenomenon event)
@@ -124,10 +124,10 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
 
     if (event == Phenomenon::Transit || event == Phenomenon::LowerTransit) {
         // The lower transit is the upper one of the hour angle less half a turn.
-        const double shift = event == Phenomenon::Transit ? 0.0 : Pi;
+        const double shift = event == Phenomenon::Transit ? 0.0 : HalfTurn;
         const auto hourAngle = [this, body, shift](double t) {
             const double h = PlaceAt(body, t).hourAngle - shift;
-            return h <= -Pi ? h + 2 * Pi : h;
+            return h <= -HalfTurn ? h + 2 * HalfTurn : h;
         };
         for (double r : FindUpperTransits(hourAngle, t0, t1)) out.instants.push_back(UtInstantOf(r));
         return lit(out);

@@ -2,6 +2,7 @@
 #include "accurate/moon_phases.hpp"
 
 #include <erfa.h>
+#include <erfam.h>
 
 #include <cmath>
 
@@ -9,17 +10,17 @@ namespace pe {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double ArcsecRadians = Pi / 180.0 / 3600.0;
+constexpr double HalfTurn = 3.14159265358979323846;
+constexpr double ArcsecRadians = HalfTurn / 180.0 / 3600.0;
 
 double Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // An angle reduced to (-pi, pi].
 double Wrapped(double a)
 {
-    a = std::fmod(a, 2 * Pi);
-    if (a > Pi) a -= 2 * Pi;
-    if (a <= -Pi) a += 2 * Pi;
+    a = std::fmod(a, 2 * HalfTurn);
+    if (a > HalfTurn) a -= 2 * HalfTurn;
+    if (a <= -HalfTurn) a += 2 * HalfTurn;
     return a;
 }
 
@@ -29,7 +30,7 @@ double TrueObliquity(double ttDays)
 {
     const double t = ttDays / 36525.0;
     // The mean longitude of the Moon's ascending node, degrees (IERS 2003).
-    const double node = std::fmod(125.04455501 - 1934.1361849 * t, 360.0) * Pi / 180.0;
+    const double node = std::fmod(125.04455501 - 1934.1361849 * t, 360.0) * HalfTurn / 180.0;
     return eraObl06(ERFA_DJ00, ttDays) + 9.2052331 * ArcsecRadians * std::cos(node);
 }
 
@@ -43,7 +44,7 @@ double PhaseAngleFrom(Phenomenon phase, const Vector3& moon, const Vector3& sun,
 {
     const int quarter = static_cast<int>(phase) - static_cast<int>(Phenomenon::NewMoon);
     const double elongation = EclipticLongitude(moon, obliquity) - EclipticLongitude(sun, obliquity);
-    return Wrapped(elongation - quarter * (Pi / 2));
+    return Wrapped(elongation - quarter * (HalfTurn / 2));
 }
 
 MoonIllumination MoonIlluminationOf(const Vector3& moon, const Vector3& sun, double obliquity)

@@ -9,14 +9,14 @@ namespace pe {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Radians = Pi / 180.0;
+constexpr double HalfTurn = 3.14159265358979323846;
+constexpr double RadiansPerDegree = HalfTurn / 180.0;
 constexpr double HorizonRefractionArcmin = 34.0;
 constexpr double ZeroCelsiusKelvin = 273.15;
 constexpr double DipArcminPerRootMetre = 1.76;
 
 // Bennett's refraction, arcminutes, at an apparent altitude in degrees.
-double Bennett(double h) { return 1.0 / std::tan((h + 7.31 / (h + 4.4)) * Radians); }
+double Bennett(double h) { return 1.0 / std::tan((h + 7.31 / (h + 4.4)) * RadiansPerDegree); }
 
 }  // namespace
 
@@ -43,10 +43,10 @@ double RiseSetDepression(const SkyOptions& sky)
     const double scale = RefractionScale(sky.pressureHpa, sky.temperatureCelsius);
     if (sky.horizonDegrees) {
         const double h = *sky.horizonDegrees;
-        return (RefractionAtApparent(h, scale) - h) * Radians;
+        return (RefractionAtApparent(h, scale) - h) * RadiansPerDegree;
     }
     if (sky.IsDefault()) return RefractionDepressionRadians;
-    return RefractionDepressionRadians * scale + DipOfSeaHorizon(sky.elevationMetres) * Radians;
+    return RefractionDepressionRadians * scale + DipOfSeaHorizon(sky.elevationMetres) * RadiansPerDegree;
 }
 
 }  // namespace pe

@@ -81,6 +81,38 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.jobs = static_cast<int>(ParseWhole("--jobs", v, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
      }},
+    {"horizon", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.horizonDegrees = ParseDegreesOption("--horizon", v, -10, 80, "degrees from -10 to 80");
+         o.skyGiven = true;
+     }},
+    {"elevation", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.elevationMetres = ParseDegreesOption("--elevation", v, 0, 9000, "metres from 0 to 9000");
+         o.skyGiven = true;
+     }},
+    {"pressure", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.pressureHpa = ParseDegreesOption("--pressure", v, 300, 1100, "hPa from 300 to 1100");
+         o.skyGiven = true;
+     }},
+    {"temperature", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.temperatureCelsius =
+             ParseDegreesOption("--temperature", v, -80, 60, "degrees Celsius from -80 to 60");
+         o.skyGiven = true;
+     }},
+    {"tonight", false, [](ParsedOptions& o, const std::string&) { o.request.tonight = true; }},
+    {"min-altitude", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.minAltitude = ParseDegreesOption("--min-altitude", v, 0, 80, "degrees from 0 to 80");
+         o.windowGiven = true;
+     }},
+    {"sun-altitude", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sunAltitude = ParseDegreesOption("--sun-altitude", v, -18, 0, "degrees from -18 to 0");
+         o.windowGiven = true;
+     }},
     {"quiet", false, [](ParsedOptions& o, const std::string&) { o.request.quiet = true; }},
     {"help", false, [](ParsedOptions& o, const std::string&) { o.help = true; }},
     {"version", false, [](ParsedOptions& o, const std::string&) { o.version = true; }},
@@ -128,6 +160,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         const std::size_t row = static_cast<std::size_t>(c - 1000);
         if (c < 1000 || row >= Rows.size()) throw BadOption{};  // getopt has written the message
         Rows[row].apply(o, optarg != nullptr ? optarg : "");
+    }
+    // --tonight [DATE]: the date may follow as the one argument that is not an option.
+    if (o.request.tonight && optind + 1 == argc && !o.startGiven) {
+        o.request.start = ParseStart(argv[optind++]);
+        o.startGiven = true;
     }
     if (optind < argc) throw BadOption{std::string("unexpected argument '") + argv[optind] + "'"};
     return o;

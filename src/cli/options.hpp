@@ -23,6 +23,8 @@ struct ParsedOptions {
     bool formatGiven = false;
     bool outputGiven = false;
     bool dirGiven = false;
+    bool skyGiven = false;     // --horizon, --elevation, --pressure or --temperature
+    bool windowGiven = false;  // --min-altitude or --sun-altitude
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
 };
 

@@ -64,12 +64,24 @@ std::string OffsetText(int offsetSeconds)
     return text;
 }
 
+bool HasMoon(const TableHeading& heading)
+{
+    for (const Column& c : heading.columns)
+        if (c.body == Body::Moon) return true;
+    return false;
+}
+
 RowFields FieldsOf(const EventRow& row)
 {
     RowFields f;
     f.date = DateText(row.localDate);
     f.utcOffset = OffsetText(row.offsetSeconds);
     if (row.state != DayState::Event) return f;
+    if (row.illuminated >= 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.3f", row.illuminated);
+        f.illuminated = text;
+    }
     // The UT instant truncated to the whole second; the local time is that
     // second plus the offset, so the two fields always differ by the offset.
     long long ut = static_cast<long long>(floorl(row.ut.hours * 3600.0L));

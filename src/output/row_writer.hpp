@@ -108,7 +108,11 @@ struct RowFields {
     std::string localTime;  // HH:MM:SS, empty without an event
     std::string utcOffset;  // +HH:MM or -HH:MM (+HH:MM:SS for a local mean time with seconds)
     std::string ut;         // YYYY-MM-DDTHH:MM:SSZ, empty without an event
+    std::string illuminated;  // the Moon's illuminated fraction, "0.452"; empty otherwise
 };
+
+// Whether a run has a column of the Moon (its rows then carry its light).
+bool HasMoon(const TableHeading& heading);
 RowFields FieldsOf(const EventRow& row);
 
 // "YYYY-MM-DD" of a civil date, years of four digits at least, a minus sign before negative ones.

@@ -49,6 +49,15 @@ std::string MinuteText(long double localHours)
     return text;
 }
 
+// "45%+": the illuminated percentage, + waxing, - waning.
+std::string LitText(const EventRow& row)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%%%c", static_cast<int>(std::lround(row.illuminated * 100)),
+                  row.waxing ? '+' : '-');
+    return text;
+}
+
 class TableWriter : public RowWriter {
 public:
     explicit TableWriter(std::ostream& out) : out_(out) {}
@@ -70,20 +79,36 @@ public:
                     "a few minutes for Uranus and Neptune).\n";
         out_ << UpMark << " above the horizon circle all day, " << DownMark << " below it all day,\n"
              << NoneMark << " no such moment on this date; a second event of a date is on the line below it.\n"
-                "UTC offset at the date's 00:00, to the minute; * the clocks change on this date, each time in the offset of its instant.\n\n";
+                "UTC offset at the date's 00:00, to the minute; * the clocks change on this date, each time in the offset of its instant.\n";
+        // The Moon's columns are followed by the cells of its light.
+        cellOf_.clear();
+        std::size_t cells = 0;
+        bool moon = false;
+        for (const Column& c : columns_) {
+            cellOf_.push_back(cells);
+            cells += c.body == Body::Moon ? 2 : 1;
+            moon = moon || c.body == Body::Moon;
+        }
+        cellCount_ = cells;
+        if (moon)
+            out_ << "lit: the Moon's illuminated fraction at the event, + waxing, - waning.\n";
+        out_ << '\n';
         // The bodies over their columns, then the phenomena.
         std::string bodies = Padded("", DateWidth + OffsetWidth + 2);
         std::string events = Padded("date", DateWidth) + ' ' + Padded("UTC", OffsetWidth) + ' ';
         for (std::size_t i = 0; i < columns_.size();) {
             std::size_t n = 1;
             while (i + n < columns_.size() && columns_[i + n].body == columns_[i].body) ++n;
+            const std::size_t width = columns_[i].body == Body::Moon ? 2 * n : n;
             // A name longer than its columns is cut to its first three letters ("ura" for one column).
             std::string name(BodyName(columns_[i].body));
-            const std::size_t room = n * (CellWidth + 1) - 1;
+            const std::size_t room = width * (CellWidth + 1) - 1;
             if (name.size() > room) name.resize(3);
             bodies += Padded(name, room) + " ";
-            for (std::size_t k = 0; k < n; ++k)
+            for (std::size_t k = 0; k < n; ++k) {
                 events += Padded(std::string(ShortName(columns_[i + k].event)), CellWidth + 1);
+                if (columns_[i].body == Body::Moon) events += Padded("lit", CellWidth + 1);
+            }
             i += n;
         }
         out_ << Trimmed(bodies) << '\n' << Trimmed(events) << '\n';
@@ -93,7 +118,7 @@ public:
     {
         Flush();
         span_ = span;
-        cells_.assign(columns_.size(), {});
+        cells_.assign(cellCount_, {});
         column_ = 0;
         last_ = {};
         open_ = true;
@@ -105,8 +130,14 @@ public:
         if (started_ && (row.body != last_.body || row.event != last_.event)) ++column_;
         started_ = true;
         last_ = Column{row.body, row.event};
-        if (column_ >= cells_.size()) return;
-        std::vector<std::string>& cell = cells_[column_];
+        if (column_ >= columns_.size()) return;
+        std::vector<std::string>& cell = cells_[cellOf_[column_]];
+        if (row.body == Body::Moon) {
+            // The light's cell keeps to the line of its event.
+            std::vector<std::string>& lit = cells_[cellOf_[column_] + 1];
+            lit.resize(cell.size());
+            if (row.state == DayState::Event && row.illuminated >= 0) lit.push_back(LitText(row));
+        }
         switch (row.state) {
         case DayState::Event: cell.push_back(MinuteText(row.localHours)); break;
         case DayState::Up: cell.push_back(UpMark); break;
@@ -144,6 +175,8 @@ private:
 
     std::ostream& out_;
     std::vector<Column> columns_;
+    std::vector<std::size_t> cellOf_;  // the first cell of each column
+    std::size_t cellCount_ = 0;
     DateSpan span_;
     std::vector<std::vector<std::string>> cells_;
     std::size_t column_ = 0;
