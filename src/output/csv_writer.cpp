@@ -27,7 +27,7 @@ public:
         line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
         if (moon_) {
             line_ += ',';
-            if (row.illuminated >= 0) line_.append(f.illuminated).append(1, ',').append(row.waxing ? "yes" : "no");
+            if (row.illuminated >= 0) line_.append(IlluminatedText(row)).append(1, ',').append(row.waxing ? "yes" : "no");
             else line_ += ',';
         }
         line_ += '\n';

@@ -36,7 +36,7 @@ public:
         Member(line_, "state", DayStateName(row.state));
         if (moon_) {
             if (row.illuminated >= 0) {
-                Member(line_, "illuminated", f.illuminated);
+                Member(line_, "illuminated", IlluminatedText(row));
                 Member(line_, "waxing", row.waxing ? "yes" : "no");
             } else {
                 NullMember(line_, "illuminated");

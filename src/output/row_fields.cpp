@@ -71,17 +71,20 @@ bool HasMoon(const TableHeading& heading)
     return false;
 }
 
+std::string IlluminatedText(const EventRow& row)
+{
+    if (row.state != DayState::Event || row.illuminated < 0) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", row.illuminated);
+    return text;
+}
+
 RowFields FieldsOf(const EventRow& row)
 {
     RowFields f;
     f.date = DateText(row.localDate);
     f.utcOffset = OffsetText(row.offsetSeconds);
     if (row.state != DayState::Event) return f;
-    if (row.illuminated >= 0) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.3f", row.illuminated);
-        f.illuminated = text;
-    }
     // The UT instant truncated to the whole second; the local time is that
     // second plus the offset, so the two fields always differ by the offset.
     long long ut = static_cast<long long>(floorl(row.ut.hours * 3600.0L));

@@ -1,0 +1,178 @@
+// Batch runs of the real binary for the observer's sky: the twilights, the
+// chosen horizon, height and air, the lower transit, the Moon's phases and
+// --tonight.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+
+namespace pe::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SkyRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/pe-sky-XXXXXX";
+        dir_ = fs::path(mkdtemp(pattern));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    BatchRun Batch(const std::vector<std::string>& args) { return RunBatchIn(dir_, args); }
+    fs::path dir_;
+};
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+const std::vector<std::string> Accurate = {"--method", "accurate", "--tz", "Europe/Bucharest", "--start", "2027-03-14",
+                                           "--days", "3"};
+
+TEST_F(SkyRun, RefusalsExitTwoNamingTheOption)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string firstLine;
+    } cases[] = {
+        {{"--planet", "sun", "--event", "rise", "--format", "csv", "--horizon", "6"}, "planet-events: --horizon, "},
+        {{"--planet", "sun", "--event", "civil-dusk", "--format", "csv"}, "planet-events: --event civil-dusk: needs"},
+        {{"--planet", "mars", "--event", "lower-transit", "--format", "csv"}, "planet-events: --event lower-transit: "},
+        {With(Accurate, {"--planet", "mars", "--event", "amurg-nautic", "--format", "csv"}),
+         "planet-events: --event amurg-nautic: the twilights"},
+        {With(Accurate, {"--planet", "sun", "--event", "full-moon", "--format", "csv"}),
+         "planet-events: --event full-moon: the phases"},
+        {With(Accurate, {"--planet", "sun", "--event", "rise", "--format", "csv", "--horizon", "90"}),
+         "planet-events: --horizon: "},
+        {With(Accurate, {"--planet", "sun", "--event", "rise", "--format", "csv", "--elevation", "-1"}),
+         "planet-events: --elevation: "},
+        {With(Accurate, {"--planet", "sun", "--event", "rise", "--format", "csv", "--pressure", "0"}),
+         "planet-events: --pressure: "},
+        {With(Accurate, {"--planet", "sun", "--event", "rise", "--format", "csv", "--min-altitude", "5"}),
+         "planet-events: --min-altitude, "},
+        {{"--tonight", "--planet", "mars"}, "planet-events: --tonight: not with --planet"},
+        {{"--tonight", "--format", "csv"}, "planet-events: --tonight: --format table or json"},
+        {{"--tonight", "--days", "2"}, "planet-events: --tonight: one night"},
+        {{"--tonight", "0999-06-01"}, "planet-events: --tonight: the accurate method covers"},
+        {{"--tonight", "2027-02-30"}, "planet-events: --start: "},
+    };
+    for (const auto& c : cases) {
+        const BatchRun r = Batch(c.args);
+        SCOPED_TRACE(c.firstLine);
+        EXPECT_EQ(r.ending, ExitedWith(2));
+        EXPECT_EQ(r.err.rfind(c.firstLine, 0), 0u) << r.err;
+    }
+}
+
+// The options at their defaults, or a horizon of 0 (refraction 34' there),
+// change no byte.
+TEST_F(SkyRun, DefaultsAndAZeroHorizonGiveTheSameBytes)
+{
+    const std::vector<std::string> run =
+        With(Accurate, {"--planet", "sun,moon,mars", "--event", "rise,set", "--format", "csv"});
+    const BatchRun plain = Batch(run);
+    ASSERT_EQ(plain.ending, ExitedWith(0)) << plain.err;
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--horizon", "0"},
+          std::vector<std::string>{"--elevation", "0", "--pressure", "1010", "--temperature", "10"}}) {
+        const BatchRun r = Batch(With(run, extra));
+        ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+        EXPECT_EQ(r.out, plain.out) << extra[0];
+    }
+}
+
+// --event all for the Sun: the nine columns in the order of the day.
+TEST_F(SkyRun, EveryTwilightOfTheSunInTimeOrder)
+{
+    const BatchRun r = Batch(With(Accurate, {"--planet", "sun", "--event", "all", "--format", "csv"}));
+    ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+    const std::vector<std::string> order = {"dawn", "nautical-dawn", "civil-dawn", "rise", "transit",
+                                            "set",  "civil-dusk",    "nautical-dusk", "dusk"};
+    std::vector<std::string> events, times;
+    for (const std::string& line : Lines(r.out))
+        if (line.rfind("2027-03-15,", 0) == 0) {
+            std::stringstream in(line);
+            std::vector<std::string> f;
+            for (std::string x; std::getline(in, x, ',');) f.push_back(x);
+            events.push_back(f[2]);
+            times.push_back(f[3]);
+        }
+    EXPECT_EQ(events, order);
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+}
+
+// The height lowers the horizon: the Sun rises earlier seen from 100 m and
+// from 3000 m (the dip, 17.6' and 96.4', and the site's height).
+TEST_F(SkyRun, TheHeightBringsTheSunriseForward)
+{
+    std::vector<std::string> rises;
+    for (const char* metres : {"0", "100", "3000"}) {
+        const BatchRun r = Batch(With(Accurate, {"--planet", "sun", "--event", "rise", "--format", "csv",
+                                                 "--elevation", metres}));
+        ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+        rises.push_back(Lines(r.out).at(2).substr(20, 8));  // 2027-03-15's local time
+    }
+    EXPECT_EQ(rises[0], "06:28:47");
+    EXPECT_GT(rises[0], rises[1]);
+    EXPECT_GT(rises[1], rises[2]);
+}
+
+TEST_F(SkyRun, TonightAtBucharestAsATableAndAsJson)
+{
+    const BatchRun table = Batch({"--tonight", "2027-03-15", "--tz", "Europe/Bucharest"});
+    ASSERT_EQ(table.ending, ExitedWith(0)) << table.err;
+    const std::string& t = table.out;
+    for (const char* text : {"  18:21  sunset", "  18:50  civil dusk", "  19:24  nautical dusk",
+                             "  19:58  astronomical dusk", "  06:27  sunrise", "Moon: first quarter"})
+        EXPECT_NE(t.find(text), std::string::npos) << text;
+    // The windows by their start: Mars and Jupiter from nautical dusk.
+    const std::size_t mars = t.find("\nMars "), jupiter = t.find("\nJupiter "), notSeen = t.find("Not seen tonight:");
+    ASSERT_NE(mars, std::string::npos);
+    ASSERT_NE(jupiter, std::string::npos);
+    EXPECT_LT(jupiter, notSeen);
+    EXPECT_NE(t.find("19:24-04:40"), std::string::npos);
+    EXPECT_NE(t.find("Neptune  too close to the Sun"), std::string::npos);
+    // The date as --start, and JSON.
+    EXPECT_EQ(Batch({"--tonight", "--start", "2027-03-15", "--tz", "Europe/Bucharest"}).out, t);
+    const BatchRun json = Batch({"--tonight", "2027-03-15", "--tz", "Europe/Bucharest", "--format", "json"});
+    ASSERT_EQ(json.ending, ExitedWith(0)) << json.err;
+    EXPECT_EQ(Lines(json.out).size(), 1u);
+    EXPECT_NE(json.out.find("\"civil_dusk\":{\"local\":\"18:50\",\"date\":\"2027-03-15\""), std::string::npos);
+    EXPECT_NE(json.out.find("{\"planet\":\"mars\""), std::string::npos);
+}
+
+// 78.2 N: the polar night (the Sun never rises; the night is noon to noon,
+// with nautical and astronomical twilight), and the midnight sun (no night).
+TEST_F(SkyRun, TonightInThePolarNightAndUnderTheMidnightSun)
+{
+    const std::vector<std::string> site = {"--latitude", "78.2", "--longitude", "1.04", "--tz", "Arctic/Longyearbyen"};
+    const BatchRun dark = Batch(With(site, {"--tonight", "2027-12-15"}));
+    ASSERT_EQ(dark.ending, ExitedWith(0)) << dark.err;
+    EXPECT_NE(dark.out.find("the polar night"), std::string::npos);
+    EXPECT_EQ(dark.out.find("sunset"), std::string::npos);
+    EXPECT_NE(dark.out.find("astronomical dusk"), std::string::npos);
+    EXPECT_NE(dark.out.find("\nSaturn "), std::string::npos);
+    const BatchRun bright = Batch(With(site, {"--tonight", "2027-06-21"}));
+    ASSERT_EQ(bright.ending, ExitedWith(0)) << bright.err;
+    EXPECT_NE(bright.out.find("The Sun does not set"), std::string::npos);
+    EXPECT_NE(bright.out.find("Mars     no dark sky tonight"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pe::e2e
