@@ -183,6 +183,20 @@ NightSky SearchNight(AccurateMethod& m, double noon, double minAltitude, double 
                      [](const PlanetNight& a, const PlanetNight& b) { return a.windowStart.ut < b.windowStart.ut; });
     n.planets = seen;
     n.planets.insert(n.planets.end(), unseen.begin(), unseen.end());
+
+    // The curves of the chart: every two minutes through the night.
+    if (!n.polarDay) {
+        const int samples = std::max(2, static_cast<int>(std::ceil((n.end.ut - n.start.ut) / (2.0 / 1440))) + 1);
+        const double step = (n.end.ut - n.start.ut) / (samples - 1);
+        n.curves.push_back({Body::Moon, {}});
+        for (const PlanetNight& p : n.planets) n.curves.push_back({p.planet, {}});
+        for (int i = 0; i < samples; ++i) {
+            const double t = i == samples - 1 ? n.end.ut : n.start.ut + i * step;
+            n.sampleTimes.push_back(t);
+            n.sunAltitudes.push_back(SunAltitude(m, t));
+            for (auto& curve : n.curves) curve.second.push_back(ApparentAltitude(m, curve.first, t));
+        }
+    }
     return n;
 }
 

@@ -49,9 +49,12 @@ Request CheckTonight(ParsedOptions p)
     if (p.daysGiven) throw BadOption{"--tonight: one night (not with --days)", false};
     if (p.dirGiven || r.quiet) throw BadOption{"--dir, --quiet: for --format classic only", false};
     r.method = MethodKind::Accurate;  // the night's sky needs the Moon and the twilights
-    if (!p.formatGiven) r.format = OutputFormat::Table;
-    if (r.format != OutputFormat::Table && r.format != OutputFormat::Json)
+    // With --chart alone the night is drawn and no table written, as for a year.
+    if (!p.formatGiven) r.format = r.chart.empty() ? OutputFormat::Table : OutputFormat::NoTable;
+    if (r.format != OutputFormat::Table && r.format != OutputFormat::Json && r.format != OutputFormat::NoTable)
         throw BadOption{"--tonight: --format table or json", false};
+    if (r.format == OutputFormat::NoTable && p.outputGiven)
+        throw BadOption{"--output: for the table of --format table or json (--chart alone writes none)", false};
     if (!p.startGiven) {
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/events.hpp"
@@ -51,6 +52,12 @@ struct NightSky {
     std::vector<PlanetNight> planets;
     // The window's rule.
     double minAltitude = 10, sunAltitude = -12;
+    // The altitudes through the night, for its chart: apparent degrees at
+    // sampleTimes (UT days), the Sun's (geometric, its centre) first.
+    std::vector<double> sampleTimes;
+    std::vector<double> sunAltitudes;
+    std::vector<std::pair<Body, std::vector<double>>> curves;  // the Moon, then the planets
+    int offsetSeconds = 0;  // the zone's offset at the night's middle (the chart's clock)
 };
 
 // "too close to the Sun", ...

@@ -8,6 +8,7 @@
 #include "accurate/night_search.hpp"
 #include "calendar/day_number.hpp"
 #include "common/run_time_error.hpp"
+#include "output/night_chart.hpp"
 #include "output/night_writer.hpp"
 #include "output/row_writer.hpp"
 #include "platform/atomic_output.hpp"
@@ -62,23 +63,30 @@ int RunTonight(const Request& r)
         const double noon = UtDaysOf(zone->MidnightOf(day)) + 0.5;
         NightSky night = SearchNight(method, noon, r.minAltitude, r.sunAltitude);
         DateAll(night, *zone);
+        night.offsetSeconds = zone->OffsetAt(UtInstantOf(0.5 * (night.start.ut + night.end.ut)));
 
         NightHeading heading;
         heading.latitude = r.settings.site.latitude;
         heading.longitude = r.settings.site.longitude;
         heading.zoneName = zone->Name();
         heading.date = DateText(r.start);
-        AtomicOutputFile file;
-        if (!r.output.empty()) file.Open(r.output);
-        std::ostream& out = r.output.empty() ? std::cout : file.Stream();
-        if (r.format == OutputFormat::Json) WriteNightJson(heading, night, out);
-        else WriteNightTable(heading, night, out);
-        if (r.output.empty()) {
-            std::cout.flush();
-            if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
-        } else {
-            file.Commit();
+        AtomicOutputFile file, chart;
+        if (!r.chart.empty()) {
+            chart.Open(r.chart);
+            chart.Stream() << NightChartSvg(heading, night);
         }
+        if (r.format != OutputFormat::NoTable) {
+            if (!r.output.empty()) file.Open(r.output);
+            std::ostream& out = r.output.empty() ? std::cout : file.Stream();
+            if (r.format == OutputFormat::Json) WriteNightJson(heading, night, out);
+            else WriteNightTable(heading, night, out);
+            if (r.output.empty()) {
+                std::cout.flush();
+                if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+            }
+        }
+        if (!r.chart.empty()) chart.Commit();
+        if (r.format != OutputFormat::NoTable && !r.output.empty()) file.Commit();
         return 0;
     } catch (const IoError& e) {
         std::fprintf(stderr, "Runtime error %d: %s\n", e.code(), e.what());

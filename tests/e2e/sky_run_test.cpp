@@ -5,16 +5,22 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.hpp"
+#include "support/svg_reading.hpp"
 
 namespace pe::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using pe::test::Elements;
+using pe::test::PathPoint;
+using pe::test::PointsOf;
 
 class SkyRun : public ::testing::Test {
 protected:
@@ -172,6 +178,53 @@ TEST_F(SkyRun, TonightInThePolarNightAndUnderTheMidnightSun)
     ASSERT_EQ(bright.ending, ExitedWith(0)) << bright.err;
     EXPECT_NE(bright.out.find("The Sun does not set"), std::string::npos);
     EXPECT_NE(bright.out.find("Mars     no dark sky tonight"), std::string::npos);
+}
+
+// The night's chart: the five bands in the order of the evening, without
+// gaps, across the plot; a curve for each body above the horizon, inside it.
+TEST_F(SkyRun, TonightsChartHasTheSkyBandsAndTheCurves)
+{
+    const std::string file = (dir_ / "night.svg").string();
+    const BatchRun r = Batch({"--tonight", "2027-03-15", "--tz", "Europe/Bucharest", "--chart", file});
+    ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+    EXPECT_EQ(r.out, "");  // the chart alone writes no table
+    std::ifstream in(file);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto plot = Elements(svg, "rect");
+    double left = 0, right = 0, top = 0, bottom = 0;
+    std::vector<std::string> bands;
+    double edge = 0;
+    for (const auto& e : plot) {
+        if (e.count("data-role") && e.at("data-role") == "plot") {
+            left = std::stod(e.at("x"));
+            right = left + std::stod(e.at("width"));
+            top = std::stod(e.at("y"));
+            bottom = top + std::stod(e.at("height"));
+            edge = left;
+        }
+        if (!e.count("data-band")) continue;
+        bands.push_back(e.at("data-band"));
+        EXPECT_NEAR(std::stod(e.at("x")), edge, 0.11) << e.at("data-band");
+        edge = std::stod(e.at("x")) + std::stod(e.at("width"));
+    }
+    EXPECT_NEAR(edge, right, 0.2);
+    EXPECT_EQ(bands, (std::vector<std::string>{"civil", "nautical", "astronomical", "night", "astronomical",
+                                               "nautical", "civil"}));
+    for (const char* body : {"moon", "mars", "jupiter", "uranus"}) {
+        const auto paths = Elements(svg, "path");
+        const auto curve = std::find_if(paths.begin(), paths.end(), [&](const auto& e) {
+            return e.count("data-body") && e.at("data-body") == body;
+        });
+        ASSERT_NE(curve, paths.end()) << body;
+        for (const PathPoint& p : PointsOf(curve->at("d"))) {
+            EXPECT_GE(p.x, left - 0.1);
+            EXPECT_LE(p.x, right + 0.1);
+            EXPECT_GE(p.y, top - 0.1);
+            EXPECT_LE(p.y, bottom + 0.1);
+        }
+    }
+    EXPECT_NE(svg.find("Moon: first quarter, 53% lit"), std::string::npos);
+    EXPECT_NE(svg.find("data-role=\"min-altitude\""), std::string::npos);
 }
 
 }  // namespace
