@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 using pe::test::Elements;
 using pe::test::PathPoint;
 using pe::test::PointsOf;
+using pe::test::CurvePath;
+using pe::test::PlotOf;
 
 class SkyRun : public ::testing::Test {
 protected:
@@ -225,6 +227,48 @@ TEST_F(SkyRun, TonightsChartHasTheSkyBandsAndTheCurves)
     }
     EXPECT_NE(svg.find("Moon: first quarter, 53% lit"), std::string::npos);
     EXPECT_NE(svg.find("data-role=\"min-altitude\""), std::string::npos);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The accurate method's chart tells the twilights apart: its bands are the
+// five classes (the classic method's chart keeps day, twilight and night).
+TEST_F(SkyRun, TheAccurateChartHasFiveSkyBands)
+{
+    const std::string file = (dir_ / "year.svg").string();
+    const BatchRun r = Batch({"--method", "accurate", "--planet", "mars", "--event", "rise", "--tz",
+                              "Europe/Bucharest", "--start", "2027-01-01", "--days", "60", "--chart", file});
+    ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : Elements(ReadFile(file), "path"))
+        if (e.count("data-band") && std::find(names.begin(), names.end(), e.at("data-band")) == names.end())
+            names.push_back(e.at("data-band"));
+    EXPECT_EQ(names, (std::vector<std::string>{"day", "civil", "nautical", "astronomical", "night"}));
+}
+
+// A chart of one date draws both nights it touches whole: every curve has
+// an event in each of its two rows, where the morning half was empty before.
+TEST_F(SkyRun, AChartOfOneDateDrawsWholeNights)
+{
+    for (const char* method : {"classic", "accurate"}) {
+        const std::string file = (dir_ / "day.svg").string();
+        const BatchRun r = Batch({"--method", method, "--planet", "jupiter,saturn", "--event", "rise,transit,set",
+                                  "--zone", "2", "--start", "2027-03-15", "--days", "1", "--chart", file});
+        ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+        const std::string svg = ReadFile(file);
+        const auto plot = PlotOf(svg);
+        for (const char* body : {"jupiter", "saturn"})
+            for (const char* event : {"rise", "transit", "set"}) {
+                const auto points = PointsOf(CurvePath(svg, body, event));
+                ASSERT_EQ(points.size(), 2u) << method << " " << body << " " << event;
+                EXPECT_LT(points[0].y, plot.top + plot.RowHeight());
+                EXPECT_GT(points[1].y, plot.top + plot.RowHeight());
+            }
+    }
 }
 
 }  // namespace
