@@ -103,7 +103,7 @@ def job(task):
         return kind, site_index, year, pairs
     if kind == "phases":
         o = ours(SITES[0], "moon", ",".join(QUARTERS), year)
-        p = peer(["quarters", "%.9f" % (first - 2), "%.9f" % (last + 2)])
+        p = peer(["quarters", "%.9f" % first, "%.9f" % last])
         return kind, site_index, year, {q: (o.get("moon " + q, []), p.get(q, [])) for q in QUARTERS}
     mags = {}
     for month in (1, 7):
