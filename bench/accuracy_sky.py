@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """How far the accurate method's twilights, lower transits, the Moon's phases
-and the planets' magnitudes are from Astronomy Engine's.
+and the planets' magnitudes are from Astronomy Engine's and PyEphem's.
 
 Whole years are sampled from 1900 to 2100 (every --every-th year) at four
 sites. Ours come from build/accurate_events (the accurate method, CSV with
@@ -13,19 +13,29 @@ milliseconds), the peer's from bench/peers/astronomy_sky.js:
   magnitudes                            Illumination, at 0h UT of 1 January
                                         and 1 July of each year sampled
 
-Each event of ours is matched with the peer's nearest within an hour.
+PyEphem (bench/setup-peers.sh): pressure 0, horizon -6 and -12 with the
+Sun's centre, next_antitransit, next_new_moon and the other quarters.
+
+Each event of ours is matched with each peer's nearest within an hour.
 Printed per site and phenomenon: events matched, mean and largest
 |ours - peer| in seconds, events of one side without a match; then the
 phases; then per planet the mean and largest |magnitude difference|.
 
     (cd bench && npm ci) && cmake --build build --target accurate_events
-    /usr/bin/python3 bench/accuracy_sky.py [--every 10] [--jobs 6]
+    bash bench/setup-peers.sh && /usr/bin/python3 bench/accuracy_sky.py [--every 10] [--jobs 6]
 """
 import argparse
 import bisect
+import math
 import os
 import subprocess
+import sys
 from multiprocessing import Pool
+
+try:
+    import ephem
+except ImportError:
+    sys.exit("PyEphem is missing: run bench/setup-peers.sh")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OURS = os.path.join(os.path.dirname(HERE), "build", "accurate_events")
@@ -87,6 +97,54 @@ def peer(args):
     return found
 
 
+def pyephem_events(site, year):
+    """PyEphem's: pressure 0, the Sun's centre at -6 and -12 degrees;
+    next_antitransit for the lower transit."""
+    first, last = span(site, year)
+    obs = ephem.Observer()
+    obs.lat, obs.lon = math.radians(site[1]), math.radians(site[2])
+    obs.elevation, obs.pressure = 0.0, 0.0
+    out = {}
+    dublin = 2415020.0
+    for event in TWILIGHTS + [b + " lower-transit" for b in LOWER]:
+        body = getattr(ephem, event.split()[0].capitalize())() if "lower" in event else ephem.Sun()
+        if "lower" in event:
+            step = lambda t: obs.next_antitransit(body, start=t)
+        else:
+            obs.horizon = "-6" if event.startswith("civil") else "-12"
+            rising = event.endswith("dawn")
+            step = (lambda t: obs.next_rising(body, start=t, use_center=True)) if rising else \
+                (lambda t: obs.next_setting(body, start=t, use_center=True))
+        found, t = [], first - dublin
+        while t < last - dublin:
+            try:
+                e = float(step(t))
+            except (ephem.AlwaysUpError, ephem.NeverUpError):
+                t += 1.0
+                continue
+            if e >= last - dublin:
+                break
+            found.append(e + dublin)
+            t = e + 1.0 / 1440.0
+        out[event] = found
+    return out
+
+
+def pyephem_quarters(first, last):
+    out = {}
+    for q, f in zip(QUARTERS, (ephem.next_new_moon, ephem.next_first_quarter_moon, ephem.next_full_moon,
+                               ephem.next_last_quarter_moon)):
+        t, found = first - 2415020.0, []
+        while True:
+            e = float(f(t))
+            if e >= last - 2415020.0:
+                break
+            found.append(e + 2415020.0)
+            t = e + 1.0
+        out[q] = found
+    return out
+
+
 def job(task):
     kind, site_index, year = task
     site = SITES[site_index]
@@ -95,16 +153,19 @@ def job(task):
         o = ours(site, "sun,moon,jupiter", ",".join(TWILIGHTS + ["lower-transit"]), year)
         events = TWILIGHTS + [b + "-lower-transit" for b in LOWER]
         p = peer(["events", ",".join(events), "%.9f" % first, "%.9f" % last, site[1], site[2]])
+        pe = pyephem_events(site, year)
         pairs = {}
         for e in TWILIGHTS:
-            pairs[e] = (o.get("sun " + e, []), p.get(e, []))
+            pairs[e] = (o.get("sun " + e, []), p.get(e, []), pe[e])
         for b in LOWER:
-            pairs[b + " lower-transit"] = (o.get(b + " lower-transit", []), p.get(b + "-lower-transit", []))
+            k = b + " lower-transit"
+            pairs[k] = (o.get(k, []), p.get(b + "-lower-transit", []), pe[k])
         return kind, site_index, year, pairs
     if kind == "phases":
         o = ours(SITES[0], "moon", ",".join(QUARTERS), year)
         p = peer(["quarters", "%.9f" % first, "%.9f" % last])
-        return kind, site_index, year, {q: (o.get("moon " + q, []), p.get(q, [])) for q in QUARTERS}
+        pe = pyephem_quarters(first, last)
+        return kind, site_index, year, {q: (o.get("moon " + q, []), p.get(q, []), pe[q]) for q in QUARTERS}
     mags = {}
     for month in (1, 7):
         jd = day_number(year, month, 1) - 0.5
@@ -147,21 +208,27 @@ def main():
             if kind == "magnitudes":
                 table.setdefault(key, []).extend(v)
             else:
-                d, lone = matched(*v)
-                t = table.setdefault(key, [[], 0, 0])
+                t = table.setdefault(key, [[], 0, 0, [], 0, 0])
+                d, lone = matched(v[0], v[1])
                 t[0].extend(d)
                 t[1] += lone
                 t[2] += len(v[1]) - len(d)
-    print("years %d-%d every %d; seconds against Astronomy Engine" % (years[0], years[-1], a.every))
-    print("%-18s %-22s %7s %8s %8s %9s" % ("site", "phenomenon", "events", "mean s", "max s", "one side"))
+                d, lone = matched(v[0], v[2])
+                t[3].extend(d)
+                t[4] += lone
+                t[5] += len(v[2]) - len(d)
+    print("years %d-%d every %d; seconds against Astronomy Engine (AE) and PyEphem (PE)" %
+          (years[0], years[-1], a.every))
+    print("%-18s %-22s %7s %8s %8s %9s | %8s %8s %9s" % ("site", "phenomenon", "events", "AE mean", "AE max",
+                                                         "one side", "PE mean", "PE max", "one side"))
+    mean = lambda d: sum(d) / len(d) if d else float("nan")
     for (kind, s, k), v in sorted(table.items()):
         if kind == "magnitudes":
             continue
-        d, lone, peer_lone = v
         site = "(geocentric)" if kind == "phases" else SITES[s][0]
-        mean = sum(d) / len(d) if d else float("nan")
-        print("%-18s %-22s %7d %8.2f %8.2f %4d/%-4d" % (site, k, len(d), mean, max(d) if d else float("nan"),
-                                                      lone, peer_lone))
+        print("%-18s %-22s %7d %8.2f %8.2f %4d/%-4d | %8.2f %8.2f %4d/%-4d" %
+              (site, k, len(v[0]), mean(v[0]), max(v[0]) if v[0] else float("nan"), v[1], v[2],
+               mean(v[3]), max(v[3]) if v[3] else float("nan"), v[4], v[5]))
     print("\nmagnitudes (2018 phase curves) against Illumination, |difference| in magnitudes")
     for (kind, s, k), v in sorted(table.items()):
         if kind == "magnitudes":
