@@ -46,9 +46,11 @@ Request CheckTonight(ParsedOptions p)
     if (!r.bodies.empty() || !r.events.empty())
         throw BadOption{"--tonight: not with --planet or --event (the night's sky is every body's)", false};
     if (p.zoneGiven && p.tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
-    if (p.daysGiven) throw BadOption{"--tonight: one night (not with --days)", false};
+    if (p.daysGiven || p.end) throw BadOption{"--tonight: one night (not with --days or --end)", false};
+    if (r.method == MethodKind::Classic)
+        throw BadOption{"--tonight: needs the accurate method (the classic method has no Moon and no civil or "
+                        "nautical twilight)", false};
     if (p.dirGiven || r.quiet) throw BadOption{"--dir, --quiet: for --format classic only", false};
-    r.method = MethodKind::Accurate;  // the night's sky needs the Moon and the twilights
     // With --chart alone the night is drawn and no table written, as for a year.
     if (!p.formatGiven) r.format = r.chart.empty() ? OutputFormat::Table : OutputFormat::NoTable;
     if (r.format != OutputFormat::Table && r.format != OutputFormat::Json && r.format != OutputFormat::NoTable)
@@ -71,9 +73,16 @@ Request CheckTonight(ParsedOptions p)
 
 }  // namespace
 
-Request CheckOptions(ParsedOptions p)
+Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
 {
     Request& r = p.request;
+    if (p.end && p.daysGiven) throw BadOption{"--end: not with --days (the span is one or the other)", false};
+    // The tables, the chart and the night are for real use: the accurate
+    // method unless asked otherwise; the classic format keeps its own.
+    const bool table = r.tonight || r.format != OutputFormat::Classic || !r.chart.empty();
+    if (table && !p.methodGiven) r.method = MethodKind::Accurate;
+    ResolveSite(SiteOptions{p.latitudeGiven, p.longitudeGiven, p.lat, p.lon, p.place, p.zoneGiven, p.tzGiven}, r,
+                gazetteer);
     if (r.tonight) return CheckTonight(std::move(p));
     if (r.bodies.empty()) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
     if (r.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
@@ -135,6 +144,15 @@ Request CheckOptions(ParsedOptions p)
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
     }
+    if (p.end) {
+        const DayNumber first = DayNumberOfDate(r.start), last = DayNumberOfDate(*p.end);
+        if (last < first) throw BadOption{"--end: before the start date", false};
+        r.days = static_cast<long>(last - first + 1);
+        p.daysGiven = true;
+        if (!r.chart.empty() && r.days > MaxChartDays)
+            throw BadOption{"--chart: at most " + std::to_string(MaxChartDays) + " dates (a century) on one page",
+                            false};
+    }
     if (!r.chart.empty() && !p.daysGiven) {
         // A chart of the year: a start the user typed is kept, "today" is
         // taken as its year (a chart from today would cut off the months
@@ -144,8 +162,11 @@ Request CheckOptions(ParsedOptions p)
         r.days = static_cast<long>(DayNumberOfDate(yearEnd) - DayNumberOfDate(r.start) + 1);
     }
     const DayNumber firstDay = DayNumberOfDate(r.start);
-    if (const auto problem = MethodRangeProblem(r.method, firstDay, firstDay + r.days - 1))
-        throw BadOption{"--method accurate: " + *problem, false};
+    if (const auto problem = MethodRangeProblem(r.method, firstDay, firstDay + r.days - 1)) {
+        if (p.methodGiven) throw BadOption{"--method accurate: " + *problem, false};
+        throw BadOption{"the default method of tables and charts: " + *problem + ", or give --method classic",
+                        false};
+    }
     r.settings.startDay = r.start.day;
     r.settings.startMonth = r.start.month;
     r.settings.startYear = r.start.year;

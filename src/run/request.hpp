@@ -44,6 +44,10 @@ struct Request {
     bool tonight = false;
     double minAltitude = 10;    // degrees: a planet's window begins this high
     double sunAltitude = -12;   // degrees: ... while the Sun's centre is below this
+    std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
+    // What the run assumed that was not given (a zone, a site, the place
+    // taken among several), one line each, for the front end to show.
+    std::vector<std::string> notes;
 
     // Whether the run goes through the table pipeline (any format or method
     // but the classic with a fixed zone, which stays the walk of the dialog).
