@@ -103,7 +103,8 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
                   h.latitude < 0 ? " S" : " N", static_cast<double>(fabsl(h.longitude) * 15),
                   h.longitude < 0 ? " W" : " E");
     svg << "<text x=\"" << Left << "\" y=\"38\" font-size=\"24\" font-weight=\"bold\">The night of " << h.date
-        << "</text>\n<text x=\"" << Left << "\" y=\"62\" font-size=\"15\" fill=\"#333\">" << site << ", zone "
+        << "</text>\n<text x=\"" << Left << "\" y=\"62\" font-size=\"15\" fill=\"#333\">"
+        << (h.siteName.empty() ? std::string() : Escaped(h.siteName) + ", ") << site << ", zone "
         << Escaped(h.zoneName);
     if (n.polarNight) svg << " \u2014 the polar night: noon to noon";
     else if (!n.polarDay) svg << " \u2014 sunset " << n.sunset.local << ", sunrise " << n.sunrise.local;

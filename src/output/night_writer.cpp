@@ -48,7 +48,8 @@ std::string Padded(std::string text, std::size_t width)
 
 void WriteNightTable(const NightHeading& h, const NightSky& n, std::ostream& out)
 {
-    out << "The night of " << h.date << " at " << Site(h) << ", zone " << h.zoneName << " (local time, HH:MM)\n";
+    out << "The night of " << h.date << " at " << (h.siteName.empty() ? Site(h) : h.siteName + " (" + Site(h) + ")")
+        << ", zone " << h.zoneName << " (local time, HH:MM)\n";
     if (n.polarDay) out << "The Sun does not set: no night.\n";
     else if (n.polarNight) out << "The Sun does not rise: the polar night, shown from noon to noon.\n";
     out << '\n';
@@ -105,7 +106,24 @@ void WriteNightTable(const NightHeading& h, const NightSky& n, std::ostream& out
 
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string Quoted(std::string_view s)
+{
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 
 std::string Instant(const NightTime& t)
 {
@@ -118,7 +136,7 @@ std::string Instant(const NightTime& t)
 void WriteNightJson(const NightHeading& h, const NightSky& n, std::ostream& out)
 {
     out << "{\"site\":{\"latitude\":" << Fixed(static_cast<double>(h.latitude), 4)
-        << ",\"longitude\":" << Fixed(static_cast<double>(h.longitude * 15), 4) << ",\"zone\":" << Quoted(h.zoneName)
+        << ",\"longitude\":" << Fixed(static_cast<double>(h.longitude * 15), 4) << ",\"zone\":" << Quoted(h.zoneName) << ",\"name\":" << (h.siteName.empty() ? "null" : Quoted(h.siteName))
         << "},\"date\":" << Quoted(h.date);
     out << ",\"night\":{\"start\":" << Instant(n.start) << ",\"end\":" << Instant(n.end)
         << ",\"polar_night\":" << (n.polarNight ? "true" : "false") << ",\"polar_day\":" << (n.polarDay ? "true" : "false")

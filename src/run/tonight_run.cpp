@@ -69,6 +69,7 @@ int RunTonight(const Request& r)
         heading.latitude = r.settings.site.latitude;
         heading.longitude = r.settings.site.longitude;
         heading.zoneName = zone->Name();
+        heading.siteName = r.siteName;
         heading.date = DateText(r.start);
         AtomicOutputFile file, chart;
         if (!r.chart.empty()) {

@@ -59,9 +59,14 @@ TEST_F(SkyRun, RefusalsExitTwoNamingTheOption)
         std::vector<std::string> args;
         std::string firstLine;
     } cases[] = {
-        {{"--planet", "sun", "--event", "rise", "--format", "csv", "--horizon", "6"}, "planet-events: --horizon, "},
-        {{"--planet", "sun", "--event", "civil-dusk", "--format", "csv"}, "planet-events: --event civil-dusk: needs"},
-        {{"--planet", "mars", "--event", "lower-transit", "--format", "csv"}, "planet-events: --event lower-transit: "},
+        {{"--method", "classic", "--planet", "sun", "--event", "rise", "--format", "csv", "--horizon", "6"},
+         "planet-events: --horizon, "},
+        {{"--method", "classic", "--planet", "sun", "--event", "civil-dusk", "--format", "csv"},
+         "planet-events: --event civil-dusk: needs"},
+        {{"--method", "classic", "--planet", "mars", "--event", "lower-transit", "--format", "csv"},
+         "planet-events: --event lower-transit: "},
+        {{"--tonight", "--method", "classic"}, "planet-events: --tonight: needs the accurate method"},
+        {{"--tonight", "--end", "2027-03-16"}, "planet-events: --tonight: one night"},
         {With(Accurate, {"--planet", "mars", "--event", "amurg-nautic", "--format", "csv"}),
          "planet-events: --event amurg-nautic: the twilights"},
         {With(Accurate, {"--planet", "sun", "--event", "full-moon", "--format", "csv"}),
@@ -78,7 +83,7 @@ TEST_F(SkyRun, RefusalsExitTwoNamingTheOption)
         {{"--tonight", "--format", "csv"}, "planet-events: --tonight: --format table or json"},
         {{"--tonight", "--days", "2"}, "planet-events: --tonight: one night"},
         {{"--tonight", "0999-06-01"}, "planet-events: --tonight: the accurate method covers"},
-        {{"--tonight", "2027-02-30"}, "planet-events: --start: "},
+        {{"--tonight", "2027-02-30"}, "planet-events: --tonight: expected an existing date"},
     };
     for (const auto& c : cases) {
         const BatchRun r = Batch(c.args);
