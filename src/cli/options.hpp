@@ -27,6 +27,8 @@ struct ParsedOptions {
     bool skyGiven = false;     // --horizon, --elevation, --pressure or --temperature
     bool windowGiven = false;  // --min-altitude or --sun-altitude
     bool methodGiven = false;
+    bool widthGiven = false;
+    bool layoutGiven = false;
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
     // The site: the classic options, the degrees, or a place by name.
     bool latitudeGiven = false;

@@ -173,7 +173,16 @@ OutputFormat ParseFormat(const std::string& value)
     if (v == "table") return OutputFormat::Table;
     if (v == "csv") return OutputFormat::Csv;
     if (v == "json") return OutputFormat::Json;
-    throw BadOption{"--format: expected classic, table, csv or json, got '" + value + "'"};
+    if (v == "almanac") return OutputFormat::Almanac;
+    throw BadOption{"--format: expected classic, table, csv, json or almanac, got '" + value + "'"};
+}
+
+Layout ParseLayout(const std::string& value)
+{
+    const std::string v = Lower(value);
+    if (v == "long") return Layout::Long;
+    if (v == "wide") return Layout::Wide;
+    throw BadOption{"--layout: expected long or wide, got '" + value + "'"};
 }
 
 MethodKind ParseMethod(const std::string& value)

@@ -17,7 +17,12 @@
 namespace pe {
 
 // NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, NoTable };
+enum class OutputFormat { Classic, Table, Csv, Json, Almanac, NoTable };
+
+// The layout of CSV and JSON: a row per event (Long) or per date (Wide).
+enum class Layout { Long, Wide };
+
+inline constexpr int DefaultWidth = 100;  // the table's lines, in characters
 
 inline constexpr long DefaultDays = 365;
 
@@ -44,6 +49,8 @@ struct Request {
     bool tonight = false;
     double minAltitude = 10;    // degrees: a planet's window begins this high
     double sunAltitude = -12;   // degrees: ... while the Sun's centre is below this
+    int width = DefaultWidth;      // table: the widest line
+    Layout layout = Layout::Long;  // csv, json
     std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
     // What the run assumed that was not given (a zone, a site, the place
     // taken among several), one line each, for the front end to show.

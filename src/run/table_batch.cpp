@@ -18,12 +18,14 @@ namespace pe {
 
 namespace {
 
-std::unique_ptr<RowWriter> TextWriter(OutputFormat format, std::ostream& out)
+std::unique_ptr<RowWriter> TextWriter(const TableBatch& batch, std::ostream& out)
 {
-    switch (format) {
-    case OutputFormat::Csv: return MakeCsvWriter(out);
-    case OutputFormat::Json: return MakeJsonWriter(out);
-    default: return MakeTableWriter(out);
+    const bool wide = batch.layout == Layout::Wide;
+    switch (batch.format) {
+    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
+    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
+    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
+    default: return MakeTableWriter(out, batch.width);
     }
 }
 
@@ -139,7 +141,7 @@ int RunTableBatch(TableBatch& batch)
         }
         if (batch.format != OutputFormat::NoTable) {
             if (!batch.output.empty()) tableFile.Open(batch.output);
-            table = TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
+            table = TextWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
             writers.push_back(table.get());
             if (request.heading.columns.size() != batch.heading.columns.size()) {
                 shown = MakeColumnsWriter(*table, batch.heading.columns);

@@ -25,6 +25,8 @@ struct TableBatch {
     bool quiet = false;                 // classic: no console lines
     int jobs = 1;                       // threads searching the dates
     SkyOptions sky;                     // the accurate method's horizon, height and air
+    int width = DefaultWidth;           // table: the widest line
+    Layout layout = Layout::Long;       // csv, json: a row per event or per date
 };
 
 // RunTableBatch
