@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
@@ -31,11 +32,19 @@ EventKind KindOf(Phenomenon event)
     case Phenomenon::Set:
     case Phenomenon::Dusk: return Setting;
     case Phenomenon::Transit: return MeridianTransit;
+    default: return MeridianTransit;  // not asked: Supports refuses the others
     }
-    return MeridianTransit;
 }
 
-bool IsTwilight(Phenomenon event) { return event == Phenomenon::Dawn || event == Phenomenon::Dusk; }
+bool IsDawnOrDusk(Phenomenon event) { return event == Phenomenon::Dawn || event == Phenomenon::Dusk; }
+
+// The classic method's own phenomena: rising, setting and transit, and the
+// Sun's dawn and dusk at 18°.
+bool IsClassicPhenomenon(Phenomenon event)
+{
+    return event == Phenomenon::Rise || event == Phenomenon::Set || event == Phenomenon::Transit ||
+           IsDawnOrDusk(event);
+}
 
 JulianDay JulianDayOf(UtInstant at)
 {
@@ -71,8 +80,9 @@ ClassicMethod::ClassicMethod(const ObserverSite& site)
 
 bool ClassicMethod::Supports(Body body, Phenomenon event) const
 {
+    if (!IsClassicPhenomenon(event)) return false;
     if (body == Body::Sun) return true;
-    return IsPlanet(body) && !IsTwilight(event);
+    return IsPlanet(body) && !IsDawnOrDusk(event);
 }
 
 ClassicMethod::ZeroHour& ClassicMethod::ZeroHourOf(DayNumber day, const CivilDate& walkDate)
@@ -100,6 +110,7 @@ Real48 ClassicMethod::SiderealAtMidnight(JulianDay midnight)
 
 const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber day)
 {
+    if (static_cast<int>(event) >= Phenomena) throw std::invalid_argument("ClassicMethod: unsupported event");
     FoundDate& slot = found_[static_cast<std::size_t>(static_cast<int>(body) * Phenomena + static_cast<int>(event))]
                             [static_cast<std::size_t>(((day % FoundDates) + FoundDates) % FoundDates)];
     if (slot.filled && slot.day == day) return slot.events;
@@ -115,7 +126,7 @@ const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber d
     };
     DailyEvents events;
     if (body == Body::Sun) {
-        const HorizonFactors& horizon = IsTwilight(event) ? twilightHorizon_ : sunHorizon_;
+        const HorizonFactors& horizon = IsDawnOrDusk(event) ? twilightHorizon_ : sunHorizon_;
         events = SearchDailyEventOf(
             walkDate, site_, horizon, KindOf(event),
             [&](JulianDay jd, Real48& rightAscension, Real48& declination) {
@@ -167,7 +178,7 @@ DayState ClassicMethod::QuietState(Body body, Phenomenon event, UtInstant at) co
     long double depression = PlanetDepressionDegrees;
     if (body == Body::Sun) {
         SunPlace(jd, rightAscension, declination);
-        depression = IsTwilight(event) ? TwilightDepressionDegrees : SunDepressionDegrees;
+        depression = IsDawnOrDusk(event) ? TwilightDepressionDegrees : SunDepressionDegrees;
     } else {
         ElementArrays elements;
         PlanetPlaceAt(jd, PlanetIndexOf(body), elements, rightAscension, declination);

@@ -70,7 +70,7 @@ private:
     // in the slot of its day number modulo FoundDates: a search reads at
     // most four consecutive dates, so none it holds is overwritten.
     static constexpr int FoundDates = 8;
-    static constexpr int Phenomena = 5;
+    static constexpr int Phenomena = static_cast<int>(Phenomenon::Dusk) + 1;  // the classic ones
     struct FoundDate {
         DayNumber day = 0;
         bool filled = false;

@@ -24,6 +24,8 @@ struct ParsedOptions {
     bool formatGiven = false;
     bool outputGiven = false;
     bool dirGiven = false;
+    bool skyGiven = false;     // --horizon, --elevation, --pressure or --temperature
+    bool windowGiven = false;  // --min-altitude or --sun-altitude
     bool methodGiven = false;
     bool widthGiven = false;
     bool layoutGiven = false;

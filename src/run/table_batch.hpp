@@ -26,6 +26,7 @@ struct TableBatch {
     std::string directory;              // classic: the result file's directory
     bool quiet = false;                 // classic: no console lines
     int jobs = 1;                       // threads searching the dates
+    SkyOptions sky;                     // the accurate method's horizon, height and air
     int width = DefaultWidth;           // table: the widest line
     Layout layout = Layout::Long;       // csv, json: a row per event or per date
 };
