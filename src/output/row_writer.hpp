@@ -29,6 +29,13 @@ struct TableHeading {
     std::string methodName;       // "classic", ...
     CivilDate firstDate;          // the first local date
     long days = 0;                // the number of local dates
+    // A run over several sites hands each site's heading in turn: the
+    // site's name ("" in a run of one site, whose outputs name no site), and
+    // whether it is the first and the last, so that a file's header and
+    // trailer are written once.
+    std::string siteName;
+    bool firstSite = true;
+    bool lastSite = true;
 };
 
 // One local date, handed to the writer before its rows.
@@ -64,6 +71,23 @@ std::unique_ptr<RowWriter> MakeTableWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeClassicRowWriter(ResultLineSink& out);
+
+// MakeIcsWriter
+//
+// An iCalendar file (RFC 5545): one VEVENT for every row of state Event.
+//
+// Given:
+//   out      the stream of the file's text (CR LF line ends)
+//   stamp    the run's moment, seconds after 1970-01-01 00:00 UTC: every
+//            VEVENT's DTSTAMP
+//
+// Notes:
+//  1. The VEVENT's UID is made of the UT second, the body, the phenomenon and
+//     the site (its coordinates, and its name in a sites run), so that the
+//     same event of the same site has the same UID in every run and a
+//     calendar that imports the file again updates it.
+//  2. DTSTART is the UT instant truncated to the second, as CSV's ut.
+std::unique_ptr<RowWriter> MakeIcsWriter(std::ostream& out, long long stamp);
 
 // MakeFanOutWriter
 //

@@ -1,0 +1,197 @@
+// iCalendar (RFC 5545): one VEVENT per event, the file written as it goes.
+// libical (Debian libical-dev) builds each component and writes its text:
+// the escaping of TEXT values, the folding of lines at 75 octets (never
+// inside a UTF-8 character) and the CR LF line ends are its own.
+#include <libical/ical.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/event_names.hpp"
+#include "output/row_writer.hpp"
+
+namespace pe {
+
+namespace {
+
+// The SUMMARY of each phenomenon, "{body}" standing for the body's name.
+struct SummaryRow {
+    Phenomenon event;
+    const char* text;
+};
+constexpr SummaryRow Summaries[] = {
+    {Phenomenon::Rise, "{body} rises"},
+    {Phenomenon::Set, "{body} sets"},
+    {Phenomenon::Transit, "{body} crosses the meridian"},
+    {Phenomenon::Dawn, "Astronomical dawn"},
+    {Phenomenon::Dusk, "Astronomical dusk"},
+};
+
+// The day number of 1970 January 1, the first day of Unix time.
+constexpr DayNumber UnixEpochDay = 2440588;
+constexpr long long SecondsPerDay = 86400;
+
+// The site keeps four decimals of a degree (about 11 m) in the UID and the
+// description: the precision of a gazetteer's coordinates.
+constexpr int SiteDecimals = 4;
+
+// Frees what libical allocated, at the end of the scope.
+struct ComponentFree {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+std::string BodyTitle(Body body)
+{
+    std::string name(BodyName(body));
+    if (!name.empty()) name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+// Summary
+//
+// The plain English words of an event ("Jupiter rises", "Astronomical dusk").
+std::string Summary(Body body, Phenomenon event)
+{
+    std::string text;
+    for (const SummaryRow& row : Summaries)
+        if (row.event == event) text = row.text;
+    const std::string_view mark = "{body}";
+    const std::size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), BodyTitle(body));
+    return text;
+}
+
+// The seconds after 1970-01-01 00:00 UTC of a row's UT instant, truncated
+// to the whole second as CSV's ut is.
+long long UnixSeconds(const UtInstant& ut)
+{
+    const long long seconds = static_cast<long long>(floorl(ut.hours * 3600.0L));
+    return (ut.day - UnixEpochDay) * SecondsPerDay + seconds;
+}
+
+icaltimetype UtcTime(long long unixSeconds)
+{
+    return icaltime_from_timet_with_zone(static_cast<time_t>(unixSeconds), 0, icaltimezone_get_utc_timezone());
+}
+
+// "44.4268" of a magnitude in degrees.
+std::string Degrees(long double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", SiteDecimals, static_cast<double>(fabsl(value)));
+    return text;
+}
+
+// FNV-1a, 32 bits: a short fixed tag of a site's name for the UID.
+std::uint32_t NameTag(std::string_view name)
+{
+    constexpr std::uint32_t Offset = 2166136261u, Prime = 16777619u;
+    std::uint32_t h = Offset;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= Prime;
+    }
+    return h;
+}
+
+class IcsWriter : public RowWriter {
+public:
+    IcsWriter(std::ostream& out, long long stamp) : out_(out), stamp_(UtcTime(stamp)) {}
+
+    void Begin(const TableHeading& h) override
+    {
+        const long double lon = h.longitude * 15.0L;  // hours to degrees
+        geo_ = icalgeotype{static_cast<double>(h.latitude), static_cast<double>(lon)};
+        const std::string lat = Degrees(h.latitude) + (h.latitude < 0 ? "S" : "N");
+        const std::string lonText = Degrees(lon) + (lon < 0 ? "W" : "E");
+        siteKey_ = lat + lonText;
+        if (!h.siteName.empty()) {
+            char tag[16];
+            std::snprintf(tag, sizeof tag, "-%08x", static_cast<unsigned>(NameTag(h.siteName)));
+            siteKey_ += tag;
+        }
+        site_ = (h.siteName.empty() ? std::string() : h.siteName + ", ") + Degrees(h.latitude) + "° " +
+                (h.latitude < 0 ? "S" : "N") + ", " + Degrees(lon) + "° " + (lon < 0 ? "W" : "E");
+        zone_ = h.zoneName;
+        method_ = h.methodName;
+        if (h.firstSite) Write(Calendar(), false);
+        lastSite_ = h.lastSite;
+    }
+
+    void Row(const EventRow& row) override
+    {
+        if (row.state != DayState::Event) return;
+        const RowFields f = FieldsOf(row);
+        const long long at = UnixSeconds(row.ut);
+        std::string utText = f.ut;  // YYYY-MM-DDTHH:MM:SSZ to the basic form of iCalendar
+        std::string basic;
+        for (const char c : utText)
+            if (c != '-' && c != ':') basic += c;
+        const std::string uid = basic + "-" + std::string(BodyName(row.body)) + "-" +
+                                std::string(PhenomenonName(row.event)) + "-" + siteKey_ + "@planet-events";
+        const std::string description = "Local time " + f.date + " " + f.localTime + ", UTC" + f.utcOffset + " (" +
+                                        zone_ + ")\nSite " + site_ + "\nMethod " + method_;
+
+        Component event(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+        icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
+        icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp_));
+        icalcomponent_add_property(event.get(), icalproperty_new_dtstart(UtcTime(at)));
+        // One minute, so that calendars draw the event in a day's view.
+        icalcomponent_add_property(event.get(), icalproperty_new_duration(icaldurationtype_from_int(60)));
+        icalcomponent_add_property(event.get(), icalproperty_new_summary(Summary(row.body, row.event).c_str()));
+        icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
+        icalcomponent_add_property(event.get(), icalproperty_new_geo(geo_));
+        icalcomponent_add_property(event.get(), icalproperty_new_categories(BodyTitle(row.body).c_str()));
+        icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        Write(event.get(), true);
+    }
+
+    void End() override
+    {
+        if (lastSite_) out_ << "END:VCALENDAR\r\n";
+    }
+
+private:
+    static Component Calendar()
+    {
+        Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+        icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//planet-events//planet-events//EN"));
+        icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+        icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+        icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
+        return calendar;
+    }
+
+    // Writes a component's text; the calendar's without its END line, which
+    // closes the file after the last event.
+    void Write(icalcomponent* c, bool whole)
+    {
+        char* text = icalcomponent_as_ical_string_r(c);
+        std::string_view view(text);
+        if (!whole) view = view.substr(0, view.rfind("END:VCALENDAR"));
+        out_.write(view.data(), static_cast<std::streamsize>(view.size()));
+        std::free(text);
+    }
+    void Write(const Component& c, bool whole) { Write(c.get(), whole); }
+
+    std::ostream& out_;
+    icaltimetype stamp_;
+    icalgeotype geo_{};
+    std::string siteKey_, site_, zone_, method_;
+    bool lastSite_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<RowWriter> MakeIcsWriter(std::ostream& out, long long stamp)
+{
+    return std::make_unique<IcsWriter>(out, stamp);
+}
+
+}  // namespace pe
