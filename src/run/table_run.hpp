@@ -20,7 +20,7 @@ struct TableRequest {
 
 // RunTable
 //
-// The one entry point of table runs, for the writers of the driver and for
+// The one entry point of table runs, for the writers of a run and for
 // any other consumer (a chart asks for the Sun's rise, set, dawn and dusk
 // columns beside the bodies' columns of the same run).
 //
