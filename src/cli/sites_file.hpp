@@ -1,0 +1,77 @@
+// The sites file of --sites: a CSV table of named sites, read whole before a
+// run begins, so that a bad row stops the run before anything is written.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pe {
+
+// One row of a sites file, as written (numbers checked, names not yet
+// looked up).
+struct SiteRow {
+    long line = 0;                     // the row's line in the file, from 1
+    std::string name;                  // UTF-8, not empty
+    std::string place;                 // a gazetteer name, or "" for lat and lon
+    std::optional<long double> latitude;   // degrees, north positive
+    std::optional<long double> longitude;  // degrees, east positive
+    long double elevation = 0;         // metres
+    std::string tz;                    // a tz zone's name, or "" for the run's
+    int placeColumn = 0, tzColumn = 0; // the columns (from 1) of place and tz, for the messages of their lookup
+};
+
+// A bad sites file: the one line that says where and why.
+struct SitesFileError {
+    std::string message;  // "sites.csv line 4, column lat: ..."
+};
+
+// ParseSitesFile
+//
+// Given:
+//   text   the file's contents, UTF-8 (a byte-order mark is skipped)
+//   file   the file's name for the messages ("-" is "standard input")
+// Returned:
+//   the rows in the file's order
+//
+// Notes:
+//  1. The first line that is neither blank nor a comment (its first
+//     non-blank character '#') is the header: the names of the columns,
+//     name and either place or lat and lon, and optionally elevation and tz,
+//     in any order. A row gives place or lat and lon, not both.
+//  2. Fields are separated by commas; a field in double quotes may hold
+//     commas, and "" within it is one quote (RFC 4180). Spaces around a
+//     field are dropped. Lines end in LF or CR LF.
+//  3. lat and lon are degrees with an optional hemisphere letter after the
+//     number (44.43N, 33.9S, 26.1E, 74.0W, either case), a sign or a letter
+//     but not both: lat from -90 to 90, lon from -180 to 180. elevation is
+//     metres from -1000 to 10000.
+//  4. Throws SitesFileError, naming the file, the line and the column, for
+//     an unknown or repeated column, a missing one, a row with too many or
+//     too few fields, an empty or repeated name, a bad number, a name that
+//     is not UTF-8, a file without a header or without rows.
+std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file);
+
+// SitesFileMessage
+//
+// "FILE line N, column C: what" (FILE "standard input" for "-"; no line for
+// 0, no column for ""), the form of
+// every message about a row, for the lookups that follow the parse.
+std::string SitesFileMessage(std::string_view file, long line, std::string_view column, std::string_view what);
+
+// ParseDegrees
+//
+// Given:
+//   text       a number of degrees, with an optional hemisphere letter after
+//              it: positive (N, E) or negative (S, W)
+//   positive   the letter of the positive hemisphere, 'N' or 'E'
+//   negative   'S' or 'W'
+//   limit      the greatest magnitude allowed (90 or 180)
+// Returned:
+//   the degrees, or none for a text that is not such a number (a sign and a
+//   letter together, the other axis's letter, out of range, not finite)
+std::optional<long double> ParseDegrees(std::string_view text, char positive, char negative, long double limit);
+
+}  // namespace pe

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/sites_file.hpp"
+
+namespace pe {
+namespace {
+
+// Comments, blank lines, CR LF, a byte-order mark, quotes with commas and
+// doubled quotes, UTF-8 names, columns in any order, hemisphere letters,
+// rows by place and by coordinates in one file.
+TEST(SitesFile, RowsInTheFilesOrder)
+{
+    const std::string text = "\xEF\xBB\xBF# towns of the almanac\r\n"
+                             "\r\n"
+                             "lon, lat ,name,elevation,tz,place\r\n"
+                             "26.1025,44.4268,Bucureşti,70,Europe/Bucharest,\r\n"
+                             "   # a comment between rows\n"
+                             "74.0060W,40.7128N,\"New York, \"\"the city\"\"\",,,\n"
+                             ",,Cluj,,,\"Cluj-Napoca,RO\"\n"
+                             "-70.65,33.45s,Santiago,,,";
+    const auto rows = ParseSitesFile(text, "towns.csv");
+    ASSERT_EQ(rows.size(), 4u);
+    struct Expected {
+        long line;
+        const char *name, *place;
+        bool coordinates;
+        long double lat, lon, elevation;
+        const char* tz;
+    } expected[] = {
+        {4, "Bucureşti", "", true, 44.4268L, 26.1025L, 70, "Europe/Bucharest"},
+        {6, "New York, \"the city\"", "", true, 40.7128L, -74.0060L, 0, ""},
+        {7, "Cluj", "Cluj-Napoca,RO", false, 0, 0, 0, ""},
+        {8, "Santiago", "", true, -33.45L, -70.65L, 0, ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(rows[i].line, e.line);
+        EXPECT_EQ(rows[i].name, e.name);
+        EXPECT_EQ(rows[i].place, e.place);
+        EXPECT_EQ(rows[i].latitude.has_value(), e.coordinates) << e.name;
+        if (e.coordinates) {
+            EXPECT_NEAR(static_cast<double>(*rows[i].latitude), static_cast<double>(e.lat), 1e-12);
+            EXPECT_NEAR(static_cast<double>(*rows[i].longitude), static_cast<double>(e.lon), 1e-12);
+        }
+        EXPECT_EQ(rows[i].elevation, e.elevation);
+        EXPECT_EQ(rows[i].tz, e.tz);
+    }
+}
+
+// Each fault names the file, the line and (where there is one) the column.
+TEST(SitesFile, ABadRowIsOneLineNamingFileLineAndColumn)
+{
+    const std::string head = "name,lat,lon\n";
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {head + "A,44,26\nB,91,26\n", "s.csv line 3, column lat: '91' is no latitude (degrees from -90 to 90, or 44.43N, 33.9S)"},
+        {head + "A,44,-26E\n", "s.csv line 2, column lon: '-26E' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)"},
+        {head + "A,44N,26N\n", "s.csv line 2, column lon: '26N' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)"},
+        {head + "A,nan,26\n", "s.csv line 2, column lat: 'nan' is no latitude (degrees from -90 to 90, or 44.43N, 33.9S)"},
+        {head + "A,44,\n", "s.csv line 2, column lon: '' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)"},
+        {head + "A,44,26\nA,45,27\n", "s.csv line 3, column name: 'A' is already the name of line 2"},
+        {head + ",44,26\n", "s.csv line 2, column name: empty"},
+        {head + "A,44,26,9\n", "s.csv line 2: 4 fields where the header has 3"},
+        {head + "\"A,44,26\n", "s.csv line 2: a quoted field not closed, or text after its closing quote"},
+        {head + "\xC3\x28,44,26\n", "s.csv line 2: not UTF-8 text"},
+        {"name,lat,lon,height\nA,1,2,3\n", "s.csv line 1, column height: no such column (name, place, lat, lon, elevation, tz)"},
+        {"name,lat\n", "s.csv line 1, column lon: missing: lat and lon go together"},
+        {"name,tz\n", "s.csv line 1: the header needs place, or lat and lon"},
+        {"place,lat,lon\n", "s.csv line 1: the header has no column name"},
+        {"name,lat,lon,lat\n", "s.csv line 1, column lat: given twice"},
+        {"name,place,lat,lon\nA,Paris,48,2\n", "s.csv line 2, column place: a place, or lat and lon, not both"},
+        {"name,place,lat,lon\nA,,,\n", "s.csv line 2: no site: give place, or lat and lon"},
+        {"name,lat,lon,elevation\nA,1,2,9000m\n", "s.csv line 2, column elevation: '9000m' is no elevation (metres from -1000 to 10000)"},
+        {"# only a comment\n\n", "s.csv: no header (name, and place or lat and lon)"},
+        {head, "s.csv line 1: no sites after the header"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseSitesFile(c.text, "s.csv");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const SitesFileError& e) {
+            EXPECT_EQ(e.message, c.message) << c.text;
+        }
+    }
+    try {
+        ParseSitesFile("name,lat,lon\n", "-");
+        ADD_FAILURE();
+    } catch (const SitesFileError& e) {
+        EXPECT_EQ(e.message.rfind("standard input line 1: ", 0), 0u) << e.message;
+    }
+}
+
+TEST(SitesFile, DegreesWithAHemisphereLetterOrASign)
+{
+    struct Case {
+        const char* text;
+        char positive, negative;
+        long double limit;
+        std::optional<long double> value;
+    } cases[] = {
+        {"44.43N", 'N', 'S', 90, 44.43L}, {"33.9s", 'N', 'S', 90, -33.9L}, {"-33.9", 'N', 'S', 90, -33.9L},
+        {"+12", 'N', 'S', 90, 12},        {"90", 'N', 'S', 90, 90},        {"90.0001", 'N', 'S', 90, std::nullopt},
+        {"74.0 W", 'E', 'W', 180, -74},   {"-180", 'E', 'W', 180, -180},   {"-74W", 'E', 'W', 180, std::nullopt},
+        {"10S", 'E', 'W', 180, std::nullopt}, {"N", 'N', 'S', 90, std::nullopt}, {"0x10", 'E', 'W', 180, std::nullopt},
+        {"inf", 'E', 'W', 180, std::nullopt}, {"1e1", 'E', 'W', 180, 10},
+    };
+    for (const Case& c : cases) {
+        const auto v = ParseDegrees(c.text, c.positive, c.negative, c.limit);
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
+        if (v) {
+            EXPECT_NEAR(static_cast<double>(*v), static_cast<double>(*c.value), 1e-15) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pe
