@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "calendar/day_number.hpp"
@@ -17,6 +18,23 @@ namespace {
 // rows for every planet and phenomenon, and more dates than that would not
 // show on one page anyway.
 constexpr long MaxChartDays = 36600;
+
+// iCalendar's dates have years of four digits: 0001 to 9999, one day spared
+// at either end for the UT date of an event near local midnight.
+constexpr CivilDate FirstIcsDate{2, 1, 1}, LastIcsDate{30, 12, 9999};
+
+// The moment of the run for the iCalendar file's DTSTAMP: now, or the
+// SOURCE_DATE_EPOCH of reproducible builds when it is set, so that two runs
+// can give the same bytes.
+long long RunStamp()
+{
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long v = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0' && v >= 0) return v;
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 // Today in the site's zone: the tz zone's, or UT plus the fixed zone.
 CivilDate Today(const LocalZone& zone)
@@ -43,6 +61,14 @@ Request CheckOptions(ParsedOptions p)
     for (const std::string& item : Items(p.eventText))
         askedTwilight = askedTwilight || item == "zori" || item == "dawn" || item == "amurg" || item == "dusk";
     if (askedTwilight && !sun) throw BadOption{"--event: dawn and dusk are the Sun's only (--planet sun)", false};
+    if (p.sitesGiven) {
+        if (p.siteGiven)
+            throw BadOption{"--sites: not with --latitude or --longitude (each site of the file has its own)", false};
+        if (!r.chart.empty()) throw BadOption{"--chart: one site per chart, not with --sites", false};
+        if (!p.formatGiven) r.format = OutputFormat::Table;
+        if (r.format == OutputFormat::Classic)
+            throw BadOption{"--format classic: one site; with --sites use --format table, csv, json or ics", false};
+    }
     if (!r.chart.empty()) {
         // A chart is a run of the table pipeline: the classic default does not apply.
         if (p.formatGiven && r.format == OutputFormat::Classic)
@@ -85,6 +111,11 @@ Request CheckOptions(ParsedOptions p)
     const DayNumber firstDay = DayNumberOfDate(r.start);
     if (const auto problem = MethodRangeProblem(r.method, firstDay, firstDay + r.days - 1))
         throw BadOption{"--method accurate: " + *problem, false};
+    if (r.format == OutputFormat::Ics) {
+        if (firstDay < DayNumberOfDate(FirstIcsDate) || firstDay + r.days - 1 > DayNumberOfDate(LastIcsDate))
+            throw BadOption{"--format ics: dates from 0001-01-02 to 9999-12-30 (the years of iCalendar)", false};
+        r.stamp = RunStamp();
+    }
     r.settings.startDay = r.start.day;
     r.settings.startMonth = r.start.month;
     r.settings.startYear = r.start.year;

@@ -3,8 +3,13 @@
 #include <getopt.h>
 
 #include <climits>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 
 #include "cli/bad_option.hpp"
+#include "cli/sites_file.hpp"
 #include "cli/values.hpp"
 #include "run/run_support.hpp"
 
@@ -16,6 +21,31 @@ std::string FileName(const char* option, const std::string& value, const char* w
 {
     if (value.empty()) throw BadOption{std::string(option) + ": expected " + what};
     return value;
+}
+
+// The sites of --sites FILE ("-" standard input), read whole and checked
+// before anything is written.
+std::vector<RunSite> ReadSites(const std::string& file)
+{
+    std::string text;
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw BadOption{"--sites: cannot read '" + file + "'", false};
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    try {
+        std::optional<Gazetteer> gazetteer;
+        return ResolveSites(ParseSitesFile(text, file), file, [&gazetteer]() -> const Gazetteer& {
+            if (!gazetteer) gazetteer.emplace(LoadGeoNamesGazetteer());
+            return *gazetteer;
+        });
+    } catch (const SitesFileError& e) {
+        throw BadOption{e.message, false};
+    }
 }
 
 // One row per option; a new option is a new row here, a field of the
@@ -41,11 +71,13 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.settings.site.latitude =
              ParseRealOption("--latitude", v, MinLatitude, MaxLatitude, "degrees from -90 to 90");
+         o.siteGiven = true;
      }},
     {"longitude", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.settings.site.longitude =
              ParseRealOption("--longitude", v, MinLongitude, MaxLongitude, "hours from -12 to 12");
+         o.siteGiven = true;
      }},
     {"method", true, [](ParsedOptions& o, const std::string& v) { o.request.method = ParseMethod(v); }},
     {"zone", true,
@@ -76,6 +108,11 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.directory = FileName("--dir", v, "a directory");
          o.dirGiven = true;
+     }},
+    {"sites", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sites = ReadSites(FileName("--sites", v, "a file name, or - for standard input"));
+         o.sitesGiven = true;
      }},
     {"jobs", true,
      [](ParsedOptions& o, const std::string& v) {

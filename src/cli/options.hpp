@@ -23,6 +23,8 @@ struct ParsedOptions {
     bool formatGiven = false;
     bool outputGiven = false;
     bool dirGiven = false;
+    bool siteGiven = false;   // --latitude or --longitude
+    bool sitesGiven = false;  // --sites
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
 };
 

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
+
+#include "dating/local_zone.hpp"
 
 namespace pe {
 
@@ -113,7 +116,7 @@ std::string SitesFileMessage(std::string_view file, long line, std::string_view 
     return m.append(": ").append(what);
 }
 
-std::optional<long double> ParseDegrees(std::string_view text, char positive, char negative, long double limit)
+std::optional<long double> ParseSiteDegrees(std::string_view text, char positive, char negative, long double limit)
 {
     text = Trimmed(text);
     long double sign = 1;
@@ -224,9 +227,9 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
         if (row.place.empty() && !coordinates)
             fail(lineNumber, "", "no site: give place, or lat and lon");
         if (coordinates) {
-            row.latitude = ParseDegrees(lat, 'N', 'S', 90);
+            row.latitude = ParseSiteDegrees(lat, 'N', 'S', 90);
             if (!row.latitude) fail(lineNumber, "lat", "'" + lat + "' is no latitude (degrees from -90 to 90, or 44.43N, 33.9S)");
-            row.longitude = ParseDegrees(lon, 'E', 'W', 180);
+            row.longitude = ParseSiteDegrees(lon, 'E', 'W', 180);
             if (!row.longitude)
                 fail(lineNumber, "lon", "'" + lon + "' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)");
         }
@@ -235,6 +238,52 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
     if (header.empty()) fail(0, "", "no header (name, and place or lat and lon)");
     if (rows.empty()) fail(headerLine, "", "no sites after the header");
     return rows;
+}
+
+std::vector<RunSite> ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const PlacesSource& places)
+{
+    std::map<std::string, std::shared_ptr<const LocalZone>> zones;
+    const auto zoneOf = [&zones](const std::string& name) -> std::shared_ptr<const LocalZone> {
+        auto found = zones.find(name);
+        if (found == zones.end()) found = zones.emplace(name, std::shared_ptr<const LocalZone>(LoadTzZone(name))).first;
+        return found->second;
+    };
+    std::vector<RunSite> sites;
+    sites.reserve(rows.size());
+    for (const SiteRow& row : rows) {
+        RunSite site;
+        site.name = row.name;
+        if (!row.place.empty()) {
+            const PlaceLookup found = LookUpPlace(places(), row.place);
+            if (!found.place) {
+                std::string what = "no place '" + row.place + "' in the gazetteer";
+                for (std::size_t i = 0; i < found.suggestions.size(); ++i) {
+                    const Place& p = found.suggestions[i];
+                    what += (i == 0 ? " (did you mean " : ", ") + p.name + "," + p.countryCode;
+                }
+                if (!found.suggestions.empty()) what += "?)";
+                throw SitesFileError{SitesFileMessage(file, row.line, "place", what)};
+            }
+            site.latitude = found.place->latitude;
+            site.longitude = found.place->longitude / 15.0L;
+            site.zone = zoneOf(found.place->zone);
+        } else {
+            site.latitude = *row.latitude;
+            site.longitude = *row.longitude / 15.0L;
+        }
+        if (!row.tz.empty()) {
+            site.zone = zoneOf(row.tz);
+            if (!site.zone)
+                throw SitesFileError{SitesFileMessage(file, row.line, "tz", "no zone '" + row.tz + "' in the tz database")};
+        } else if (!row.place.empty() && !site.zone) {
+            throw SitesFileError{SitesFileMessage(file, row.line, "place", "the place's zone is not in the tz database")};
+        }
+        if (row.elevation != 0)
+            throw SitesFileError{SitesFileMessage(file, row.line, "elevation",
+                                                  "the run has no heights yet: leave it empty or 0")};
+        sites.push_back(std::move(site));
+    }
+    return sites;
 }
 
 }  // namespace pe

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "gazetteer/gazetteer.hpp"
+#include "run/request.hpp"
+
 namespace pe {
 
 // One row of a sites file, as written (numbers checked, names not yet
@@ -61,7 +64,7 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
 // every message about a row, for the lookups that follow the parse.
 std::string SitesFileMessage(std::string_view file, long line, std::string_view column, std::string_view what);
 
-// ParseDegrees
+// ParseSiteDegrees
 //
 // Given:
 //   text       a number of degrees, with an optional hemisphere letter after
@@ -72,6 +75,28 @@ std::string SitesFileMessage(std::string_view file, long line, std::string_view 
 // Returned:
 //   the degrees, or none for a text that is not such a number (a sign and a
 //   letter together, the other axis's letter, out of range, not finite)
-std::optional<long double> ParseDegrees(std::string_view text, char positive, char negative, long double limit);
+std::optional<long double> ParseSiteDegrees(std::string_view text, char positive, char negative, long double limit);
+
+// The gazetteer, loaded when a row first names a place.
+using PlacesSource = std::function<const Gazetteer&()>;
+
+// ResolveSites
+//
+// Given:
+//   rows     the rows of a sites file (ParseSitesFile)
+//   file     the file's name, for the messages
+//   places   the gazetteer, asked for only when a row has a place
+// Returned:
+//   the sites of the run, in the rows' order: a place's coordinates and
+//   zone, or the row's lat and lon; a row's tz over the place's zone; no
+//   zone of its own (the run's) for lat and lon without tz
+//
+// Notes:
+//  1. Throws SitesFileError naming the line and the column for a place the
+//     gazetteer does not have (with up to three close names), a tz zone the
+//     tz database does not have, or an elevation other than 0, which the run
+//     does not use yet.
+//  2. A zone named by several rows is loaded once and shared.
+std::vector<RunSite> ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const PlacesSource& places);
 
 }  // namespace pe

@@ -167,7 +167,8 @@ OutputFormat ParseFormat(const std::string& value)
     if (v == "table") return OutputFormat::Table;
     if (v == "csv") return OutputFormat::Csv;
     if (v == "json") return OutputFormat::Json;
-    throw BadOption{"--format: expected classic, table, csv or json, got '" + value + "'"};
+    if (v == "ics") return OutputFormat::Ics;
+    throw BadOption{"--format: expected classic, table, csv, json or ics, got '" + value + "'"};
 }
 
 MethodKind ParseMethod(const std::string& value)

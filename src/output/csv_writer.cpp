@@ -11,12 +11,18 @@ namespace {
 class CsvWriter : public RowWriter {
 public:
     explicit CsvWriter(std::ostream& out) : out_(out) {}
-    void Begin(const TableHeading&) override { out_ << "date,body,event,local_time,utc_offset,ut,state\n"; }
+    void Begin(const TableHeading& h) override
+    {
+        // A run over several sites: one header, and the site's name first on every row.
+        site_.clear();
+        if (!h.siteName.empty()) site_ = Quoted(h.siteName) + ",";
+        if (h.firstSite) out_ << (h.siteName.empty() ? "" : "site,") << "date,body,event,local_time,utc_offset,ut,state\n";
+    }
     void Row(const EventRow& row) override
     {
-        // No field can hold a comma or a quote, so none is quoted.
+        // Only a site's name can hold a comma or a quote; no other field is quoted.
         const RowFields f = FieldsOf(row);
-        line_.clear();
+        line_ = site_;
         line_.append(f.date).append(1, ',').append(BodyName(row.body)).append(1, ',');
         line_.append(PhenomenonName(row.event)).append(1, ',').append(f.localTime).append(1, ',');
         line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
@@ -25,8 +31,21 @@ public:
     }
 
 private:
+    // A field in double quotes, its quotes doubled, when it holds a comma, a
+    // quote, a line end or spaces at its ends (RFC 4180).
+    static std::string Quoted(const std::string& field)
+    {
+        const bool plain = field.find_first_of(",\"\r\n") == std::string::npos && field.front() != ' ' &&
+                           field.back() != ' ';
+        if (plain) return field;
+        std::string q = "\"";
+        for (const char c : field) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return q + "\"";
+    }
+
     std::ostream& out_;
     std::string line_;
+    std::string site_;  // the site's field and its comma, or ""
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // iCalendar (RFC 5545): one VEVENT per event, the file written as it goes.
-// libical (Debian libical-dev) builds each component and writes its text:
-// the escaping of TEXT values, the folding of lines at 75 octets (never
-// inside a UTF-8 character) and the CR LF line ends are its own.
+// libical (Debian libical-dev) builds each component and writes its text,
+// the escaping of TEXT values its own. The lines are folded here: libical
+// 3.0 folds a line whose last fold falls at its end into CR CR LF SP LF,
+// which breaks parsers (mended upstream in 4.0.3), so its folds are undone
+// and every content line folded again at 75 octets.
 #include <libical/ical.h>
 
 #include <cmath>
@@ -100,6 +102,55 @@ std::uint32_t NameTag(std::string_view name)
     return h;
 }
 
+// FoldedLines
+//
+// Given:
+//   text   content lines as libical writes them: folded, or not, with CR LF
+//          ends, or broken ends where a fold met the line's end
+// Returned:
+//   the same content lines, each ended by CR LF and folded into lines of
+//   at most 75 octets, a continuation beginning with one space
+//
+// Notes:
+//  1. A fold is CR LF and one space or tab (RFC 5545, 3.1); it is removed
+//     first. TEXT values hold no raw line ends (libical escapes them as \n),
+//     so what is left ends each content line with CR LF or LF.
+//  2. A fold never falls inside a UTF-8 character: the lines are cut before
+//     a lead octet, never before a continuation octet (10xxxxxx).
+std::string FoldedLines(std::string_view text)
+{
+    constexpr std::size_t MaxOctets = 75;
+    std::string unfolded;
+    unfolded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 2 < text.size() && text[i + 1] == '\n' && (text[i + 2] == ' ' || text[i + 2] == '\t')) {
+            i += 2;
+            continue;
+        }
+        unfolded += text[i];
+    }
+    std::string out;
+    out.reserve(unfolded.size() + unfolded.size() / 32);
+    for (std::size_t at = 0; at < unfolded.size();) {
+        std::size_t end = unfolded.find('\n', at);
+        if (end == std::string::npos) end = unfolded.size();
+        std::string_view line(unfolded.data() + at, end - at);
+        at = end + 1;
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        std::size_t room = MaxOctets;
+        while (line.size() > room) {
+            std::size_t cut = room;
+            while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+            out.append(line.substr(0, cut)).append("\r\n ");
+            line.remove_prefix(cut);
+            room = MaxOctets - 1;  // the continuation's space
+        }
+        out.append(line).append("\r\n");
+    }
+    return out;
+}
+
 class IcsWriter : public RowWriter {
 public:
     IcsWriter(std::ostream& out, long long stamp) : out_(out), stamp_(UtcTime(stamp)) {}
@@ -175,8 +226,9 @@ private:
         char* text = icalcomponent_as_ical_string_r(c);
         std::string_view view(text);
         if (!whole) view = view.substr(0, view.rfind("END:VCALENDAR"));
-        out_.write(view.data(), static_cast<std::streamsize>(view.size()));
+        const std::string lines = FoldedLines(view);
         std::free(text);
+        out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }
     void Write(const Component& c, bool whole) { Write(c.get(), whole); }
 

@@ -1,4 +1,5 @@
 // JSON Lines: one object per CSV row, with the CSV's keys and values as strings.
+#include <cstdio>
 #include <string>
 
 #include "common/event_names.hpp"
@@ -8,7 +9,27 @@ namespace pe {
 
 namespace {
 
-// The values are dates, names and digits: nothing needs escaping.
+// A JSON string's contents: quotes, backslashes and control characters escaped.
+std::string Escaped(std::string_view text)
+{
+    std::string e;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            e += '\\';
+            e += c;
+        } else if (u < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", u);
+            e += code;
+        } else {
+            e += c;
+        }
+    }
+    return e;
+}
+
+// The values are dates, names and digits (a site's name escaped beforehand).
 void Member(std::string& line, const char* key, std::string_view value)
 {
     line.append(line.empty() ? "{\"" : ",\"").append(key).append("\":\"").append(value).append(1, '"');
@@ -19,11 +40,14 @@ void NullMember(std::string& line, const char* key) { line.append(",\"").append(
 class JsonWriter : public RowWriter {
 public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
+    void Begin(const TableHeading& h) override { site_ = Escaped(h.siteName); }
     void Row(const EventRow& row) override
     {
         const RowFields f = FieldsOf(row);
         const bool event = row.state == DayState::Event;
         line_.clear();
+        // A run over several sites names the site first.
+        if (!site_.empty()) Member(line_, "site", site_);
         Member(line_, "date", f.date);
         Member(line_, "body", BodyName(row.body));
         Member(line_, "event", PhenomenonName(row.event));
@@ -40,6 +64,7 @@ public:
 private:
     std::ostream& out_;
     std::string line_;
+    std::string site_;
 };
 
 }  // namespace

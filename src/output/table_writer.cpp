@@ -61,6 +61,9 @@ public:
                       h.latitude < 0 ? " S" : " N", static_cast<double>(fabsl(h.longitude)),
                       h.longitude < 0 ? "W" : "E", static_cast<double>(fabsl(h.longitude) * 15),
                       h.longitude < 0 ? " W" : " E");
+        // A run over several sites: a blank line between sites, and the name before each heading.
+        if (!h.firstSite) out_ << '\n';
+        if (!h.siteName.empty()) out_ << h.siteName << ": ";
         out_ << "Site " << site << ", zone " << h.zoneName << ", method " << h.methodName << ", from "
              << DateText(h.firstDate) << ", " << h.days << (h.days == 1 ? " date\n" : " dates\n");
         if (h.methodName == "accurate")

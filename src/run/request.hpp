@@ -16,9 +16,17 @@
 namespace pe {
 
 // NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, NoTable };
+enum class OutputFormat { Classic, Table, Csv, Json, Ics, NoTable };
 
 inline constexpr long DefaultDays = 365;
+
+// One site of a run over several sites (--sites): its name, place and zone.
+struct RunSite {
+    std::string name;                        // UTF-8, unique in the run
+    long double latitude = 0;                // degrees, north positive
+    long double longitude = 0;               // hours, east positive
+    std::shared_ptr<const LocalZone> zone;   // its own zone, or null for the run's
+};
 
 struct Request {
     // The site (latitude in degrees, longitude in hours east, the fixed zone
@@ -37,6 +45,8 @@ struct Request {
     std::string directory;  // classic: the result file's directory
     bool quiet = false;     // classic: no result lines on the console
     int jobs = 1;           // threads searching the dates
+    std::vector<RunSite> sites;  // --sites: the sites in the file's order, or none for the one site of settings
+    long long stamp = 0;         // ics: the run's moment (DTSTAMP), seconds after 1970-01-01 00:00 UTC
 
     // Whether the run goes through the table pipeline (any format or method
     // but the classic with a fixed zone, which stays the walk of the dialog).

@@ -32,6 +32,8 @@ int RunPipeline(const Request& r)
     batch.directory = r.directory;
     batch.quiet = r.quiet;
     batch.jobs = r.jobs;
+    batch.sites = r.sites;
+    batch.stamp = r.stamp;
     return RunTableBatch(batch);
 }
 

@@ -8,6 +8,7 @@
 #include "common/run_time_error.hpp"
 #include "run/table_run.hpp"
 #include "run/run_support.hpp"
+#include "run/sites_on_threads.hpp"
 #include "run/table_on_threads.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/console.hpp"
@@ -18,11 +19,12 @@ namespace pe {
 
 namespace {
 
-std::unique_ptr<RowWriter> TextWriter(OutputFormat format, std::ostream& out)
+std::unique_ptr<RowWriter> TextWriter(const TableBatch& batch, std::ostream& out)
 {
-    switch (format) {
+    switch (batch.format) {
     case OutputFormat::Csv: return MakeCsvWriter(out);
     case OutputFormat::Json: return MakeJsonWriter(out);
+    case OutputFormat::Ics: return MakeIcsWriter(out, batch.stamp);
     default: return MakeTableWriter(out);
     }
 }
@@ -62,6 +64,32 @@ std::vector<EventRow> SunRowsBeside(const TableRequest& request, MethodKind kind
         RunTable(beside, *method, kept);
     }
     return kept.rows;
+}
+
+// The table run of each site: the batch's columns and span, the site's
+// place, name and zone (or the batch's).
+std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& request)
+{
+    std::vector<SiteTable> tables;
+    tables.reserve(batch.sites.size());
+    for (const RunSite& s : batch.sites) {
+        // The site stored as the options store one, so that its rows are
+        // those of a run given its coordinates alone.
+        ObserverSite site;
+        site.latitude = s.latitude;
+        site.longitude = s.longitude;
+        SiteTable t{request, {}};
+        t.request.heading.latitude = site.latitude;
+        t.request.heading.longitude = site.longitude;
+        t.request.heading.siteName = s.name;
+        const LocalZone* zone = s.zone ? s.zone.get() : batch.zone.get();
+        t.request.zone = zone;
+        t.request.heading.zoneName = zone->Name();
+        const MethodKind kind = batch.method;
+        t.makeMethod = [kind, site] { return MakeSearchMethod(kind, site); };
+        tables.push_back(std::move(t));
+    }
+    return tables;
 }
 
 }  // namespace
@@ -116,7 +144,7 @@ int RunTableBatch(TableBatch& batch)
         }
         if (batch.format != OutputFormat::NoTable) {
             if (!batch.output.empty()) tableFile.Open(batch.output);
-            table = TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
+            table = TextWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
             writers.push_back(table.get());
             if (request.heading.columns.size() != batch.heading.columns.size()) {
                 shown = MakeColumnsWriter(*table, batch.heading.columns);
@@ -125,7 +153,12 @@ int RunTableBatch(TableBatch& batch)
         }
         if (chart) writers.push_back(chart.get());
         const auto writer = MakeFanOutWriter(writers);
-        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+        if (batch.sites.empty()) {
+            RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+        } else {
+            std::vector<SiteTable> tables = SiteTables(batch, request);
+            RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
+        }
         if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
             std::cout.flush();
             if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");

@@ -108,7 +108,7 @@ TEST(SitesFile, DegreesWithAHemisphereLetterOrASign)
         {"inf", 'E', 'W', 180, std::nullopt}, {"1e1", 'E', 'W', 180, 10},
     };
     for (const Case& c : cases) {
-        const auto v = ParseDegrees(c.text, c.positive, c.negative, c.limit);
+        const auto v = ParseSiteDegrees(c.text, c.positive, c.negative, c.limit);
         ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
         if (v) {
             EXPECT_NEAR(static_cast<double>(*v), static_cast<double>(*c.value), 1e-15) << c.text;

@@ -172,14 +172,16 @@ TEST(IcsWriter, LongLinesAreFoldedAndTextEscaped)
 {
     const std::string name = "Ştefăneşti de Jos; Ilfov, România \\ a name long enough to fold twice, "
                              "ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ";
-    const std::string text = Write({{name, 44.52L, 26.21L / 15, {Bucharest.rows[0]}}});
+    // A UID line of 78 octets, whose fold falls near its end.
+    const EventRow transit = Row({21, 6, 2027}, Body::Jupiter, Phenomenon::Transit, DayState::Event, 10.0L, 36000);
+    const std::string text = Write({{name, -33.9L, 147.327L / 15, {Bucharest.rows[0], transit}}});
     std::size_t folds = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find("\r\n", at);
         ASSERT_NE(end, std::string::npos) << "a line without CR LF";
         const std::string line = text.substr(at, end - at);
         EXPECT_LE(line.size(), 75u) << line;
-        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
         if (!line.empty() && line[0] == ' ') {
             ++folds;
             // The continuation's first octet begins a character.
@@ -190,9 +192,11 @@ TEST(IcsWriter, LongLinesAreFoldedAndTextEscaped)
     }
     EXPECT_GE(folds, 2u);
     const std::vector<Parsed> events = Parse(text);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_NE(events[0].description.find("Site " + name + ", 44.5200° N, 26.2100° E"), std::string::npos)
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_NE(events[0].description.find("Site " + name + ", 33.9000° S, 147.3270° E"), std::string::npos)
         << events[0].description;
+    EXPECT_EQ(events[1].uid.substr(0, 50), "20270621T100000Z-jupiter-transit-33.9000S147.3270E");
+    EXPECT_EQ(events[1].uid.size(), 73u);
 }
 
 // A run over several sites is one calendar; two sites at the same
