@@ -19,9 +19,11 @@ namespace {
 // show on one page anyway.
 constexpr long MaxChartDays = 36600;
 
-// iCalendar's dates have years of four digits: 0001 to 9999, one day spared
-// at either end for the UT date of an event near local midnight.
-constexpr CivilDate FirstIcsDate{2, 1, 1}, LastIcsDate{30, 12, 9999};
+// The years of iCalendar's dates as libical reads and writes them, 1 to
+// 3000, with a day spared at either end for the UT date of an event near
+// local midnight, and two more at the start, where the walk's Julian dates
+// are two days ahead of the Gregorian dates of the file.
+constexpr CivilDate FirstIcsDate{4, 1, 1}, LastIcsDate{30, 12, 3000};
 
 // The moment of the run for the iCalendar file's DTSTAMP: now, or the
 // SOURCE_DATE_EPOCH of reproducible builds when it is set, so that two runs
@@ -113,7 +115,7 @@ Request CheckOptions(ParsedOptions p)
         throw BadOption{"--method accurate: " + *problem, false};
     if (r.format == OutputFormat::Ics) {
         if (firstDay < DayNumberOfDate(FirstIcsDate) || firstDay + r.days - 1 > DayNumberOfDate(LastIcsDate))
-            throw BadOption{"--format ics: dates from 0001-01-02 to 9999-12-30 (the years of iCalendar)", false};
+            throw BadOption{"--format ics: dates from 0001-01-04 to 3000-12-30", false};
         r.stamp = RunStamp();
     }
     r.settings.startDay = r.start.day;

@@ -34,9 +34,65 @@ constexpr SummaryRow Summaries[] = {
     {Phenomenon::Dusk, "Astronomical dusk"},
 };
 
-// The day number of 1970 January 1, the first day of Unix time.
-constexpr DayNumber UnixEpochDay = 2440588;
 constexpr long long SecondsPerDay = 86400;
+
+// The day number of 0000 March 1 of the proleptic Gregorian calendar: the
+// day after the leap day of a year 0, so that a year counted from March
+// ends with February and its leap day.
+constexpr DayNumber March1OfYear0 = 1721120;
+constexpr long long DaysPer400Years = 146097;  // 400 * 365 + 97 leap days
+
+// GregorianTime
+//
+// Given:
+//   day       a day number (2000 January 1 is 2451545)
+//   seconds   seconds after its 0h UT, 0 to 86399
+// Returned:
+//   the instant as a UTC time of iCalendar: a date of the proleptic
+//   Gregorian calendar, which iCalendar's dates are, whatever the calendar
+//   of the walk's dates
+//
+// Notes:
+//  1. Years counted from March: a 400-year cycle is 146097 days; within it
+//     a year of day d (0-based) is found by removing one day per four years,
+//     adding one per century and removing one per 400 years before dividing
+//     by 365; the months from March have 153 days every five (31 30 31 30
+//     31), so month and day follow from (5 doy + 2) / 153.
+icaltimetype GregorianTime(DayNumber day, long long seconds)
+{
+    const long long z = day - March1OfYear0;
+    const long long cycle = (z >= 0 ? z : z - DaysPer400Years + 1) / DaysPer400Years;
+    const long long d = z - cycle * DaysPer400Years;  // 0 to 146096
+    const long long y = (d - d / 1460 + d / 36524 - d / 146096) / 365;
+    const long long doy = d - (365 * y + y / 4 - y / 100);  // 0 is March 1
+    const long long m = (5 * doy + 2) / 153;                // 0 is March
+    icaltimetype t = icaltime_null_time();
+    t.day = static_cast<int>(doy - (153 * m + 2) / 5 + 1);
+    t.month = static_cast<int>(m < 10 ? m + 3 : m - 9);
+    t.year = static_cast<int>(cycle * 400 + y + (t.month <= 2 ? 1 : 0));
+    t.hour = static_cast<int>(seconds / 3600);
+    t.minute = static_cast<int>(seconds / 60 % 60);
+    t.second = static_cast<int>(seconds % 60);
+    t.is_date = 0;
+    return icaltime_set_timezone(&t, icaltimezone_get_utc_timezone());
+}
+
+// The UTC time of a row's UT instant, truncated to the whole second as CSV's ut is.
+icaltimetype UtcTime(const UtInstant& ut)
+{
+    long long seconds = static_cast<long long>(floorl(ut.hours * 3600.0L));
+    const long long days = (seconds >= 0 ? seconds : seconds - SecondsPerDay + 1) / SecondsPerDay;
+    seconds -= days * SecondsPerDay;
+    return GregorianTime(ut.day + days, seconds);
+}
+
+// The UTC time of seconds after 1970-01-01 00:00 UTC.
+icaltimetype UtcTime(long long unixSeconds)
+{
+    constexpr DayNumber UnixEpochDay = 2440588;  // 1970 January 1
+    const long long days = (unixSeconds >= 0 ? unixSeconds : unixSeconds - SecondsPerDay + 1) / SecondsPerDay;
+    return GregorianTime(UnixEpochDay + days, unixSeconds - days * SecondsPerDay);
+}
 
 // The site keeps four decimals of a degree (about 11 m) in the UID and the
 // description: the precision of a gazetteer's coordinates.
@@ -67,19 +123,6 @@ std::string Summary(Body body, Phenomenon event)
     const std::size_t at = text.find(mark);
     if (at != std::string::npos) text.replace(at, mark.size(), BodyTitle(body));
     return text;
-}
-
-// The seconds after 1970-01-01 00:00 UTC of a row's UT instant, truncated
-// to the whole second as CSV's ut is.
-long long UnixSeconds(const UtInstant& ut)
-{
-    const long long seconds = static_cast<long long>(floorl(ut.hours * 3600.0L));
-    return (ut.day - UnixEpochDay) * SecondsPerDay + seconds;
-}
-
-icaltimetype UtcTime(long long unixSeconds)
-{
-    return icaltime_from_timet_with_zone(static_cast<time_t>(unixSeconds), 0, icaltimezone_get_utc_timezone());
 }
 
 // "44.4268" of a magnitude in degrees.
@@ -179,20 +222,18 @@ public:
     {
         if (row.state != DayState::Event) return;
         const RowFields f = FieldsOf(row);
-        const long long at = UnixSeconds(row.ut);
-        std::string utText = f.ut;  // YYYY-MM-DDTHH:MM:SSZ to the basic form of iCalendar
-        std::string basic;
-        for (const char c : utText)
-            if (c != '-' && c != ':') basic += c;
-        const std::string uid = basic + "-" + std::string(BodyName(row.body)) + "-" +
+        const icaltimetype start = UtcTime(row.ut);
+        char* startText = icaltime_as_ical_string_r(start);  // 20270326T040831Z
+        const std::string uid = std::string(startText) + "-" + std::string(BodyName(row.body)) + "-" +
                                 std::string(PhenomenonName(row.event)) + "-" + siteKey_ + "@planet-events";
         const std::string description = "Local time " + f.date + " " + f.localTime + ", UTC" + f.utcOffset + " (" +
                                         zone_ + ")\nSite " + site_ + "\nMethod " + method_;
 
+        std::free(startText);
         Component event(icalcomponent_new(ICAL_VEVENT_COMPONENT));
         icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
         icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp_));
-        icalcomponent_add_property(event.get(), icalproperty_new_dtstart(UtcTime(at)));
+        icalcomponent_add_property(event.get(), icalproperty_new_dtstart(start));
         // One minute, so that calendars draw the event in a day's view.
         icalcomponent_add_property(event.get(), icalproperty_new_duration(icaldurationtype_from_int(60)));
         icalcomponent_add_property(event.get(), icalproperty_new_summary(Summary(row.body, row.event).c_str()));

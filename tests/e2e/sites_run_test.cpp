@@ -183,6 +183,8 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
         {{"--sites", (dir.path / "ok.csv").string(), "--latitude", "10"},
          "planet-events: --sites: not with --latitude or --longitude (each site of the file has its own)\n"},
         {{"--sites", (dir.path / "none.csv").string()}, "planet-events: --sites: cannot read '" + (dir.path / "none.csv").string() + "'\n"},
+        {{"--format", "ics", "--method", "classic", "--start", "3000-12-29", "--days", "3", "--output", out},
+         "planet-events: --format ics: dates from 0001-01-04 to 3000-12-30\n"},
     };
     for (const Case& c : cases) {
         const BatchRun run = RunIn(dir.path, With({"--planet", "sun", "--event", "rise", "--method", "accurate", "--days", "3"}, c.args));

@@ -154,6 +154,13 @@ TEST(IcsWriter, SummariesAndInstants)
          "16500715T193000Z"},
         {Row({1, 1, 2027}, Body::Neptune, Phenomenon::Set, DayState::Event, 24.0L + 1.0L / 60, 0), "Neptune sets",
          "20270102T000100Z"},
+        // The walk's Julian dates before the reform are Gregorian instants here.
+        {Row({4, 10, 1582}, Body::Mars, Phenomenon::Rise, DayState::Event, 6.0L, 0), "Mars rises", "15821014T060000Z"},
+        {Row({4, 1, 1}, Body::Mars, Phenomenon::Rise, DayState::Event, -0.5L, 0), "Mars rises", "00010101T233000Z"},
+        {Row({30, 12, 3000}, Body::Saturn, Phenomenon::Set, DayState::Event, 24.99L, 0), "Saturn sets",
+         "30001231T005924Z"},
+        {Row({29, 2, 2400}, Body::Mercury, Phenomenon::Rise, DayState::Event, 1.0L, 0), "Mercury rises",
+         "24000229T010000Z"},
     };
     for (const Case& c : cases) {
         const std::vector<Parsed> events = Parse(Write({{"", -33.9L, -70.65L / 15, {c.row}}}));
