@@ -49,9 +49,37 @@ CivilDate Today(const LocalZone& zone)
 
 }  // namespace
 
-Request CheckOptions(ParsedOptions p)
+Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
 {
     Request& r = p.request;
+    if (p.end && p.daysGiven) throw BadOption{"--end: not with --days (the span is one or the other)", false};
+    // The tables and the chart are for real use: the accurate method unless
+    // asked otherwise; the classic format keeps its own.
+    // Many sites are a table's: the classic format holds one.
+    if (p.sitesGiven && !p.formatGiven) r.format = OutputFormat::Table;
+    const bool table = r.format != OutputFormat::Classic || !r.chart.empty();
+    if (table && !p.methodGiven) r.method = MethodKind::Accurate;
+    if (p.sitesGiven) {
+        // The sites of the file, each with its place and zone.
+        if (p.latitudeGiven || p.longitudeGiven || p.lat || p.lon || p.place)
+            throw BadOption{"--sites: not with --place, --lat/--lon or --latitude/--longitude (each site of the file "
+                            "has its own)",
+                            false};
+        try {
+            ResolvedSites resolved = ResolveSites(p.siteRows, p.sitesFile, gazetteer, p.zoneGiven || p.tzGiven);
+            r.sites = std::move(resolved.sites);
+            if (resolved.zonesOfNearest > 0)
+                r.notes.push_back("--sites: " + std::to_string(resolved.zonesOfNearest) +
+                                  (resolved.zonesOfNearest == 1 ? " site" : " sites") +
+                                  " without tz took the zone of the nearest place (a tz column, --tz or --zone "
+                                  "for another)");
+        } catch (const SitesFileError& e) {
+            throw BadOption{e.message, false};
+        }
+    } else {
+        ResolveSite(SiteOptions{p.latitudeGiven, p.longitudeGiven, p.lat, p.lon, p.place, p.zoneGiven, p.tzGiven}, r,
+                    gazetteer);
+    }
     if (r.bodies.empty()) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
     if (r.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
     if (p.zoneGiven && p.tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
@@ -64,10 +92,7 @@ Request CheckOptions(ParsedOptions p)
         askedTwilight = askedTwilight || item == "zori" || item == "dawn" || item == "amurg" || item == "dusk";
     if (askedTwilight && !sun) throw BadOption{"--event: dawn and dusk are the Sun's only (--planet sun)", false};
     if (p.sitesGiven) {
-        if (p.siteGiven)
-            throw BadOption{"--sites: not with --latitude or --longitude (each site of the file has its own)", false};
         if (!r.chart.empty()) throw BadOption{"--chart: one site per chart, not with --sites", false};
-        if (!p.formatGiven) r.format = OutputFormat::Table;
         if (r.format == OutputFormat::Classic)
             throw BadOption{"--format classic: one site; with --sites use --format table, csv, json or ics", false};
     }
@@ -102,6 +127,15 @@ Request CheckOptions(ParsedOptions p)
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
     }
+    if (p.end) {
+        const DayNumber first = DayNumberOfDate(r.start), last = DayNumberOfDate(*p.end);
+        if (last < first) throw BadOption{"--end: before the start date", false};
+        r.days = static_cast<long>(last - first + 1);
+        p.daysGiven = true;
+        if (!r.chart.empty() && r.days > MaxChartDays)
+            throw BadOption{"--chart: at most " + std::to_string(MaxChartDays) + " dates (a century) on one page",
+                            false};
+    }
     if (!r.chart.empty() && !p.daysGiven) {
         // A chart of the year: a start the user typed is kept, "today" is
         // taken as its year (a chart from today would cut off the months
@@ -111,8 +145,11 @@ Request CheckOptions(ParsedOptions p)
         r.days = static_cast<long>(DayNumberOfDate(yearEnd) - DayNumberOfDate(r.start) + 1);
     }
     const DayNumber firstDay = DayNumberOfDate(r.start);
-    if (const auto problem = MethodRangeProblem(r.method, firstDay, firstDay + r.days - 1))
-        throw BadOption{"--method accurate: " + *problem, false};
+    if (const auto problem = MethodRangeProblem(r.method, firstDay, firstDay + r.days - 1)) {
+        if (p.methodGiven) throw BadOption{"--method accurate: " + *problem, false};
+        throw BadOption{"the default method of tables and charts: " + *problem + ", or give --method classic",
+                        false};
+    }
     if (r.format == OutputFormat::Ics) {
         if (firstDay < DayNumberOfDate(FirstIcsDate) || firstDay + r.days - 1 > DayNumberOfDate(LastIcsDate))
             throw BadOption{"--format ics: dates from 0001-01-04 to 3000-12-30", false};

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "cli/bad_option.hpp"
 #include "dating/local_zone.hpp"
 
 namespace pe {
@@ -116,26 +117,6 @@ std::string SitesFileMessage(std::string_view file, long line, std::string_view 
     return m.append(": ").append(what);
 }
 
-std::optional<long double> ParseSiteDegrees(std::string_view text, char positive, char negative, long double limit)
-{
-    text = Trimmed(text);
-    long double sign = 1;
-    bool letter = false;
-    if (!text.empty()) {
-        const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
-        if (last == positive || last == negative) {
-            sign = last == negative ? -1 : 1;
-            letter = true;
-            text.remove_suffix(1);
-            text = Trimmed(text);
-        }
-    }
-    if (letter && !text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;
-    const auto v = ParseNumber(text);
-    if (!v || fabsl(*v) > limit) return std::nullopt;
-    return sign * *v;
-}
-
 std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file)
 {
     const auto fail = [&file](long line, std::string_view column, const std::string& what) {
@@ -227,11 +208,17 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
         if (row.place.empty() && !coordinates)
             fail(lineNumber, "", "no site: give place, or lat and lon");
         if (coordinates) {
-            row.latitude = ParseSiteDegrees(lat, 'N', 'S', 90);
-            if (!row.latitude) fail(lineNumber, "lat", "'" + lat + "' is no latitude (degrees from -90 to 90, or 44.43N, 33.9S)");
-            row.longitude = ParseSiteDegrees(lon, 'E', 'W', 180);
-            if (!row.longitude)
-                fail(lineNumber, "lon", "'" + lon + "' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)");
+            // The rule of --lat and --lon, and their message without the option's name.
+            const auto degrees = [&](const char* column, Axis axis, const std::string& text) {
+                try {
+                    return ParseDegrees(column, axis, text);
+                } catch (const BadOption& bad) {
+                    fail(lineNumber, column, bad.message.substr(std::string(column).size() + 2));
+                }
+                return 0.0;
+            };
+            row.latitude = degrees("lat", Axis::Latitude, lat);
+            row.longitude = degrees("lon", Axis::Longitude, lon);
         }
         rows.push_back(std::move(row));
     }
@@ -240,7 +227,8 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
     return rows;
 }
 
-std::vector<RunSite> ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const PlacesSource& places)
+ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const GazetteerSource& places,
+                           bool runZone)
 {
     std::map<std::string, std::shared_ptr<const LocalZone>> zones;
     const auto zoneOf = [&zones](const std::string& name) -> std::shared_ptr<const LocalZone> {
@@ -248,42 +236,53 @@ std::vector<RunSite> ResolveSites(const std::vector<SiteRow>& rows, std::string_
         if (found == zones.end()) found = zones.emplace(name, std::shared_ptr<const LocalZone>(LoadTzZone(name))).first;
         return found->second;
     };
-    std::vector<RunSite> sites;
-    sites.reserve(rows.size());
+    ResolvedSites resolved;
+    resolved.sites.reserve(rows.size());
     for (const SiteRow& row : rows) {
+        const auto fail = [&](const char* column, const std::string& what) {
+            throw SitesFileError{SitesFileMessage(file, row.line, column, what)};
+        };
         RunSite site;
         site.name = row.name;
+        std::string zoneName;  // the zone the site brings, if any
+        const char* zoneColumn = "place";
         if (!row.place.empty()) {
             const PlaceLookup found = LookUpPlace(places(), row.place);
             if (!found.place) {
                 std::string what = "no place '" + row.place + "' in the gazetteer";
                 for (std::size_t i = 0; i < found.suggestions.size(); ++i) {
                     const Place& p = found.suggestions[i];
-                    what += (i == 0 ? " (did you mean " : ", ") + p.name + "," + p.countryCode;
+                    what += (i == 0 ? "; did you mean '" : ", '") + p.name + ", " + p.countryCode + "'";
                 }
-                if (!found.suggestions.empty()) what += "?)";
-                throw SitesFileError{SitesFileMessage(file, row.line, "place", what)};
+                fail("place", found.suggestions.empty() ? what : what + "?");
             }
             site.latitude = found.place->latitude;
-            site.longitude = found.place->longitude / 15.0L;
-            site.zone = zoneOf(found.place->zone);
+            site.longitude = static_cast<long double>(found.place->longitude) / 15.0L;
+            zoneName = found.place->zone;
         } else {
             site.latitude = *row.latitude;
-            site.longitude = *row.longitude / 15.0L;
+            site.longitude = static_cast<long double>(*row.longitude) / 15.0L;
+            if (row.tz.empty() && !runZone) {
+                // As --lat and --lon: the zone of the nearest place.
+                const auto near = NearestPlace(places(), *row.latitude, *row.longitude);
+                if (!near) fail("tz", "no place in the gazetteer to take a zone from; give one");
+                zoneName = near->place.zone;
+                zoneColumn = "tz";
+                ++resolved.zonesOfNearest;
+            }
         }
         if (!row.tz.empty()) {
-            site.zone = zoneOf(row.tz);
-            if (!site.zone)
-                throw SitesFileError{SitesFileMessage(file, row.line, "tz", "no zone '" + row.tz + "' in the tz database")};
-        } else if (!row.place.empty() && !site.zone) {
-            throw SitesFileError{SitesFileMessage(file, row.line, "place", "the place's zone is not in the tz database")};
+            zoneName = row.tz;
+            zoneColumn = "tz";
         }
-        if (row.elevation != 0)
-            throw SitesFileError{SitesFileMessage(file, row.line, "elevation",
-                                                  "the run has no heights yet: leave it empty or 0")};
-        sites.push_back(std::move(site));
+        if (!zoneName.empty()) {
+            site.zone = zoneOf(zoneName);
+            if (!site.zone) fail(zoneColumn, "no zone '" + zoneName + "' in the tz database");
+        }
+        if (row.elevation != 0) fail("elevation", "the run has no heights yet: leave it empty or 0");
+        resolved.sites.push_back(std::move(site));
     }
-    return sites;
+    return resolved;
 }
 
 }  // namespace pe

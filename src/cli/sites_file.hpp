@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/site.hpp"
 #include "gazetteer/gazetteer.hpp"
 #include "run/request.hpp"
 
@@ -19,8 +20,8 @@ struct SiteRow {
     long line = 0;                     // the row's line in the file, from 1
     std::string name;                  // UTF-8, not empty
     std::string place;                 // a gazetteer name, or "" for lat and lon
-    std::optional<long double> latitude;   // degrees, north positive
-    std::optional<long double> longitude;  // degrees, east positive
+    std::optional<double> latitude;    // degrees, north positive
+    std::optional<double> longitude;   // degrees, east positive
     long double elevation = 0;         // metres
     std::string tz;                    // a tz zone's name, or "" for the run's
     int placeColumn = 0, tzColumn = 0; // the columns (from 1) of place and tz, for the messages of their lookup
@@ -47,10 +48,9 @@ struct SitesFileError {
 //  2. Fields are separated by commas; a field in double quotes may hold
 //     commas, and "" within it is one quote (RFC 4180). Spaces around a
 //     field are dropped. Lines end in LF or CR LF.
-//  3. lat and lon are degrees with an optional hemisphere letter after the
-//     number (44.43N, 33.9S, 26.1E, 74.0W, either case), a sign or a letter
-//     but not both: lat from -90 to 90, lon from -180 to 180. elevation is
-//     metres from -1000 to 10000.
+//  3. lat and lon are degrees as --lat and --lon take them (ParseDegrees: a
+//     sign or a hemisphere letter, 44.43N, 33.9S, 26.1E, 74.0W); elevation
+//     is metres from -1000 to 10000.
 //  4. Throws SitesFileError, naming the file, the line and the column, for
 //     an unknown or repeated column, a missing one, a row with too many or
 //     too few fields, an empty or repeated name, a bad number, a name that
@@ -64,39 +64,32 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
 // every message about a row, for the lookups that follow the parse.
 std::string SitesFileMessage(std::string_view file, long line, std::string_view column, std::string_view what);
 
-// ParseSiteDegrees
-//
-// Given:
-//   text       a number of degrees, with an optional hemisphere letter after
-//              it: positive (N, E) or negative (S, W)
-//   positive   the letter of the positive hemisphere, 'N' or 'E'
-//   negative   'S' or 'W'
-//   limit      the greatest magnitude allowed (90 or 180)
-// Returned:
-//   the degrees, or none for a text that is not such a number (a sign and a
-//   letter together, the other axis's letter, out of range, not finite)
-std::optional<long double> ParseSiteDegrees(std::string_view text, char positive, char negative, long double limit);
-
-// The gazetteer, loaded when a row first names a place.
-using PlacesSource = std::function<const Gazetteer&()>;
+// The sites of a file, and how many took the zone of their nearest place.
+struct ResolvedSites {
+    std::vector<RunSite> sites;
+    long zonesOfNearest = 0;
+};
 
 // ResolveSites
 //
 // Given:
-//   rows     the rows of a sites file (ParseSitesFile)
-//   file     the file's name, for the messages
-//   places   the gazetteer, asked for only when a row has a place
+//   rows      the rows of a sites file (ParseSitesFile)
+//   file      the file's name, for the messages
+//   places    the gazetteer, asked for only when a row needs it
+//   runZone   whether the run has a zone of its own (--tz or --zone)
 // Returned:
 //   the sites of the run, in the rows' order: a place's coordinates and
-//   zone, or the row's lat and lon; a row's tz over the place's zone; no
-//   zone of its own (the run's) for lat and lon without tz
+//   zone, or the row's lat and lon; a row's tz over the place's zone; for
+//   lat and lon without tz the run's zone, or without one, as --lat and
+//   --lon, the zone of the nearest place of the gazetteer
 //
 // Notes:
 //  1. Throws SitesFileError naming the line and the column for a place the
-//     gazetteer does not have (with up to three close names), a tz zone the
-//     tz database does not have, or an elevation other than 0, which the run
+//     gazetteer does not have (with up to three close names), a zone the tz
+//     database does not have, or an elevation other than 0, which the run
 //     does not use yet.
 //  2. A zone named by several rows is loaded once and shared.
-std::vector<RunSite> ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const PlacesSource& places);
+ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const GazetteerSource& places,
+                           bool runZone);
 
 }  // namespace pe

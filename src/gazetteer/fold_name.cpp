@@ -1,6 +1,7 @@
 // Names folded for comparison: case, accents and punctuation set aside.
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "gazetteer/gazetteer.hpp"
@@ -36,6 +37,23 @@ bool IsApostrophe(gunichar c)
 
 std::string FoldName(std::string_view text)
 {
+    // Most names are plain ASCII: folded here, byte by byte, as the general
+    // path below would fold them, without its three copies.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out;
+        bool space = false;
+        for (const char c : text) {
+            if (IsApostrophe(static_cast<unsigned char>(c))) continue;
+            if (!g_ascii_isalnum(c)) {
+                space = !out.empty();
+                continue;
+            }
+            if (space) out += ' ';
+            space = false;
+            out += g_ascii_tolower(c);
+        }
+        return out;
+    }
     const GString valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
     const GString folded(g_utf8_casefold(valid.get(), -1));
     // Compatibility decomposition: accents come apart from their letters,

@@ -37,6 +37,17 @@ struct Place {
 //   napoca", "Ra’s al Khaymah" "ras al khaymah", "Łódź" "lodz"
 std::string FoldName(std::string_view text);
 
+// TypingErrors
+//
+// Given:
+//   a, b    two texts (compared byte by byte)
+//   limit   the most errors of interest
+// Returned:
+//   the typing errors that turn a into b, each an insertion, a deletion, a
+//   substitution or a swap of neighbours (the optimal string alignment
+//   distance); limit + 1 when there are more than limit
+std::size_t TypingErrors(const std::string& a, const std::string& b, std::size_t limit);
+
 // The places, with their names folded once for every lookup.
 class Gazetteer {
 public:
@@ -96,8 +107,9 @@ struct PlaceLookup {
 //     suggestions are the places of that name; otherwise the places whose
 //     names are a few typing errors away (insertions, deletions,
 //     substitutions, swaps of neighbours), or that begin with the name given
-//     as whole words; nearer first, then the more populous. At most one place
-//     per name and country.
+//     as whole words; nearer first, then the more populous, none with more
+//     than one error beyond the nearest. At most one place per name and
+//     country.
 PlaceLookup LookUpPlace(const Gazetteer& gazetteer, std::string_view text);
 
 // FindPlaces

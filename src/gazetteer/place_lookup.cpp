@@ -8,6 +8,30 @@
 
 namespace pe {
 
+std::size_t TypingErrors(const std::string& a, const std::string& b, std::size_t limit)
+{
+    const std::size_t n = a.size(), m = b.size();
+    if ((n > m ? n - m : m - n) > limit) return limit + 1;
+    // Three rows of the table of distances between prefixes.
+    std::vector<std::size_t> before(m + 1), last(m + 1), row(m + 1);
+    for (std::size_t j = 0; j <= m; ++j) last[j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        row[0] = i;
+        std::size_t least = row[0];
+        for (std::size_t j = 1; j <= m; ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                row[j] = std::min(row[j], before[j - 2] + 1);
+            least = std::min(least, row[j]);
+        }
+        if (least > limit) return limit + 1;
+        std::swap(before, last);
+        std::swap(last, row);
+    }
+    return std::min(last[m], limit + 1);
+}
+
 Gazetteer::Gazetteer(std::vector<Place> places) : places_(std::move(places))
 {
     // Countries and states repeat over thousands of places: each folded once.
@@ -73,38 +97,11 @@ bool QualifiersMatch(const Gazetteer::Folded& f, const std::vector<std::string>&
     return true;
 }
 
-// The typing errors between a and b (insertions, deletions, substitutions,
-// swaps of neighbouring letters, each one; the optimal string alignment
-// distance), or limit + 1 when more than limit.
-std::size_t TypingDistance(const std::string& a, const std::string& b, std::size_t limit)
-{
-    const std::size_t n = a.size(), m = b.size();
-    if ((n > m ? n - m : m - n) > limit) return limit + 1;
-    // Three rows of the table of distances between prefixes.
-    std::vector<std::size_t> before(m + 1), last(m + 1), row(m + 1);
-    for (std::size_t j = 0; j <= m; ++j) last[j] = j;
-    for (std::size_t i = 1; i <= n; ++i) {
-        row[0] = i;
-        std::size_t least = row[0];
-        for (std::size_t j = 1; j <= m; ++j) {
-            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                row[j] = std::min(row[j], before[j - 2] + 1);
-            least = std::min(least, row[j]);
-        }
-        if (least > limit) return limit + 1;
-        std::swap(before, last);
-        std::swap(last, row);
-    }
-    return std::min(last[m], limit + 1);
-}
-
 // How many typing errors a name of this length may carry and still be
 // suggested: one in a short name, more in a long one.
 std::size_t ErrorsAllowed(std::size_t length)
 {
-    return length <= 4 ? 1 : length <= 8 ? 2 : 3;
+    return length <= 4 ? 1 : length <= 10 ? 2 : 3;
 }
 
 bool MorePopulous(const Place& a, const Place& b) { return a.population > b.population; }
@@ -150,7 +147,7 @@ std::vector<Place> Suggestions(const Gazetteer& g, const Query& q)
         // A name given short of its last words ("cluj" for "cluj napoca") is one error.
         std::size_t errors = f.name.compare(0, wordsAfter.size(), wordsAfter) == 0
                                  ? 1
-                                 : TypingDistance(q.name, f.name, limit);
+                                 : TypingErrors(q.name, f.name, limit);
         if (errors <= limit) candidates.push_back({i, errors, !QualifiersMatch(f, q.qualifiers)});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
@@ -158,8 +155,10 @@ std::vector<Place> Suggestions(const Gazetteer& g, const Query& q)
         if (a.elsewhere != b.elsewhere) return !a.elsewhere;
         return MorePopulous(places[a.index], places[b.index]);
     });
+    // Names much further than the closest are noise beside it.
     std::vector<std::size_t> ranked;
-    for (const Candidate& c : candidates) ranked.push_back(c.index);
+    for (const Candidate& c : candidates)
+        if (c.errors <= candidates.front().errors + 1) ranked.push_back(c.index);
     return Distinct(g, ranked);
 }
 

@@ -47,6 +47,10 @@ struct Request {
     int jobs = 1;           // threads searching the dates
     std::vector<RunSite> sites;  // --sites: the sites in the file's order, or none for the one site of settings
     long long stamp = 0;         // ics: the run's moment (DTSTAMP), seconds after 1970-01-01 00:00 UTC
+    std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
+    // What the run assumed that was not given (a zone, a site, the place
+    // taken among several), one line each, for the front end to show.
+    std::vector<std::string> notes;
 
     // Whether the run goes through the table pipeline (any format or method
     // but the classic with a fixed zone, which stays the walk of the dialog).

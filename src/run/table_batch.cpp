@@ -104,8 +104,11 @@ int RunTableBatch(TableBatch& batch)
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
-    const auto keepGoing = [] {
+    const bool toStandardOutput = batch.format != OutputFormat::NoTable && batch.output.empty();
+    const auto keepGoing = [toStandardOutput] {
         ThrowOnTerminationSignal();
+        // A table nobody reads any more ends the run at the next date.
+        if (toStandardOutput && !std::cout) ThrowStandardOutputFailure();
         return true;
     };
 
@@ -159,9 +162,9 @@ int RunTableBatch(TableBatch& batch)
             std::vector<SiteTable> tables = SiteTables(batch, request);
             RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
         }
-        if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
+        if (toStandardOutput) {
             std::cout.flush();
-            if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+            if (!std::cout) ThrowStandardOutputFailure();
         }
         if (chart) chartFile.Commit();
         if (!batch.output.empty()) tableFile.Commit();
@@ -169,6 +172,9 @@ int RunTableBatch(TableBatch& batch)
     } catch (const RunTimeError& e) {
         Report(e.code(), e.what());
         return e.code();
+    } catch (const BrokenPipe&) {
+        // The files not yet committed are removed as their owners go.
+        return BrokenPipeStatus;
     } catch (const IoError& e) {
         Report(e.code(), e.what());
         return e.code();

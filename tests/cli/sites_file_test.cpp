@@ -41,8 +41,8 @@ TEST(SitesFile, RowsInTheFilesOrder)
         EXPECT_EQ(rows[i].place, e.place);
         EXPECT_EQ(rows[i].latitude.has_value(), e.coordinates) << e.name;
         if (e.coordinates) {
-            EXPECT_NEAR(static_cast<double>(*rows[i].latitude), static_cast<double>(e.lat), 1e-12);
-            EXPECT_NEAR(static_cast<double>(*rows[i].longitude), static_cast<double>(e.lon), 1e-12);
+            EXPECT_NEAR(*rows[i].latitude, static_cast<double>(e.lat), 1e-12);
+            EXPECT_NEAR(*rows[i].longitude, static_cast<double>(e.lon), 1e-12);
         }
         EXPECT_EQ(rows[i].elevation, e.elevation);
         EXPECT_EQ(rows[i].tz, e.tz);
@@ -56,11 +56,11 @@ TEST(SitesFile, ABadRowIsOneLineNamingFileLineAndColumn)
     struct Case {
         std::string text, message;
     } cases[] = {
-        {head + "A,44,26\nB,91,26\n", "s.csv line 3, column lat: '91' is no latitude (degrees from -90 to 90, or 44.43N, 33.9S)"},
-        {head + "A,44,-26E\n", "s.csv line 2, column lon: '-26E' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)"},
-        {head + "A,44N,26N\n", "s.csv line 2, column lon: '26N' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)"},
-        {head + "A,nan,26\n", "s.csv line 2, column lat: 'nan' is no latitude (degrees from -90 to 90, or 44.43N, 33.9S)"},
-        {head + "A,44,\n", "s.csv line 2, column lon: '' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)"},
+        {head + "A,44,26\nB,91,26\n", "s.csv line 3, column lat: expected degrees from -90 to 90, or 0 to 90 with N or S (44.43N), got '91'"},
+        {head + "A,44,-26E\n", "s.csv line 2, column lon: a sign or a hemisphere letter, not both, got '-26E'"},
+        {head + "A,44N,26N\n", "s.csv line 2, column lon: N is a latitude's letter; expected E or W, got '26N'"},
+        {head + "A,nan,26\n", "s.csv line 2, column lat: expected degrees from -90 to 90, or 0 to 90 with N or S (44.43N), got 'nan'"},
+        {head + "A,44,\n", "s.csv line 2, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got ''"},
         {head + "A,44,26\nA,45,27\n", "s.csv line 3, column name: 'A' is already the name of line 2"},
         {head + ",44,26\n", "s.csv line 2, column name: empty"},
         {head + "A,44,26,9\n", "s.csv line 2: 4 fields where the header has 3"},
@@ -93,28 +93,6 @@ TEST(SitesFile, ABadRowIsOneLineNamingFileLineAndColumn)
     }
 }
 
-TEST(SitesFile, DegreesWithAHemisphereLetterOrASign)
-{
-    struct Case {
-        const char* text;
-        char positive, negative;
-        long double limit;
-        std::optional<long double> value;
-    } cases[] = {
-        {"44.43N", 'N', 'S', 90, 44.43L}, {"33.9s", 'N', 'S', 90, -33.9L}, {"-33.9", 'N', 'S', 90, -33.9L},
-        {"+12", 'N', 'S', 90, 12},        {"90", 'N', 'S', 90, 90},        {"90.0001", 'N', 'S', 90, std::nullopt},
-        {"74.0 W", 'E', 'W', 180, -74},   {"-180", 'E', 'W', 180, -180},   {"-74W", 'E', 'W', 180, std::nullopt},
-        {"10S", 'E', 'W', 180, std::nullopt}, {"N", 'N', 'S', 90, std::nullopt}, {"0x10", 'E', 'W', 180, std::nullopt},
-        {"inf", 'E', 'W', 180, std::nullopt}, {"1e1", 'E', 'W', 180, 10},
-    };
-    for (const Case& c : cases) {
-        const auto v = ParseSiteDegrees(c.text, c.positive, c.negative, c.limit);
-        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
-        if (v) {
-            EXPECT_NEAR(static_cast<double>(*v), static_cast<double>(*c.value), 1e-15) << c.text;
-        }
-    }
-}
 
 }  // namespace
 }  // namespace pe

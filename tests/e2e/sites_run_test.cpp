@@ -169,19 +169,19 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
         std::string err;
     } cases[] = {
         {{"--sites", bad, "--format", "csv", "--output", out},
-         "planet-events: " + bad + " line 3, column lon: '200' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)\n"},
+         "planet-events: " + bad + " line 3, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got '200'\n"},
         {{"--sites", dir.Write("tz.csv", "name,lat,lon,tz\nA,44,26,Europe/Nowhere\n"), "--format", "ics"},
          "planet-events: " + (dir.path / "tz.csv").string() + " line 2, column tz: no zone 'Europe/Nowhere' in the tz database\n"},
         {{"--sites", dir.Write("place.csv", "name,place\nA,Bucharets\n")},
          "planet-events: " + (dir.path / "place.csv").string() +
-             " line 2, column place: no place 'Bucharets' in the gazetteer (did you mean Bucharest,RO?)\n"},
-        {{"--sites", bad, "--format", "classic"}, "planet-events: " + bad + " line 3, column lon: '200' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)\n"},
+             " line 2, column place: no place 'Bucharets' in the gazetteer; did you mean 'Bucharest, RO'?\n"},
+        {{"--sites", bad, "--format", "classic"}, "planet-events: " + bad + " line 3, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got '200'\n"},
         {{"--sites", dir.Write("ok.csv", "name,lat,lon\nA,44,26\n"), "--format", "classic"},
          "planet-events: --format classic: one site; with --sites use --format table, csv, json or ics\n"},
         {{"--sites", (dir.path / "ok.csv").string(), "--chart", "c.svg"},
          "planet-events: --chart: one site per chart, not with --sites\n"},
         {{"--sites", (dir.path / "ok.csv").string(), "--latitude", "10"},
-         "planet-events: --sites: not with --latitude or --longitude (each site of the file has its own)\n"},
+         "planet-events: --sites: not with --place, --lat/--lon or --latitude/--longitude (each site of the file has its own)\n"},
         {{"--sites", (dir.path / "none.csv").string()}, "planet-events: --sites: cannot read '" + (dir.path / "none.csv").string() + "'\n"},
         {{"--format", "ics", "--method", "classic", "--start", "3000-12-29", "--days", "3", "--output", out},
          "planet-events: --format ics: dates from 0001-01-04 to 3000-12-30\n"},
@@ -197,15 +197,17 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
     const BatchRun piped = RunIn(dir.path, {"--planet", "sun", "--event", "rise", "--sites", "-"}, in);
     close(in);
     EXPECT_EQ(piped.ending, ExitedWith(2));
-    EXPECT_EQ(piped.err, "planet-events: standard input line 3, column lon: '200' is no longitude (degrees from -180 to 180, or 26.1E, 74.0W)\n");
+    EXPECT_EQ(piped.err, "planet-events: standard input line 3, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got '200'\n");
 }
 
 // Names of the gazetteer bring their coordinates and zones; a tz column
-// wins over the place's zone.
+// wins over the place's zone; degrees without a zone take the nearest
+// place's, as --lat and --lon do, and standard error says so.
 TEST(SitesRun, PlacesBringTheirCoordinatesAndZones)
 {
     Dir dir;
-    const std::string sites = dir.Write("p.csv", "name,place,tz\nCluj,\"Cluj-Napoca, RO\",\nTokyo,Tokyo,UTC\n");
+    const std::string sites =
+        dir.Write("p.csv", "name,place,tz,lat,lon\nCluj,\"Cluj-Napoca, RO\",,,\nTokyo,Tokyo,UTC,,\nFjord,,,59.9N,10.7E\n");
     const BatchRun run = RunIn(dir.path, {"--planet", "sun", "--event", "rise", "--method", "accurate", "--start",
                                         "2027-06-21", "--days", "1", "--sites", sites, "--format", "table"});
     ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
@@ -213,7 +215,11 @@ TEST(SitesRun, PlacesBringTheirCoordinatesAndZones)
     std::vector<std::string> headings;
     for (const std::string& l : lines)
         if (l.find(": Site ") != std::string::npos) headings.push_back(l.substr(0, l.find(", method")));
-    ASSERT_EQ(headings.size(), 2u) << run.out;
+    ASSERT_EQ(headings.size(), 3u) << run.out;
+    EXPECT_NE(headings[2].find("zone Europe/Oslo"), std::string::npos) << headings[2];
+    EXPECT_EQ(run.err,
+              "planet-events: --sites: 1 site without tz took the zone of the nearest place (a tz column, --tz or "
+              "--zone for another)\n");
     EXPECT_EQ(headings[0].substr(0, 16), "Cluj: Site 46.76");
     EXPECT_NE(headings[0].find("zone Europe/Bucharest"), std::string::npos) << headings[0];
     EXPECT_EQ(headings[1].substr(0, 17), "Tokyo: Site 35.68");

@@ -31,6 +31,32 @@ INSTANTIATE_TEST_SUITE_P(
                       // Invalid UTF-8 is replaced, never read past.
                       Folding{"Bad\xff\xfe", "bad"}, Folding{"", ""}, Folding{" - ", ""}));
 
+struct Typing {
+    const char* a;
+    const char* b;
+    std::size_t limit, errors;
+};
+
+class CountingTypingErrors : public ::testing::TestWithParam<Typing> {};
+
+TEST_P(CountingTypingErrors, CountsEachInsertionDeletionSubstitutionAndSwapOnce)
+{
+    const Typing& c = GetParam();
+    EXPECT_EQ(TypingErrors(c.a, c.b, c.limit), c.errors) << c.a << " " << c.b;
+    EXPECT_EQ(TypingErrors(c.b, c.a, c.limit), c.errors) << c.b << " " << c.a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CountingTypingErrors,
+    ::testing::Values(Typing{"bucharest", "bucharest", 3, 0}, Typing{"bucharset", "bucharest", 3, 1},
+                      Typing{"nwe york", "new york", 3, 1}, Typing{"pars", "paris", 3, 1},
+                      Typing{"kitten", "sitting", 3, 3}, Typing{"", "abc", 3, 3},
+                      // A swap is one error only between neighbours never edited again.
+                      Typing{"ca", "abc", 5, 3},
+                      // Beyond the limit: the limit plus one, also when the lengths alone show it.
+                      Typing{"kitten", "sitting", 2, 3}, Typing{"a", "abcdef", 2, 3},
+                      Typing{"abcdef", "ghijkl", 1, 2}));
+
 // A few places, enough for every rule of matching.
 Gazetteer Fixture()
 {
