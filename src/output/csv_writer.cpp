@@ -15,8 +15,8 @@ public:
     {
         // A run over several sites: one header, and the site's name first on every row.
         site_.clear();
-        if (!h.siteName.empty()) site_ = Quoted(h.siteName) + ",";
-        if (h.firstSite) out_ << (h.siteName.empty() ? "" : "site,") << "date,body,event,local_time,utc_offset,ut,state\n";
+        if (!h.listedSite.empty()) site_ = Quoted(h.listedSite) + ",";
+        if (h.firstSite) out_ << (h.listedSite.empty() ? "" : "site,") << "date,body,event,local_time,utc_offset,ut,state\n";
     }
     void Row(const EventRow& row) override
     {

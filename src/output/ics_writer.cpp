@@ -205,12 +205,12 @@ public:
         const std::string lat = Degrees(h.latitude) + (h.latitude < 0 ? "S" : "N");
         const std::string lonText = Degrees(lon) + (lon < 0 ? "W" : "E");
         siteKey_ = lat + lonText;
-        if (!h.siteName.empty()) {
+        if (!h.listedSite.empty()) {
             char tag[16];
-            std::snprintf(tag, sizeof tag, "-%08x", static_cast<unsigned>(NameTag(h.siteName)));
+            std::snprintf(tag, sizeof tag, "-%08x", static_cast<unsigned>(NameTag(h.listedSite)));
             siteKey_ += tag;
         }
-        site_ = (h.siteName.empty() ? std::string() : h.siteName + ", ") + Degrees(h.latitude) + "° " +
+        site_ = (h.listedSite.empty() ? std::string() : h.listedSite + ", ") + Degrees(h.latitude) + "° " +
                 (h.latitude < 0 ? "S" : "N") + ", " + Degrees(lon) + "° " + (lon < 0 ? "W" : "E");
         zone_ = h.zoneName;
         method_ = h.methodName;

@@ -40,7 +40,7 @@ void NullMember(std::string& line, const char* key) { line.append(",\"").append(
 class JsonWriter : public RowWriter {
 public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
-    void Begin(const TableHeading& h) override { site_ = Escaped(h.siteName); }
+    void Begin(const TableHeading& h) override { site_ = Escaped(h.listedSite); }
     void Row(const EventRow& row) override
     {
         const RowFields f = FieldsOf(row);

@@ -29,11 +29,11 @@ struct TableHeading {
     std::string methodName;       // "classic", ...
     CivilDate firstDate;          // the first local date
     long days = 0;                // the number of local dates
-    // A run over several sites hands each site's heading in turn: the
-    // site's name ("" in a run of one site, whose outputs name no site), and
-    // whether it is the first and the last, so that a file's header and
-    // trailer are written once.
-    std::string siteName;
+    // A run over the sites of a list (--sites) hands each site's heading in
+    // turn: the site's name in the list ("" in a run of one site, whose
+    // outputs name no site), and whether it is the first and the last, so
+    // that a file's header and trailer are written once.
+    std::string listedSite;
     bool firstSite = true;
     bool lastSite = true;
 };

@@ -63,7 +63,7 @@ public:
                       h.longitude < 0 ? " W" : " E");
         // A run over several sites: a blank line between sites, and the name before each heading.
         if (!h.firstSite) out_ << '\n';
-        if (!h.siteName.empty()) out_ << h.siteName << ": ";
+        if (!h.listedSite.empty()) out_ << h.listedSite << ": ";
         out_ << "Site " << site << ", zone " << h.zoneName << ", method " << h.methodName << ", from "
              << DateText(h.firstDate) << ", " << h.days << (h.days == 1 ? " date\n" : " dates\n");
         if (h.methodName == "accurate")

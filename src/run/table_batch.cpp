@@ -81,7 +81,7 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
         SiteTable t{request, {}};
         t.request.heading.latitude = site.latitude;
         t.request.heading.longitude = site.longitude;
-        t.request.heading.siteName = s.name;
+        t.request.heading.listedSite = s.name;
         const LocalZone* zone = s.zone ? s.zone.get() : batch.zone.get();
         t.request.zone = zone;
         t.request.heading.zoneName = zone->Name();

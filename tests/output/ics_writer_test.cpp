@@ -48,7 +48,7 @@ std::string Write(const std::vector<Site>& sites)
         h.longitude = sites[i].longitudeHours;
         h.zoneName = "Europe/Bucharest";
         h.methodName = "accurate";
-        h.siteName = sites[i].name;
+        h.listedSite = sites[i].name;
         h.firstSite = i == 0;
         h.lastSite = i + 1 == sites.size();
         writer->Begin(h);
