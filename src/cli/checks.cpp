@@ -66,7 +66,7 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
                             "has its own)",
                             false};
         try {
-            ResolvedSites resolved = ResolveSites(p.siteRows, p.sitesFile, gazetteer, p.zoneGiven || p.tzGiven);
+            ResolvedSites resolved = ResolveSites(p.siteRows, p.sitesFile, gazetteer, p.zoneGiven || p.tzGiven, r.jobs);
             r.sites = std::move(resolved.sites);
             if (resolved.zonesOfNearest > 0)
                 r.notes.push_back("--sites: " + std::to_string(resolved.zonesOfNearest) +

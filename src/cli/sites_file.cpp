@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "cli/bad_option.hpp"
 #include "dating/local_zone.hpp"
+#include "run/date_blocks.hpp"
 
 namespace pe {
 
@@ -228,7 +230,7 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
 }
 
 ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const GazetteerSource& places,
-                           bool runZone)
+                           bool runZone, int jobs)
 {
     std::map<std::string, std::shared_ptr<const LocalZone>> zones;
     const auto zoneOf = [&zones](const std::string& name) -> std::shared_ptr<const LocalZone> {
@@ -236,9 +238,26 @@ ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view fi
         if (found == zones.end()) found = zones.emplace(name, std::shared_ptr<const LocalZone>(LoadTzZone(name))).first;
         return found->second;
     };
+    // The lookups first, each row's on its own, on `jobs` threads: a
+    // nearest place is a pass over the whole gazetteer, a second or more
+    // for 10,000 rows on one thread.
+    const auto needsNearest = [runZone](const SiteRow& row) { return row.place.empty() && row.tz.empty() && !runZone; };
+    std::vector<PlaceLookup> lookups(rows.size());
+    std::vector<std::optional<NearPlace>> nearest(rows.size());
+    const bool anyPlace = std::any_of(rows.begin(), rows.end(),
+                                      [&](const SiteRow& row) { return !row.place.empty() || needsNearest(row); });
+    if (anyPlace) {
+        const Gazetteer& gazetteer = places();  // loaded here, before the threads
+        ParallelSearch(jobs - 1, rows.size(), [&](std::size_t i) {
+            if (!rows[i].place.empty()) lookups[i] = LookUpPlace(gazetteer, rows[i].place);
+            else if (needsNearest(rows[i])) nearest[i] = NearestPlace(gazetteer, *rows[i].latitude, *rows[i].longitude);
+        }).Help();
+    }
+
     ResolvedSites resolved;
     resolved.sites.reserve(rows.size());
-    for (const SiteRow& row : rows) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const SiteRow& row = rows[index];
         const auto fail = [&](const char* column, const std::string& what) {
             throw SitesFileError{SitesFileMessage(file, row.line, column, what)};
         };
@@ -247,7 +266,7 @@ ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view fi
         std::string zoneName;  // the zone the site brings, if any
         const char* zoneColumn = "place";
         if (!row.place.empty()) {
-            const PlaceLookup found = LookUpPlace(places(), row.place);
+            const PlaceLookup& found = lookups[index];
             if (!found.place) {
                 std::string what = "no place '" + row.place + "' in the gazetteer";
                 for (std::size_t i = 0; i < found.suggestions.size(); ++i) {
@@ -262,9 +281,9 @@ ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view fi
         } else {
             site.latitude = *row.latitude;
             site.longitude = static_cast<long double>(*row.longitude) / 15.0L;
-            if (row.tz.empty() && !runZone) {
+            if (needsNearest(row)) {
                 // As --lat and --lon: the zone of the nearest place.
-                const auto near = NearestPlace(places(), *row.latitude, *row.longitude);
+                const auto& near = nearest[index];
                 if (!near) fail("tz", "no place in the gazetteer to take a zone from; give one");
                 zoneName = near->place.zone;
                 zoneColumn = "tz";

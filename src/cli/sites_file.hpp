@@ -77,6 +77,7 @@ struct ResolvedSites {
 //   file      the file's name, for the messages
 //   places    the gazetteer, asked for only when a row needs it
 //   runZone   whether the run has a zone of its own (--tz or --zone)
+//   jobs      threads for the lookups, 1 or more
 // Returned:
 //   the sites of the run, in the rows' order: a place's coordinates and
 //   zone, or the row's lat and lon; a row's tz over the place's zone; for
@@ -89,7 +90,9 @@ struct ResolvedSites {
 //     database does not have, or an elevation other than 0, which the run
 //     does not use yet.
 //  2. A zone named by several rows is loaded once and shared.
+//  3. The lookups of the rows are pure and run on the threads at once; the
+//     first bad row in the file's order is the one reported.
 ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const GazetteerSource& places,
-                           bool runZone);
+                           bool runZone, int jobs = 1);
 
 }  // namespace pe
