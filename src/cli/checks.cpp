@@ -123,6 +123,10 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     } else if (p.dirGiven || r.quiet) {
         throw BadOption{std::string(p.dirGiven ? "--dir" : "--quiet") + ": for --format classic only", false};
     }
+    if (p.widthGiven && r.format != OutputFormat::Table)
+        throw BadOption{"--width: for --format table (the almanac's grid has its own width)", false};
+    if (p.layoutGiven && r.format != OutputFormat::Csv && r.format != OutputFormat::Json)
+        throw BadOption{"--layout: for --format csv or json", false};
     if (!p.startGiven) {
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
@@ -136,10 +140,10 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
             throw BadOption{"--chart: at most " + std::to_string(MaxChartDays) + " dates (a century) on one page",
                             false};
     }
-    if (!r.chart.empty() && !p.daysGiven) {
-        // A chart of the year: a start the user typed is kept, "today" is
-        // taken as its year (a chart from today would cut off the months
-        // already past, which an observer planning the year wants to see).
+    if ((!r.chart.empty() || r.format == OutputFormat::Almanac) && !p.daysGiven) {
+        // A chart or an almanac of the year: a start the user typed is kept,
+        // "today" is taken as its year (a year from today would cut off the
+        // months already past, which an observer planning the year wants to see).
         if (!p.startGiven) r.start = CivilDate{1, 1, r.start.year};
         const CivilDate yearEnd{31, 12, r.start.year};
         r.days = static_cast<long>(DayNumberOfDate(yearEnd) - DayNumberOfDate(r.start) + 1);

@@ -51,6 +51,11 @@ std::string PlaceText(const char* option, const std::string& value)
     return value;
 }
 
+// The table's width: a date, its offset and one column need 27 characters;
+// below 40 the headings would be cut to nothing.
+constexpr long MinWidth = 40;
+constexpr long MaxWidth = 1000;
+
 // One row per option; a new option is a new row here, a field of the
 // request, and its line in the help text.
 const std::vector<OptionRow> Rows = {
@@ -108,6 +113,16 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.format = ParseFormat(v);
          o.formatGiven = true;
+     }},
+    {"width", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.width = static_cast<int>(ParseWhole("--width", v, MinWidth, MaxWidth, "expected characters, 40 to 1000"));
+         o.widthGiven = true;
+     }},
+    {"layout", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.layout = ParseLayout(v);
+         o.layoutGiven = true;
      }},
     {"output", true,
      [](ParsedOptions& o, const std::string& v) {

@@ -29,6 +29,8 @@ struct ParsedOptions {
     std::string sitesFile;          // its name ("-" standard input)
     std::vector<SiteRow> siteRows;  // its rows, resolved by the checks once the zone options are known
     bool methodGiven = false;
+    bool widthGiven = false;
+    bool layoutGiven = false;
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
     // The site: the classic options, the degrees, or a place by name.
     bool latitudeGiven = false;

@@ -169,8 +169,17 @@ OutputFormat ParseFormat(const std::string& value)
     if (v == "table") return OutputFormat::Table;
     if (v == "csv") return OutputFormat::Csv;
     if (v == "json") return OutputFormat::Json;
+    if (v == "almanac") return OutputFormat::Almanac;
     if (v == "ics") return OutputFormat::Ics;
-    throw BadOption{"--format: expected classic, table, csv, json or ics, got '" + value + "'"};
+    throw BadOption{"--format: expected classic, table, csv, json, almanac or ics, got '" + value + "'"};
+}
+
+Layout ParseLayout(const std::string& value)
+{
+    const std::string v = Lower(value);
+    if (v == "long") return Layout::Long;
+    if (v == "wide") return Layout::Wide;
+    throw BadOption{"--layout: expected long or wide, got '" + value + "'"};
 }
 
 MethodKind ParseMethod(const std::string& value)

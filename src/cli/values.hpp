@@ -35,6 +35,7 @@ CivilDate ParseStart(const std::string& value);
 CivilDate ParseDate(std::string_view option, const std::string& value);
 OutputFormat ParseFormat(const std::string& value);
 MethodKind ParseMethod(const std::string& value);
+Layout ParseLayout(const std::string& value);
 
 // The processors, at most MaxJobs.
 int DefaultJobs();

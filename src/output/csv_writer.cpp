@@ -15,7 +15,7 @@ public:
     {
         // A run over several sites: one header, and the site's name first on every row.
         site_.clear();
-        if (!h.listedSite.empty()) site_ = Quoted(h.listedSite) + ",";
+        if (!h.listedSite.empty()) site_ = CsvField(h.listedSite) + ",";
         if (h.firstSite) out_ << (h.listedSite.empty() ? "" : "site,") << "date,body,event,local_time,utc_offset,ut,state\n";
     }
     void Row(const EventRow& row) override
@@ -31,18 +31,6 @@ public:
     }
 
 private:
-    // A field in double quotes, its quotes doubled, when it holds a comma, a
-    // quote, a line end or spaces at its ends (RFC 4180).
-    static std::string Quoted(const std::string& field)
-    {
-        const bool plain = field.find_first_of(",\"\r\n") == std::string::npos && field.front() != ' ' &&
-                           field.back() != ' ';
-        if (plain) return field;
-        std::string q = "\"";
-        for (const char c : field) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return q + "\"";
-    }
-
     std::ostream& out_;
     std::string line_;
     std::string site_;  // the site's field and its comma, or ""

@@ -210,7 +210,9 @@ public:
             std::snprintf(tag, sizeof tag, "-%08x", static_cast<unsigned>(NameTag(h.listedSite)));
             siteKey_ += tag;
         }
-        site_ = (h.listedSite.empty() ? std::string() : h.listedSite + ", ") + Degrees(h.latitude) + "° " +
+        // The site's name: its name in a list of sites, or the place of a run of one.
+        const std::string& name = h.listedSite.empty() ? h.siteName : h.listedSite;
+        site_ = (name.empty() ? std::string() : name + ", ") + Degrees(h.latitude) + "° " +
                 (h.latitude < 0 ? "S" : "N") + ", " + Degrees(lon) + "° " + (lon < 0 ? "W" : "E");
         zone_ = h.zoneName;
         method_ = h.methodName;

@@ -1,5 +1,4 @@
 // JSON Lines: one object per CSV row, with the CSV's keys and values as strings.
-#include <cstdio>
 #include <string>
 
 #include "common/event_names.hpp"
@@ -8,26 +7,6 @@
 namespace pe {
 
 namespace {
-
-// A JSON string's contents: quotes, backslashes and control characters escaped.
-std::string Escaped(std::string_view text)
-{
-    std::string e;
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            e += '\\';
-            e += c;
-        } else if (u < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", u);
-            e += code;
-        } else {
-            e += c;
-        }
-    }
-    return e;
-}
 
 // The values are dates, names and digits (a site's name escaped beforehand).
 void Member(std::string& line, const char* key, std::string_view value)
@@ -40,7 +19,7 @@ void NullMember(std::string& line, const char* key) { line.append(",\"").append(
 class JsonWriter : public RowWriter {
 public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
-    void Begin(const TableHeading& h) override { site_ = Escaped(h.listedSite); }
+    void Begin(const TableHeading& h) override { site_ = JsonText(h.listedSite); }
     void Row(const EventRow& row) override
     {
         const RowFields f = FieldsOf(row);

@@ -39,6 +39,35 @@ std::string ClockText(long long secondsOfDay)
 
 }  // namespace
 
+std::string CsvField(const std::string& text)
+{
+    const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
+                       (text.empty() || (text.front() != ' ' && text.back() != ' '));
+    if (plain) return text;
+    std::string q = "\"";
+    for (const char c : text) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+std::string JsonText(std::string_view text)
+{
+    std::string e;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            e += '\\';
+            e += c;
+        } else if (u < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", u);
+            e += code;
+        } else {
+            e += c;
+        }
+    }
+    return e;
+}
+
 std::string DateText(const CivilDate& date)
 {
     std::string text;
@@ -62,6 +91,34 @@ std::string OffsetText(int offsetSeconds)
     else
         std::snprintf(text, sizeof text, "%c%02d:%02d", sign, a / 3600, a / 60 % 60);
     return text;
+}
+
+std::string MinuteText(long double localHours)
+{
+    Int16 h = 0, m = 0;
+    SplitHours(Real48(localHours), h, m);
+    int hours = h, minutes = m;
+    if (minutes == 60) {
+        ++hours;
+        minutes = 0;
+    }
+    std::string text;
+    text.reserve(5);
+    AppendDigits(text, hours, 2);
+    text += ':';
+    AppendDigits(text, minutes, 2);
+    return text;
+}
+
+std::string_view StateMark(DayState state)
+{
+    switch (state) {
+    case DayState::Up: return "****";
+    case DayState::Down: return "----";
+    case DayState::None: return "....";
+    case DayState::Event: break;
+    }
+    return {};
 }
 
 RowFields FieldsOf(const EventRow& row)

@@ -16,7 +16,12 @@
 namespace pe {
 
 // NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, Ics, NoTable };
+enum class OutputFormat { Classic, Table, Csv, Json, Almanac, Ics, NoTable };
+
+// The layout of CSV and JSON: a row per event (Long) or per date (Wide).
+enum class Layout { Long, Wide };
+
+inline constexpr int DefaultWidth = 100;  // the table's lines, in characters
 
 inline constexpr long DefaultDays = 365;
 
@@ -47,6 +52,8 @@ struct Request {
     int jobs = 1;           // threads searching the dates
     std::vector<RunSite> sites;  // --sites: the sites in the file's order, or none for the one site of settings
     long long stamp = 0;         // ics: the run's moment (DTSTAMP), seconds after 1970-01-01 00:00 UTC
+    int width = DefaultWidth;      // table: the widest line
+    Layout layout = Layout::Long;  // csv, json
     std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
     // What the run assumed that was not given (a zone, a site, the place
     // taken among several), one line each, for the front end to show.

@@ -21,11 +21,13 @@ namespace {
 
 std::unique_ptr<RowWriter> TextWriter(const TableBatch& batch, std::ostream& out)
 {
+    const bool wide = batch.layout == Layout::Wide;
     switch (batch.format) {
-    case OutputFormat::Csv: return MakeCsvWriter(out);
-    case OutputFormat::Json: return MakeJsonWriter(out);
+    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
+    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
+    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
     case OutputFormat::Ics: return MakeIcsWriter(out, batch.stamp);
-    default: return MakeTableWriter(out);
+    default: return MakeTableWriter(out, batch.width);
     }
 }
 

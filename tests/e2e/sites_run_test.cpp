@@ -37,7 +37,7 @@ struct Town {
 // Longitudes whose hours are exact, so the two spellings are the same site.
 const Town Towns[] = {
     {"Bucureşti", "Bucureşti", "44.5N", "26.25E", "44.5", "1.75", "Europe/Bucharest"},
-    {"\"New York, NY\"", "\"New York, NY\"", "40.75", "74.25W", "40.75", "-4.95", "America/New_York"},
+    {"\"NY, US\"", "\"NY, US\"", "40.75", "74.25W", "40.75", "-4.95", "America/New_York"},
     {"Hobart", "Hobart", "42.875S", "147.375", "-42.875", "9.825", "Australia/Hobart"},
 };
 
@@ -92,33 +92,64 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// A single-site table's heading words after its first ("Site"), to stand
+// after a listed site's name: the words are wrapped again at 100 columns,
+// as the table wraps them.
+std::string Heading(const std::string& table, std::size_t end)
+{
+    std::string words = table.substr(table.find(' '), end - table.find(' '));
+    for (char& c : words)
+        if (c == '\n') c = ' ';
+    return words;
+}
+
 // The sites run of every text format is the single-site runs, in the file's
 // order: CSV and JSON with the site first on each row and one header, the
-// table with a heading per site. Three zones, two of them changing their
-// clocks in the span (New York's already changed: none).
+// table and the almanac with a heading per site, the wide layouts too.
+// Three zones, two of them changing their clocks in the span (New York's
+// already changed: none).
 TEST(SitesRun, IsTheSingleSiteRunsOneAfterAnother)
 {
     Dir dir;
     const std::string sites = dir.Write("towns.csv", TownsFile());
-    for (const char* format : {"csv", "json", "table"}) {
-        const BatchRun all = RunIn(dir.path, With(Span, {"--sites", sites, "--format", format}));
+    struct Format {
+        const char* format;
+        const char* layout;
+    } formats[] = {{"csv", nullptr}, {"json", nullptr}, {"csv", "wide"}, {"json", "wide"}, {"table", nullptr},
+                   {"almanac", nullptr}};
+    for (const Format& f : formats) {
+        const std::string format = f.format;
+        auto args = With(Span, {"--format", f.format});
+        if (f.layout) args = With(args, {"--layout", f.layout});
+        const BatchRun all = RunIn(dir.path, With(args, {"--sites", sites}));
         ASSERT_EQ(all.ending, ExitedWith(0)) << all.err;
         EXPECT_EQ(all.err, "");
         std::string expected;
         for (std::size_t i = 0; i < std::size(Towns); ++i) {
             const Town& t = Towns[i];
-            const BatchRun one = RunIn(dir.path, With(Span, {"--latitude", t.latitude, "--longitude", t.longitudeHours,
-                                                           "--tz", t.tz, "--format", format}));
+            const BatchRun one =
+                RunIn(dir.path, With(args, {"--latitude", t.latitude, "--longitude", t.longitudeHours, "--tz", t.tz}));
             ASSERT_EQ(one.ending, ExitedWith(0)) << one.err;
             const std::string name = t.plainName;
             const std::string bare = name.front() == '"' ? name.substr(1, name.size() - 2) : name;
-            if (std::string(format) == "table") {
-                expected += (i == 0 ? "" : "\n") + bare + ": " + one.out;
+            if (format == "table") {
+                // The heading names the site (its lines wrap with the name's length); the rest is the same.
+                const std::size_t rest = one.out.find("\nLocal clock time");
+                ASSERT_NE(rest, std::string::npos) << one.out;
+                expected += (i == 0 ? "" : "\n") + bare + "," + Heading(one.out, rest) + one.out.substr(rest);
+                continue;
+            }
+            if (format == "almanac") {
+                // Every page names the site where a single run says "Site"; a form feed between pages.
+                std::string pages = one.out;
+                for (std::size_t at = 0; (at = pages.find("\nSite ", at)) != std::string::npos;)
+                    pages.replace(at, 6, "\n" + bare + ", ");
+                expected += (i == 0 ? "" : "\f") + pages;
                 continue;
             }
             const std::vector<std::string> lines = Lines(one.out);
             for (std::size_t k = 0; k < lines.size(); ++k) {
-                if (std::string(format) == "csv") {
+                if (format == "csv") {
                     if (k == 0) {
                         if (i == 0) expected += "site," + lines[0] + "\n";
                         continue;
@@ -129,7 +160,7 @@ TEST(SitesRun, IsTheSingleSiteRunsOneAfterAnother)
                 }
             }
         }
-        EXPECT_EQ(all.out, expected) << format;
+        EXPECT_EQ(all.out, expected) << f.format << " " << (f.layout ? f.layout : "");
     }
 }
 
@@ -214,15 +245,15 @@ TEST(SitesRun, PlacesBringTheirCoordinatesAndZones)
     const std::vector<std::string> lines = Lines(run.out);
     std::vector<std::string> headings;
     for (const std::string& l : lines)
-        if (l.find(": Site ") != std::string::npos) headings.push_back(l.substr(0, l.find(", method")));
+        if (l.find(", zone ") != std::string::npos) headings.push_back(l.substr(0, l.find(", method")));
     ASSERT_EQ(headings.size(), 3u) << run.out;
     EXPECT_NE(headings[2].find("zone Europe/Oslo"), std::string::npos) << headings[2];
     EXPECT_EQ(run.err,
               "planet-events: --sites: 1 site without tz took the zone of the nearest place (a tz column, --tz or "
               "--zone for another)\n");
-    EXPECT_EQ(headings[0].substr(0, 16), "Cluj: Site 46.76");
+    EXPECT_EQ(headings[0].substr(0, 11), "Cluj, 46.76");
     EXPECT_NE(headings[0].find("zone Europe/Bucharest"), std::string::npos) << headings[0];
-    EXPECT_EQ(headings[1].substr(0, 17), "Tokyo: Site 35.68");
+    EXPECT_EQ(headings[1].substr(0, 12), "Tokyo, 35.68");
     EXPECT_NE(headings[1].find("zone UTC"), std::string::npos) << headings[1];
 }
 
