@@ -7,6 +7,7 @@ namespace {
 constexpr const char* Usage =
     "usage: planet-events                      (the interactive program)\n"
     "       planet-events --planet P --event E [options]\n"
+    "       planet-events serve [--bind ADDR] [--port N]  (the web page; serve --help)\n"
     "\n"
     "  --planet P       1-7 or a name: mercur|mercury, venus, marte|mars, jupiter,\n"
     "                   saturn, uranus, neptun|neptune; soare|sun; a comma-separated\n"

@@ -181,13 +181,19 @@ const OptionRow* FindOption(std::string_view name)
     return nullptr;
 }
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args)
+ParsedOptions DefaultOptions()
 {
     ParsedOptions o;
     o.request.settings.site.latitude = 44.4139L;
     o.request.settings.site.longitude = 1.7397541L;
     o.request.settings.site.timeZone = 2;
     o.request.jobs = DefaultJobs();
+    return o;
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args)
+{
+    ParsedOptions o = DefaultOptions();
 
     // Names are taken whole: an abbreviation would make --lat the classic
     // --latitude today and an error once another option begins the same.

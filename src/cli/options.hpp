@@ -55,6 +55,10 @@ const std::vector<OptionRow>& OptionTable();
 // The option of that long name (without the dashes), or null.
 const OptionRow* FindOption(std::string_view name);
 
+// The options before any is applied: the classic defaults (Bucharest, zone
+// 2), the processors as jobs. Every front end starts from these.
+ParsedOptions DefaultOptions();
+
 // ParseOptions
 //
 // Given:

@@ -109,6 +109,9 @@ std::unique_ptr<RowWriter> MakeAlmanacWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeWideCsvWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeWideJsonWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeClassicRowWriter(ResultLineSink& out);
+// The rows as an HTML table (a line per date, a column per body and
+// phenomenon, the CSV's local times), for a web page.
+std::unique_ptr<RowWriter> MakeHtmlTableWriter(std::ostream& out);
 
 // MakeIcsWriter
 //

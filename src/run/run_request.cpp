@@ -11,35 +11,6 @@ namespace pe {
 
 namespace {
 
-// A run through the table pipeline: the columns of the bodies and phenomena
-// asked for (dawn and dusk for the Sun only), in the site's zone.
-int RunPipeline(const Request& r)
-{
-    TableBatch batch;
-    batch.format = r.format;
-    for (Body body : r.bodies)
-        for (Phenomenon event : r.events)
-            if (body == Body::Sun || (event != Phenomenon::Dawn && event != Phenomenon::Dusk))
-                batch.heading.columns.push_back(Column{body, event});
-    batch.heading.latitude = r.settings.site.latitude;
-    batch.heading.longitude = r.settings.site.longitude;
-    batch.heading.siteName = r.siteName;
-    batch.heading.firstDate = r.start;
-    batch.heading.days = r.days;
-    batch.method = r.method;
-    batch.zone = r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
-    batch.output = r.output;
-    batch.chart = r.chart;
-    batch.directory = r.directory;
-    batch.quiet = r.quiet;
-    batch.jobs = r.jobs;
-    batch.sites = r.sites;
-    batch.stamp = r.stamp;
-    batch.width = r.width;
-    batch.layout = r.layout;
-    return RunTableBatch(batch);
-}
-
 // The walk of the dialog with the request's settings: exactly `days` lines.
 int RunClassicWalk(const Request& r)
 {
@@ -67,9 +38,38 @@ int RunClassicWalk(const Request& r)
 
 }  // namespace
 
+TableBatch TableBatchOf(const Request& r)
+{
+    TableBatch batch;
+    batch.format = r.format;
+    for (Body body : r.bodies)
+        for (Phenomenon event : r.events)
+            if (body == Body::Sun || (event != Phenomenon::Dawn && event != Phenomenon::Dusk))
+                batch.heading.columns.push_back(Column{body, event});
+    batch.heading.latitude = r.settings.site.latitude;
+    batch.heading.longitude = r.settings.site.longitude;
+    batch.heading.siteName = r.siteName;
+    batch.heading.firstDate = r.start;
+    batch.heading.days = r.days;
+    batch.method = r.method;
+    batch.zone = r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
+    batch.output = r.output;
+    batch.chart = r.chart;
+    batch.directory = r.directory;
+    batch.quiet = r.quiet;
+    batch.jobs = r.jobs;
+    batch.sites = r.sites;
+    batch.stamp = r.stamp;
+    batch.width = r.width;
+    batch.layout = r.layout;
+    return batch;
+}
+
 int RunRequest(const Request& request)
 {
-    return request.Pipeline() ? RunPipeline(request) : RunClassicWalk(request);
+    if (!request.Pipeline()) return RunClassicWalk(request);
+    TableBatch batch = TableBatchOf(request);
+    return RunTableBatch(batch);
 }
 
 }  // namespace pe

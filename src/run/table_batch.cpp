@@ -19,17 +19,6 @@ namespace pe {
 
 namespace {
 
-std::unique_ptr<RowWriter> TextWriter(const TableBatch& batch, std::ostream& out)
-{
-    const bool wide = batch.layout == Layout::Wide;
-    switch (batch.format) {
-    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
-    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
-    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
-    case OutputFormat::Ics: return MakeIcsWriter(out, batch.stamp);
-    default: return MakeTableWriter(out, batch.width);
-    }
-}
 
 void Report(int code, const char* text)
 {
@@ -96,6 +85,55 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
 
 }  // namespace
 
+std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out)
+{
+    const bool wide = batch.layout == Layout::Wide;
+    switch (batch.format) {
+    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
+    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
+    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
+    case OutputFormat::Ics: return MakeIcsWriter(out, batch.stamp);
+    default: return MakeTableWriter(out, batch.width);
+    }
+}
+
+void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
+                   const std::function<bool()>& keepGoing)
+{
+    ObserverSite site;
+    site.latitude = batch.heading.latitude;
+    site.longitude = batch.heading.longitude;
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site); };
+    batch.heading.methodName = std::string(makeMethod()->Name());
+    batch.heading.zoneName = batch.zone->Name();
+    TableRequest request{batch.heading, batch.zone.get()};
+    std::unique_ptr<RowWriter> chart, shown;
+    std::vector<RowWriter*> writers;
+    if (chartOut != nullptr) {
+        chart = MakeChartWriter(batch.heading.columns, *chartOut, SunRowsBeside(request, batch.method, site));
+        for (Phenomenon event : SunShading) {
+            const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
+                                           [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
+            if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
+        }
+    }
+    if (table != nullptr) {
+        writers.push_back(table);
+        if (request.heading.columns.size() != batch.heading.columns.size()) {
+            shown = MakeColumnsWriter(*table, batch.heading.columns);
+            writers.back() = shown.get();
+        }
+    }
+    if (chart) writers.push_back(chart.get());
+    const auto writer = MakeFanOutWriter(writers);
+    if (batch.sites.empty()) {
+        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+    } else {
+        std::vector<SiteTable> tables = SiteTables(batch, request);
+        RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
+    }
+}
+
 int RunTableBatch(TableBatch& batch)
 {
     ObserverSite site;
@@ -133,42 +171,20 @@ int RunTableBatch(TableBatch& batch)
     }
 
     try {
-        // The chart's file first, so that a name that cannot be written ends
-        // the run before the search.
+        // The files first, so that a name that cannot be written ends the
+        // run before the search.
         AtomicOutputFile chartFile, tableFile;
-        std::unique_ptr<RowWriter> chart, table, shown;
-        std::vector<RowWriter*> writers;
-        if (!batch.chart.empty()) {
-            chartFile.Open(batch.chart);
-            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, batch.method, site));
-            for (Phenomenon event : SunShading) {
-                const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
-                                               [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
-                if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
-            }
-        }
-        if (batch.format != OutputFormat::NoTable) {
-            if (!batch.output.empty()) tableFile.Open(batch.output);
-            table = TextWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
-            writers.push_back(table.get());
-            if (request.heading.columns.size() != batch.heading.columns.size()) {
-                shown = MakeColumnsWriter(*table, batch.heading.columns);
-                writers.back() = shown.get();
-            }
-        }
-        if (chart) writers.push_back(chart.get());
-        const auto writer = MakeFanOutWriter(writers);
-        if (batch.sites.empty()) {
-            RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
-        } else {
-            std::vector<SiteTable> tables = SiteTables(batch, request);
-            RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
-        }
+        if (!batch.chart.empty()) chartFile.Open(batch.chart);
+        if (batch.format != OutputFormat::NoTable && !batch.output.empty()) tableFile.Open(batch.output);
+        const auto table = batch.format == OutputFormat::NoTable
+                               ? nullptr
+                               : MakeFormatWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
+        WriteTableRun(batch, table.get(), batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing);
         if (toStandardOutput) {
             std::cout.flush();
             if (!std::cout) ThrowStandardOutputFailure();
         }
-        if (chart) chartFile.Commit();
+        if (!batch.chart.empty()) chartFile.Commit();
         if (!batch.output.empty()) tableFile.Commit();
         return 0;
     } catch (const RunTimeError& e) {

@@ -2,7 +2,9 @@
 // the writer of the chosen format.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,5 +59,39 @@ struct TableBatch {
 //     searched on the threads together (RunSitesOnThreads); the output is
 //     the single-site runs' one after another, with the site named.
 int RunTableBatch(TableBatch& batch);
+
+// TableBatchOf
+//
+// The table-pipeline run of a checked request: the columns of the bodies and
+// phenomena asked for (dawn and dusk for the Sun only), in the site's zone.
+TableBatch TableBatchOf(const Request& request);
+
+// MakeFormatWriter
+//
+// The writer of the batch's format (table, almanac, csv, json, ics) and layout,
+// to out.
+std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out);
+
+// WriteTableRun
+//
+// The search and the writers of a table-pipeline run, to streams: what
+// RunTableBatch writes, for a front end that keeps the text itself.
+//
+// Given:
+//   batch       the run; its format, output, chart, directory and quiet are
+//               not looked at
+//   table       the writer of the table (of the heading's columns), or null
+//               for none
+//   chart       the stream of the chart's SVG, or null for none
+//   keepGoing   asked before every local date is written; it may throw to
+//               end the run
+// Returned:
+//   batch       the heading's method and zone names filled in
+//
+// Notes:
+//  1. Errors of the method (RunTimeError) and what keepGoing throws are
+//     passed on; what was written to the streams by then is partial.
+void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chart,
+                   const std::function<bool()>& keepGoing = {});
 
 }  // namespace pe
