@@ -58,6 +58,9 @@ constexpr long MaxWidth = 1000;
 
 // One row per option; a new option is a new row here, a field of the
 // request, and its line in the help text.
+// The one option whose value is optional.
+constexpr std::string_view TonightOption = "tonight";
+
 const std::vector<OptionRow> Rows = {
     {"planet", true, [](ParsedOptions& o, const std::string& v) { o.request.bodies = ParseBodies(v); }},
     {"event", true,
@@ -146,6 +149,38 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.jobs = static_cast<int>(ParseWhole("--jobs", v, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
      }},
+    {"horizon", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.horizonDegrees = ParseDegreesOption("--horizon", v, -10, 80, "degrees from -10 to 80");
+         o.skyGiven = true;
+     }},
+    {"elevation", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.elevationMetres = ParseDegreesOption("--elevation", v, 0, 9000, "metres from 0 to 9000");
+         o.skyGiven = true;
+     }},
+    {"pressure", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.pressureHpa = ParseDegreesOption("--pressure", v, 300, 1100, "hPa from 300 to 1100");
+         o.skyGiven = true;
+     }},
+    {"temperature", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.temperatureCelsius =
+             ParseDegreesOption("--temperature", v, -80, 60, "degrees Celsius from -80 to 60");
+         o.skyGiven = true;
+     }},
+    {"tonight", false, [](ParsedOptions& o, const std::string&) { o.request.tonight = true; }},
+    {"min-altitude", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.minAltitude = ParseDegreesOption("--min-altitude", v, 0, 80, "degrees from 0 to 80");
+         o.windowGiven = true;
+     }},
+    {"sun-altitude", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sunAltitude = ParseDegreesOption("--sun-altitude", v, -18, 0, "degrees from -18 to 0");
+         o.windowGiven = true;
+     }},
     {"quiet", false, [](ParsedOptions& o, const std::string&) { o.request.quiet = true; }},
     {"help", false, [](ParsedOptions& o, const std::string&) { o.help = true; }},
     {"version", false, [](ParsedOptions& o, const std::string&) { o.version = true; }},
@@ -213,6 +248,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         const OptionRow* row = FindOption(name);
         if (!row) throw BadOption{"unknown option '--" + name + "'" + CloseOption(name)};
         std::string value;
+        if (name == TonightOption) {
+            // --tonight [DATE]: its date is optional, --tonight=DATE or the next argument.
+            const bool next = equals == std::string::npos && i + 1 < args.size() && !args[i + 1].empty() &&
+                              args[i + 1][0] != '-';
+            if (equals != std::string::npos || next) {
+                o.request.start = ParseDate("--tonight", equals != std::string::npos ? arg.substr(equals + 1) : args[++i]);
+                o.startGiven = true;
+            }
+            row->apply(o, value);
+            continue;
+        }
         if (equals != std::string::npos) {
             if (!row->takesValue) throw BadOption{"--" + name + ": takes no value"};
             value = arg.substr(equals + 1);

@@ -28,6 +28,8 @@ struct ParsedOptions {
     bool sitesGiven = false;  // --sites
     std::string sitesFile;          // its name ("-" standard input)
     std::vector<SiteRow> siteRows;  // its rows, resolved by the checks once the zone options are known
+    bool skyGiven = false;     // --horizon, --elevation, --pressure or --temperature
+    bool windowGiven = false;  // --min-altitude or --sun-altitude
     bool methodGiven = false;
     bool widthGiven = false;
     bool layoutGiven = false;

@@ -16,7 +16,7 @@ namespace pe {
 
 namespace {
 
-constexpr long double MinElevation = -1000, MaxElevation = 10000;
+constexpr long double MinElevation = 0, MaxElevation = 9000;  // metres, as --elevation
 
 enum class Field { Name, Place, Lat, Lon, Elevation, Tz };
 struct ColumnName {
@@ -195,8 +195,8 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
                 if (!f.empty()) {
                     const auto v = ParseNumber(f);
                     if (!v || *v < MinElevation || *v > MaxElevation)
-                        fail(lineNumber, titles[i], "'" + f + "' is no elevation (metres from -1000 to 10000)");
-                    row.elevation = *v;
+                        fail(lineNumber, titles[i], "'" + f + "' is no elevation (metres from 0 to 9000)");
+                    row.elevation = static_cast<double>(*v);
                 }
                 break;
             }
@@ -298,7 +298,7 @@ ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view fi
             site.zone = zoneOf(zoneName);
             if (!site.zone) fail(zoneColumn, "no zone '" + zoneName + "' in the tz database");
         }
-        if (row.elevation != 0) fail("elevation", "the run has no heights yet: leave it empty or 0");
+        site.elevation = row.elevation;
         resolved.sites.push_back(std::move(site));
     }
     return resolved;

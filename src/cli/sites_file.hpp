@@ -22,7 +22,7 @@ struct SiteRow {
     std::string place;                 // a gazetteer name, or "" for lat and lon
     std::optional<double> latitude;    // degrees, north positive
     std::optional<double> longitude;   // degrees, east positive
-    long double elevation = 0;         // metres
+    std::optional<double> elevation;   // metres, or none for the run's
     std::string tz;                    // a tz zone's name, or "" for the run's
     int placeColumn = 0, tzColumn = 0; // the columns (from 1) of place and tz, for the messages of their lookup
 };
@@ -50,7 +50,7 @@ struct SitesFileError {
 //     field are dropped. Lines end in LF or CR LF.
 //  3. lat and lon are degrees as --lat and --lon take them (ParseDegrees: a
 //     sign or a hemisphere letter, 44.43N, 33.9S, 26.1E, 74.0W); elevation
-//     is metres from -1000 to 10000.
+//     is metres from 0 to 9000, as --elevation.
 //  4. Throws SitesFileError, naming the file, the line and the column, for
 //     an unknown or repeated column, a missing one, a row with too many or
 //     too few fields, an empty or repeated name, a bad number, a name that
@@ -86,9 +86,8 @@ struct ResolvedSites {
 //
 // Notes:
 //  1. Throws SitesFileError naming the line and the column for a place the
-//     gazetteer does not have (with up to three close names), a zone the tz
-//     database does not have, or an elevation other than 0, which the run
-//     does not use yet.
+//     gazetteer does not have (with up to three close names), or a zone the
+//     tz database does not have.
 //  2. A zone named by several rows is loaded once and shared.
 //  3. The lookups of the rows are pure and run on the threads at once; the
 //     first bad row in the file's order is the one reported.

@@ -26,8 +26,10 @@ constexpr const char* MonthNames[Months] = {"Jan", "Feb", "Mar", "Apr", "May", "
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The pages of a body's phenomena, in this order: rising with setting, dawn
-// with dusk, the transit alone; within a page rising before setting, dawn
-// before dusk.
+// with dusk (astronomical), the nautical and the civil twilight, the transit
+// with the lower one, the Moon's phases; within a page rising before
+// setting, dawn before dusk, the upper transit before the lower, the phases
+// in the order of the month.
 int PageOf(Phenomenon p)
 {
     switch (p) {
@@ -35,12 +37,37 @@ int PageOf(Phenomenon p)
     case Phenomenon::Set: return 0;
     case Phenomenon::Dawn:
     case Phenomenon::Dusk: return 1;
-    case Phenomenon::Transit: break;
+    case Phenomenon::NauticalDawn:
+    case Phenomenon::NauticalDusk: return 2;
+    case Phenomenon::CivilDawn:
+    case Phenomenon::CivilDusk: return 3;
+    case Phenomenon::Transit:
+    case Phenomenon::LowerTransit: return 4;
+    default: return 5;
     }
-    return 2;
 }
 
-int OrderWithinPage(Phenomenon p) { return p == Phenomenon::Set || p == Phenomenon::Dusk ? 1 : 0; }
+int OrderWithinPage(Phenomenon p)
+{
+    if (IsMoonPhase(p)) return static_cast<int>(p);
+    return p == Phenomenon::Set || p == Phenomenon::Dusk || p == Phenomenon::NauticalDusk ||
+                   p == Phenomenon::CivilDusk || p == Phenomenon::LowerTransit
+               ? 1
+               : 0;
+}
+
+// A phenomenon's word over its cells, four letters: a twilight's page names
+// its kind, so its cells are "dawn" and "dusk".
+std::string CellLabel(Phenomenon p)
+{
+    std::string label;
+    if (IsTwilight(p)) label = OrderWithinPage(p) == 0 ? "dawn" : "dusk";
+    else if (p == Phenomenon::LowerTransit) label = "low";
+    else if (IsMoonPhase(p)) label = std::string(NamesOf(p).heading);
+    else label = std::string(PhenomenonName(p));
+    label.resize(4, ' ');
+    return label;
+}
 
 std::string Centred(std::string_view text, std::size_t width)
 {
@@ -191,7 +218,7 @@ private:
             months += std::string(Gap, ' ') + Centred(MonthNames[m], cell);
             names += std::string(Gap, ' ');
             for (std::size_t i = 0; i < shown.size(); ++i) {
-                std::string label(PhenomenonName(columns[shown[i]].event));
+                std::string label = CellLabel(columns[shown[i]].event);
                 label.resize(TimeWidth, ' ');
                 names += (i ? " " : "") + label;
             }

@@ -16,7 +16,11 @@ public:
         // A run over several sites: one header, and the site's name first on every row.
         site_.clear();
         if (!h.listedSite.empty()) site_ = CsvField(h.listedSite) + ",";
-        if (h.firstSite) out_ << (h.listedSite.empty() ? "" : "site,") << "date,body,event,local_time,utc_offset,ut,state\n";
+        moon_ = HasMoon(h);
+        if (h.firstSite)
+            out_ << (h.listedSite.empty() ? "" : "site,")
+                 << (moon_ ? "date,body,event,local_time,utc_offset,ut,state,illuminated,waxing\n"
+                           : "date,body,event,local_time,utc_offset,ut,state\n");
     }
     void Row(const EventRow& row) override
     {
@@ -26,6 +30,11 @@ public:
         line_.append(f.date).append(1, ',').append(BodyName(row.body)).append(1, ',');
         line_.append(PhenomenonName(row.event)).append(1, ',').append(f.localTime).append(1, ',');
         line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
+        if (moon_) {
+            line_ += ',';
+            if (row.illuminated >= 0) line_.append(IlluminatedText(row)).append(1, ',').append(row.waxing ? "yes" : "no");
+            else line_ += ',';
+        }
         line_ += '\n';
         out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
@@ -34,6 +43,7 @@ private:
     std::ostream& out_;
     std::string line_;
     std::string site_;  // the site's field and its comma, or ""
+    bool moon_ = false;  // the Moon's light is two more fields
 };
 
 }  // namespace

@@ -32,6 +32,15 @@ constexpr SummaryRow Summaries[] = {
     {Phenomenon::Transit, "{body} crosses the meridian"},
     {Phenomenon::Dawn, "Astronomical dawn"},
     {Phenomenon::Dusk, "Astronomical dusk"},
+    {Phenomenon::CivilDawn, "Civil dawn"},
+    {Phenomenon::CivilDusk, "Civil dusk"},
+    {Phenomenon::NauticalDawn, "Nautical dawn"},
+    {Phenomenon::NauticalDusk, "Nautical dusk"},
+    {Phenomenon::LowerTransit, "{body} crosses the lower meridian"},
+    {Phenomenon::NewMoon, "New Moon"},
+    {Phenomenon::FirstQuarter, "First quarter Moon"},
+    {Phenomenon::FullMoon, "Full Moon"},
+    {Phenomenon::LastQuarter, "Last quarter Moon"},
 };
 
 constexpr long long SecondsPerDay = 86400;
@@ -116,7 +125,8 @@ std::string BodyTitle(Body body)
 // The plain English words of an event ("Jupiter rises", "Astronomical dusk").
 std::string Summary(Body body, Phenomenon event)
 {
-    std::string text;
+    // A phenomenon without a row of its own is named by the table runs' word.
+    std::string text = "{body} " + std::string(PhenomenonName(event));
     for (const SummaryRow& row : Summaries)
         if (row.event == event) text = row.text;
     const std::string_view mark = "{body}";

@@ -93,6 +93,21 @@ std::string OffsetText(int offsetSeconds)
     return text;
 }
 
+bool HasMoon(const TableHeading& heading)
+{
+    for (const Column& c : heading.columns)
+        if (c.body == Body::Moon) return true;
+    return false;
+}
+
+std::string IlluminatedText(const EventRow& row)
+{
+    if (row.state != DayState::Event || row.illuminated < 0) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", row.illuminated);
+    return text;
+}
+
 std::string MinuteText(long double localHours)
 {
     Int16 h = 0, m = 0;

@@ -174,6 +174,13 @@ struct RowFields {
     std::string utcOffset;  // +HH:MM or -HH:MM (+HH:MM:SS for a local mean time with seconds)
     std::string ut;         // YYYY-MM-DDTHH:MM:SSZ, empty without an event
 };
+
+// The Moon's illuminated fraction at a row's event, "0.452"; empty for other
+// bodies and without an event.
+std::string IlluminatedText(const EventRow& row);
+
+// Whether a run has a column of the Moon (its rows then carry its light).
+bool HasMoon(const TableHeading& heading);
 RowFields FieldsOf(const EventRow& row);
 
 // A CSV field as written: in double quotes, its quotes doubled, when it

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calendar/calendar.hpp"
 #include "common/events.hpp"
+#include "common/sky_options.hpp"
 #include "common/types.hpp"
 #include "dating/local_zone.hpp"
 #include "run/method_choice.hpp"
@@ -31,6 +33,7 @@ struct RunSite {
     long double latitude = 0;                // degrees, north positive
     long double longitude = 0;               // hours, east positive
     std::shared_ptr<const LocalZone> zone;   // its own zone, or null for the run's
+    std::optional<double> elevation;         // metres, or none for the run's (--elevation)
 };
 
 struct Request {
@@ -52,6 +55,12 @@ struct Request {
     int jobs = 1;           // threads searching the dates
     std::vector<RunSite> sites;  // --sites: the sites in the file's order, or none for the one site of settings
     long long stamp = 0;         // ics: the run's moment (DTSTAMP), seconds after 1970-01-01 00:00 UTC
+    SkyOptions sky;         // the accurate method's horizon, height and air
+    // --tonight: one night from the Sun's setting on `start` to its rising
+    // on the next date, instead of a table of dates.
+    bool tonight = false;
+    double minAltitude = 10;    // degrees: a planet's window begins this high
+    double sunAltitude = -12;   // degrees: ... while the Sun's centre is below this
     int width = DefaultWidth;      // table: the widest line
     Layout layout = Layout::Long;  // csv, json
     std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
@@ -63,7 +72,7 @@ struct Request {
     // but the classic with a fixed zone, which stays the walk of the dialog).
     bool Pipeline() const
     {
-        return format != OutputFormat::Classic || tz != nullptr || method != MethodKind::Classic;
+        return tonight || format != OutputFormat::Classic || tz != nullptr || method != MethodKind::Classic;
     }
 };
 

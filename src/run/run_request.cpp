@@ -1,10 +1,12 @@
 #include <cstdio>
 
+#include "common/event_names.hpp"
 #include "platform/console.hpp"
 #include "platform/result_file.hpp"
 #include "run/request.hpp"
 #include "run/run_support.hpp"
 #include "run/table_batch.hpp"
+#include "run/tonight_run.hpp"
 #include "run/walk.hpp"
 
 namespace pe {
@@ -42,9 +44,12 @@ TableBatch TableBatchOf(const Request& r)
 {
     TableBatch batch;
     batch.format = r.format;
+    // The phenomena of each body that the method offers (a named one the
+    // checks have already refused otherwise; all gives those that apply).
+    const auto method = MakeSearchMethod(r.method, r.settings.site, r.sky);
     for (Body body : r.bodies)
         for (Phenomenon event : r.events)
-            if (body == Body::Sun || (event != Phenomenon::Dawn && event != Phenomenon::Dusk))
+            if (BelongsTo(event, body) && method->Supports(body, event))
                 batch.heading.columns.push_back(Column{body, event});
     batch.heading.latitude = r.settings.site.latitude;
     batch.heading.longitude = r.settings.site.longitude;
@@ -60,6 +65,7 @@ TableBatch TableBatchOf(const Request& r)
     batch.jobs = r.jobs;
     batch.sites = r.sites;
     batch.stamp = r.stamp;
+    batch.sky = r.sky;
     batch.width = r.width;
     batch.layout = r.layout;
     return batch;
@@ -67,6 +73,7 @@ TableBatch TableBatchOf(const Request& r)
 
 int RunRequest(const Request& request)
 {
+    if (request.tonight) return RunTonight(request);
     if (!request.Pipeline()) return RunClassicWalk(request);
     TableBatch batch = TableBatchOf(request);
     return RunTableBatch(batch);

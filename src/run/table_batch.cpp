@@ -26,7 +26,17 @@ void Report(int code, const char* text)
     std::fflush(stderr);
 }
 
-constexpr Phenomenon SunShading[] = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk};
+// The Sun's phenomena that shade a chart: rising, setting, dawn and dusk,
+// and the civil and nautical twilights where the method has them (the sky's
+// five classes).
+std::vector<Phenomenon> SunShadingOf(const SearchMethod& method)
+{
+    std::vector<Phenomenon> events = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk};
+    for (Phenomenon e : {Phenomenon::CivilDawn, Phenomenon::CivilDusk, Phenomenon::NauticalDawn,
+                         Phenomenon::NauticalDusk})
+        if (method.Supports(Body::Sun, e)) events.push_back(e);
+    return events;
+}
 
 // Keeps the rows of a run.
 class RowsKept : public RowWriter {
@@ -35,23 +45,33 @@ public:
     std::vector<EventRow> rows;
 };
 
-// The Sun's shading rows of the dates just before and after the span, so
-// that the chart's first row (the evening before the first date) and last
-// row (the morning after the last) are shaded whole. A method of their own,
-// as a method is asked for its dates in time order.
-std::vector<EventRow> SunRowsBeside(const TableRequest& request, MethodKind kind, const ObserverSite& site)
+// The rows of the dates just before and after the span: the Sun's shading,
+// so that the chart's first row (the evening before the first date) and last
+// row (the morning after the last) are shaded whole, and for a span of a few
+// dates the curves' too, so that each night is drawn whole across midnight
+// (a year's chart keeps to its dates). A method of their own, as a method is
+// asked for its dates in time order.
+constexpr long WholeNightsDays = 7;
+
+std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, const ObserverSite& site,
+                                 const SkyOptions& sky)
 {
     constexpr CivilDate FirstWalkDate{1, 1, -32768};
     TableRequest beside = request;
-    beside.heading.columns.clear();
-    for (Phenomenon event : SunShading) beside.heading.columns.push_back(Column{Body::Sun, event});
+    if (request.heading.days > WholeNightsDays) beside.heading.columns.clear();
+    for (Phenomenon event : SunShadingOf(*MakeSearchMethod(kind, site, sky))) {
+        const Column sun{Body::Sun, event};
+        const auto& c = beside.heading.columns;
+        if (std::none_of(c.begin(), c.end(), [&](const Column& x) { return x.body == sun.body && x.event == sun.event; }))
+            beside.heading.columns.push_back(sun);
+    }
     beside.heading.days = 1;
     RowsKept kept;
     const DayNumber first = DayNumberOfDate(request.heading.firstDate);
     for (const DayNumber day : {first - 1, first + request.heading.days}) {
         if (day < DayNumberOfDate(FirstWalkDate)) continue;  // RunTable stops after the calendar's end itself
         beside.heading.firstDate = CivilDateOfDayNumber(day);
-        const auto method = MakeSearchMethod(kind, site);
+        const auto method = MakeSearchMethod(kind, site, sky);
         RunTable(beside, *method, kept);
     }
     return kept.rows;
@@ -77,7 +97,9 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
         t.request.zone = zone;
         t.request.heading.zoneName = zone->Name();
         const MethodKind kind = batch.method;
-        t.makeMethod = [kind, site] { return MakeSearchMethod(kind, site); };
+        SkyOptions sky = batch.sky;
+        if (s.elevation) sky.elevationMetres = *s.elevation;
+        t.makeMethod = [kind, site, sky] { return MakeSearchMethod(kind, site, sky); };
         tables.push_back(std::move(t));
     }
     return tables;
@@ -103,15 +125,15 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
     ObserverSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
-    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site); };
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site, batch.sky); };
     batch.heading.methodName = std::string(makeMethod()->Name());
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
     std::unique_ptr<RowWriter> chart, shown;
     std::vector<RowWriter*> writers;
     if (chartOut != nullptr) {
-        chart = MakeChartWriter(batch.heading.columns, *chartOut, SunRowsBeside(request, batch.method, site));
-        for (Phenomenon event : SunShading) {
+        chart = MakeChartWriter(batch.heading.columns, *chartOut, RowsBeside(request, batch.method, site, batch.sky));
+        for (Phenomenon event : SunShadingOf(*makeMethod())) {
             const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
                                            [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
             if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
@@ -139,7 +161,7 @@ int RunTableBatch(TableBatch& batch)
     ObserverSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
-    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site); };
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site, batch.sky); };
     batch.heading.methodName = std::string(makeMethod()->Name());
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};

@@ -29,6 +29,7 @@ struct TableBatch {
     int jobs = 1;                       // threads searching the dates
     std::vector<RunSite> sites;         // several sites, each with the heading's columns and span; none for one
     long long stamp = 0;                // ics: DTSTAMP, seconds after 1970-01-01 00:00 UTC
+    SkyOptions sky;                     // the accurate method's horizon, height and air
     int width = DefaultWidth;           // table: the widest line
     Layout layout = Layout::Long;       // csv, json: a row per event or per date
 };

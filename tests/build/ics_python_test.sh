@@ -62,7 +62,8 @@ for e, r in zip(events, rows):
     if str(e["CATEGORIES"].to_ical().decode()) != r["body"].capitalize():
         problems.append("CATEGORIES %r for %s" % (e["CATEGORIES"].to_ical(), r["body"]))
 summaries = {str(e["SUMMARY"]) for e in events}
-for expected in ("Sun rises", "Moon sets", "Jupiter crosses the meridian", "Astronomical dawn"):
+for expected in ("Sun rises", "Moon sets", "Jupiter crosses the meridian", "Astronomical dawn", "Civil dusk",
+                 "Nautical dawn"):
     if expected not in summaries:
         problems.append("no %r among %s" % (expected, sorted(summaries)))
 if folds < 2:

@@ -26,13 +26,14 @@ TEST(SitesFile, RowsInTheFilesOrder)
         long line;
         const char *name, *place;
         bool coordinates;
-        long double lat, lon, elevation;
+        long double lat, lon;
+        double elevation;  // -1 for none
         const char* tz;
     } expected[] = {
         {4, "Bucureşti", "", true, 44.4268L, 26.1025L, 70, "Europe/Bucharest"},
-        {6, "New York, \"the city\"", "", true, 40.7128L, -74.0060L, 0, ""},
-        {7, "Cluj", "Cluj-Napoca,RO", false, 0, 0, 0, ""},
-        {8, "Santiago", "", true, -33.45L, -70.65L, 0, ""},
+        {6, "New York, \"the city\"", "", true, 40.7128L, -74.0060L, -1, ""},
+        {7, "Cluj", "Cluj-Napoca,RO", false, 0, 0, -1, ""},
+        {8, "Santiago", "", true, -33.45L, -70.65L, -1, ""},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Expected& e = expected[i];
@@ -44,7 +45,7 @@ TEST(SitesFile, RowsInTheFilesOrder)
             EXPECT_NEAR(*rows[i].latitude, static_cast<double>(e.lat), 1e-12);
             EXPECT_NEAR(*rows[i].longitude, static_cast<double>(e.lon), 1e-12);
         }
-        EXPECT_EQ(rows[i].elevation, e.elevation);
+        EXPECT_EQ(rows[i].elevation.value_or(-1), e.elevation);
         EXPECT_EQ(rows[i].tz, e.tz);
     }
 }
@@ -73,7 +74,7 @@ TEST(SitesFile, ABadRowIsOneLineNamingFileLineAndColumn)
         {"name,lat,lon,lat\n", "s.csv line 1, column lat: given twice"},
         {"name,place,lat,lon\nA,Paris,48,2\n", "s.csv line 2, column place: a place, or lat and lon, not both"},
         {"name,place,lat,lon\nA,,,\n", "s.csv line 2: no site: give place, or lat and lon"},
-        {"name,lat,lon,elevation\nA,1,2,9000m\n", "s.csv line 2, column elevation: '9000m' is no elevation (metres from -1000 to 10000)"},
+        {"name,lat,lon,elevation\nA,1,2,9000m\n", "s.csv line 2, column elevation: '9000m' is no elevation (metres from 0 to 9000)"},
         {"# only a comment\n\n", "s.csv: no header (name, and place or lat and lon)"},
         {head, "s.csv line 1: no sites after the header"},
     };

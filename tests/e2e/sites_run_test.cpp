@@ -257,6 +257,51 @@ TEST(SitesRun, PlacesBringTheirCoordinatesAndZones)
     EXPECT_NE(headings[1].find("zone UTC"), std::string::npos) << headings[1];
 }
 
+// A height in the elevation column is the site's, as --elevation gives it
+// to a run of one site; an empty one is the run's.
+TEST(SitesRun, AnElevationColumnIsTheSitesHeight)
+{
+    Dir dir;
+    const std::string sites = dir.Write("h.csv", "name,lat,lon,tz,elevation\nPeak,45.5,25.25,Europe/Bucharest,2500\n"
+                                                  "Plain,45.5,25.25,Europe/Bucharest,\n");
+    const std::vector<std::string> span = {"--planet", "sun", "--event", "rise,set", "--start", "2027-06-21",
+                                           "--days", "2", "--format", "csv"};
+    const BatchRun all = RunIn(dir.path, With(span, {"--sites", sites, "--elevation", "100"}));
+    ASSERT_EQ(all.ending, ExitedWith(0)) << all.err;
+    std::string expected = "site,date,body,event,local_time,utc_offset,ut,state\n";
+    for (const auto& [name, height] : {std::pair{"Peak", "2500"}, std::pair{"Plain", "100"}}) {
+        const BatchRun one = RunIn(dir.path, With(span, {"--lat", "45.5", "--lon", "25.25", "--tz", "Europe/Bucharest",
+                                                         "--elevation", height}));
+        ASSERT_EQ(one.ending, ExitedWith(0)) << one.err;
+        const std::vector<std::string> lines = Lines(one.out);
+        for (std::size_t k = 1; k < lines.size(); ++k) expected += std::string(name) + "," + lines[k] + "\n";
+    }
+    EXPECT_EQ(all.out, expected);
+    const std::vector<std::string> lines = Lines(all.out);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_NE(lines[1].substr(lines[1].find(',')), lines[5].substr(lines[5].find(','))) << "the peak sees the Sun earlier";
+    const BatchRun classic = RunIn(dir.path, With(span, {"--sites", sites, "--method", "classic"}));
+    EXPECT_EQ(classic.ending, ExitedWith(2));
+    EXPECT_EQ(classic.err, "planet-events: --sites: the elevation column needs --method accurate (the classic method "
+                           "keeps its own horizon circles)\n");
+}
+
+// The fields of a CSV's rows after its header (a run of one site: no field
+// holds a comma).
+std::vector<std::vector<std::string>> CsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::vector<std::string> lines = Lines(text);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::vector<std::string> fields;
+        std::istringstream in(lines[k]);
+        for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+        fields.resize(9);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
 struct IcsEvent {
     std::string uid, dtstart, summary;
 };
@@ -292,15 +337,13 @@ TEST(IcsRun, OneEventPerCsvEventRowAtItsInstantWithStableUids)
     ASSERT_EQ(ics.ending, ExitedWith(0)) << ics.err;
     std::vector<std::string> instants;  // the CSV's ut of its event rows, in iCalendar's basic form
     bool changed = false;
-    for (const std::string& line : Lines(csv.out)) {
-        if (line.size() < 6 || line.substr(line.size() - 6) != ",event") continue;
-        const std::size_t end = line.rfind(',');
-        std::string ut = line.substr(line.rfind(',', end - 1) + 1, end - line.rfind(',', end - 1) - 1);
+    for (const std::vector<std::string>& row : CsvRows(csv.out)) {
+        if (row[6] != "event") continue;  // date,body,event,local_time,utc_offset,ut,state[,the Moon's light]
         std::string basic;
-        for (const char c : ut)
+        for (const char c : row[5])
             if (c != '-' && c != ':') basic += c;
         instants.push_back(basic);
-        changed = changed || line.find(",+03:00,") != std::string::npos;
+        changed = changed || row[4] == "+03:00";
     }
     EXPECT_TRUE(changed) << "the span crosses the change to summer time";
     const std::vector<IcsEvent> events = ParseIcs(ics.out);
@@ -330,7 +373,12 @@ TEST(IcsRun, OneEventPerCsvEventRowAtItsInstantWithStableUids)
     for (const IcsEvent& e : ParseIcs(many.out)) manyUids.insert(e.uid);
     const BatchRun manyCsv = RunIn(dir.path, With(Span, {"--sites", sites, "--format", "csv"}));
     std::size_t eventRows = 0;
-    for (const std::string& line : Lines(manyCsv.out)) eventRows += line.size() > 6 && line.substr(line.size() - 6) == ",event";
+    const std::vector<std::string> manyLines = Lines(manyCsv.out);
+    for (std::size_t k = 1; k < manyLines.size(); ++k) {  // the state "event", before the Moon's light if any
+        const std::string& line = manyLines[k];
+        eventRows += line.find(",event,") != std::string::npos ||
+                     (line.size() > 6 && line.compare(line.size() - 6, 6, ",event") == 0);
+    }
     EXPECT_EQ(manyUids.size(), eventRows);
 }
 

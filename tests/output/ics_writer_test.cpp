@@ -161,6 +161,16 @@ TEST(IcsWriter, SummariesAndInstants)
          "30001231T005924Z"},
         {Row({29, 2, 2400}, Body::Mercury, Phenomenon::Rise, DayState::Event, 1.0L, 0), "Mercury rises",
          "24000229T010000Z"},
+        {Row({1, 1, 2027}, Body::Sun, Phenomenon::CivilDusk, DayState::Event, 16.0L, 0), "Civil dusk",
+         "20270101T160000Z"},
+        {Row({1, 1, 2027}, Body::Sun, Phenomenon::NauticalDawn, DayState::Event, 5.5L, 0), "Nautical dawn",
+         "20270101T053000Z"},
+        {Row({1, 1, 2027}, Body::Saturn, Phenomenon::LowerTransit, DayState::Event, 2.0L, 0),
+         "Saturn crosses the lower meridian", "20270101T020000Z"},
+        {Row({1, 1, 2027}, Body::Moon, Phenomenon::FullMoon, DayState::Event, 3.25L, 0), "Full Moon",
+         "20270101T031500Z"},
+        {Row({1, 1, 2027}, Body::Moon, Phenomenon::NewMoon, DayState::Event, 3.25L, 0), "New Moon",
+         "20270101T031500Z"},
     };
     for (const Case& c : cases) {
         const std::vector<Parsed> events = Parse(Write({{"", -33.9L, -70.65L / 15, {c.row}}}));
