@@ -21,25 +21,20 @@ double StepOf(Body body)
     return PlanetStepDays;
 }
 
-// Cubic Hermite interpolation at fraction s of a step of length h.
-Vector3 Hermite(const StateVector& a, const StateVector& b, double s, double h)
-{
-    const double s2 = s * s, s3 = s2 * s;
-    const double h00 = 2 * s3 - 3 * s2 + 1, h10 = (s3 - 2 * s2 + s) * h;
-    const double h01 = -2 * s3 + 3 * s2, h11 = (s3 - s2) * h;
-    Vector3 r;
-    for (int i = 0; i < 3; ++i) r[i] = h00 * a.p[i] + h10 * a.v[i] + h01 * b.p[i] + h11 * b.v[i];
-    return r;
-}
-
 // The Hermite polynomial of degree 7 through four equally spaced nodes
 // 0, 1, 2, 3 (in steps of h days) with their values p and rates v (per day),
-// and its rate, at x steps: Newton's divided differences on the doubled
-// nodes, where a difference of a node with itself is the node's rate.
-void HermiteOfFour(const double (&p)[4], const double (&v)[4], double x, double h, double& value, double& rate)
+// in Newton's form: the divided differences c on the doubled nodes, where a
+// difference of a node with itself is the node's rate.
+struct HermiteSeven {
+    double c[8];
+};
+
+HermiteSeven HermiteOfFour(const double (&p)[4], const double (&v)[4], double h)
 {
     constexpr int N = 8;
-    double z[N], c[N];
+    double z[N];
+    HermiteSeven e;
+    double* c = e.c;
     for (int n = 0; n < 4; ++n) {
         z[2 * n] = z[2 * n + 1] = n;
         c[2 * n] = c[2 * n + 1] = p[n];
@@ -49,11 +44,24 @@ void HermiteOfFour(const double (&p)[4], const double (&v)[4], double x, double 
         c[i] = (z[i] == z[i - 1]) ? v[i / 2] * h : (c[i] - c[i - 1]) / (z[i] - z[i - 1]);
     for (int order = 2; order < N; ++order)
         for (int i = N - 1; i >= order; --i) c[i] = (c[i] - c[i - 1]) / (z[i] - z[i - order]);
-    // Horner's rule for the value and its derivative.
-    double f = c[N - 1], d = 0;
-    for (int i = N - 2; i >= 0; --i) {
-        d = d * (x - z[i]) + f;
-        f = f * (x - z[i]) + c[i];
+    return e;
+}
+
+// Its value at x steps (Horner's rule on the nodes 0, 0, 1, 1, 2, 2, 3, 3).
+double ValueAt(const HermiteSeven& e, double x)
+{
+    double f = e.c[7];
+    for (int i = 6; i >= 0; --i) f = f * (x - static_cast<double>(i / 2)) + e.c[i];
+    return f;
+}
+
+// Its value and its rate per day at x steps.
+void ValueAndRateAt(const HermiteSeven& e, double x, double h, double& value, double& rate)
+{
+    double f = e.c[7], d = 0;
+    for (int i = 6; i >= 0; --i) {
+        d = d * (x - static_cast<double>(i / 2)) + f;
+        f = f * (x - static_cast<double>(i / 2)) + e.c[i];
     }
     value = f;
     rate = d / h;
@@ -123,7 +131,7 @@ EarthState PlaceCache::EarthAt(double tt)
             v[n] = nodes[n].heliocentric.v[i];
         }
         double value, rate;
-        HermiteOfFour(p, v, 1 + s, EarthStepDays, value, rate);
+        ValueAndRateAt(HermiteOfFour(p, v, EarthStepDays), 1 + s, EarthStepDays, value, rate);
         e.heliocentric.p[i] = value;
         e.heliocentric.v[i] = rate;
     }
@@ -180,12 +188,26 @@ PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
     const auto k = static_cast<std::int64_t>(std::floor(q));
     BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
     if (!step.filled || step.k != k) {
-        step.a = BodyNode(body, k);
-        step.b = BodyNode(body, k + 1);
+        StateVector nodes[4];
+        for (int n = 0; n < 4; ++n) nodes[n] = BodyNode(body, k - 1 + n);
+        for (int i = 0; i < 3; ++i) {
+            double p[4], v[4];
+            for (int n = 0; n < 4; ++n) {
+                p[n] = nodes[n].p[i];
+                v[n] = nodes[n].v[i];
+            }
+            const HermiteSeven e = HermiteOfFour(p, v, h);
+            for (int j = 0; j < 8; ++j) step.c[i][j] = e.c[j];
+        }
         step.k = k;
         step.filled = true;
     }
-    const Vector3 gcrs = Hermite(step.a, step.b, q - static_cast<double>(k), h);
+    Vector3 gcrs;
+    for (int i = 0; i < 3; ++i) {
+        HermiteSeven e;
+        for (int j = 0; j < 8; ++j) e.c[j] = step.c[i][j];
+        gcrs[i] = ValueAt(e, 1 + (q - static_cast<double>(k)));
+    }
     const EquatorOfDate eq = EquatorAt(tt);
     PlaceOfDate place;
     place.trueOfDate = Rotate(eq.rnpb, gcrs);

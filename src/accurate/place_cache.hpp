@@ -12,18 +12,20 @@ namespace pe {
 
 // Grid steps, days of TT. Chosen so that the interpolation error stays under
 // 0.2" (0.013 s of the Earth's rotation, a fifth of the ephemerides' own
-// errors; checked in the tests against direct evaluation): the Earth's orbit
-// and the nutation's shortest large term (13.7 d, 0.23") are smooth over
-// days (the Earth's monthly swing round the Earth-Moon barycentre, 4,700 km,
-// sets its step: 8 days with the interpolation of note 3); Mercury's
-// geocentric motion near inferior conjunction and the Moon's over half a
-// day. The Earth is the costly call (about 40 microseconds), the nutation of
-// the grid (2 to 3), the planets and the Moon cheap (1 and 4).
+// errors; checked in the tests against direct evaluation), with the
+// polynomials of note 3: the Earth's monthly swing round the Earth-Moon
+// barycentre (4,700 km) sets the Earth's step, the nutation's 13.7-day term
+// (0.23") the matrix's, Mercury's geocentric motion near inferior
+// conjunction the planets', the Moon's own month the Moon's. Measured worst
+// errors over the years 1000 to 3000: the Sun 0.08", the Moon 0.10", the
+// planets 0.10" to 0.12" (the nutation's interpolation most of it). The Earth is the costly call (about 40
+// microseconds), the nutation of the grid 2 to 3, the planets and the Moon
+// 1 and 4.
 inline constexpr double EarthStepDays = 8.0;
 inline constexpr double EquatorStepDays = 4.0;
-inline constexpr double SunStepDays = 1.0;
-inline constexpr double PlanetStepDays = 0.5;
-inline constexpr double MoonStepDays = 0.5;
+inline constexpr double SunStepDays = 2.0;
+inline constexpr double PlanetStepDays = 1.0;
+inline constexpr double MoonStepDays = 1.0;
 
 // What the search needs of a body at one instant.
 struct PlaceOfDate {
@@ -40,14 +42,13 @@ struct PlaceOfDate {
 //  2. The Earth (eraEpv00, the costly call) and the precession-nutation
 //     (EquatorOfDateAbridged) are computed once per grid instant and shared by every
 //     body; each body's apparent place once per its own grid instant.
-//  3. The Earth is interpolated by the Hermite polynomial of degree 7 through
-//     positions and velocities at the four grid instants around the instant
-//     (at 8 days a cubic through two instants puts the Sun 0.18" off its
-//     direct places, this one 0.08", as the cubic at 4 days did 0.07"); the
-//     bodies by cubic Hermite polynomials from positions
-//     and velocities at the two neighbouring grid instants; the matrix, the
-//     equation of the origins and the Earth's barycentric velocity (only for
-//     aberration) by four-point Lagrange interpolation.
+//  3. The Earth and the bodies are interpolated by the Hermite polynomial of
+//     degree 7 through the positions and velocities at the four grid
+//     instants around the instant (Newton's form, its coefficients kept per
+//     step and body); the matrix, the equation of the origins and the
+//     Earth's barycentric velocity (only for aberration) by four-point
+//     Lagrange interpolation. (A cubic through two instants needs half the
+//     steps: with it, an 8-day Earth put the Sun 0.18" off.)
 //  4. Each table is a window of WindowNodes grid instants, a node in the slot
 //     of its index modulo WindowNodes: a search that moves forward through
 //     time reuses the nodes of the days around it and overwrites those far
@@ -72,8 +73,8 @@ public:
     // TT - UT, days, at a UT instant (days from JD 2451545.0).
     static double DeltaTDays(double utDays);
 
-    // Grid instants kept per table: 32 days of a planet's or the Moon's
-    // grid, 256 of the Earth's and the nutation's.
+    // Grid instants kept per table: 64 days of the planets' and the Moon's
+    // grids, 128 of the Sun's, 256 of the nutation's, 512 of the Earth's.
     static constexpr std::size_t WindowNodes = 64;
 
 private:
@@ -115,7 +116,7 @@ private:
     struct BodyStep {
         bool filled = false;
         std::int64_t k = 0;
-        StateVector a, b;
+        double c[3][8] = {};  // the step's interpolating polynomial per axis, Newton's form
     };
     struct EquatorStep {
         bool filled = false;
