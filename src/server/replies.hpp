@@ -53,6 +53,19 @@ Reply ErrorReply(int status, const std::string& message, const std::string& para
 //  1. A run-time error of the method is a 500 reply with its report.
 Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing = {});
 
+// TonightReply
+//
+// Given:
+//   query       a checked query (TonightQueryOf)
+// Returned:
+//   json, table: the bytes of --tonight --format json or table for the same
+//   options; svg: the night's chart, as --tonight --chart writes it; with
+//   their content type, and a file name for the table and the chart
+//
+// Notes:
+//  1. A run-time error of the method is a 500 reply with its report.
+Reply TonightReply(const TonightQuery& query);
+
 // PlacesReply
 //
 // Given:
