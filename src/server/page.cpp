@@ -330,7 +330,8 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
         << ".csv\">CSV</a><a href=\"" << HtmlText(base) << "\" download=\"" << name
         << ".json\">JSON</a><a href=\"" << HtmlText(base + "&format=svg") << "\" download=\"" << name
         << ".svg\">SVG chart</a><a href=\"" << HtmlText(base + "&format=table") << "\" download=\"" << name
-        << ".txt\">Text table</a></p>";
+        << ".txt\">Text table</a><a href=\"" << HtmlText(base + "&format=ics") << "\" download=\"" << name
+        << ".ics\">Calendar (iCalendar)</a></p>";
     // The night of the first date at the same site, in the same air.
     QueryParams night;
     for (const auto& [name, value] : fields)

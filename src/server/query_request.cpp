@@ -69,7 +69,8 @@ constexpr FormatRow EventsFormats[] = {{"json", ReplyFormat::Json},
                                        {"csv", ReplyFormat::Csv},
                                        {"table", ReplyFormat::Table},
                                        {"almanac", ReplyFormat::Almanac},
-                                       {"svg", ReplyFormat::Svg}};
+                                       {"svg", ReplyFormat::Svg},
+                                       {"ics", ReplyFormat::Ics}};
 constexpr FormatRow TonightFormats[] = {
     {"json", ReplyFormat::Json}, {"table", ReplyFormat::Table}, {"svg", ReplyFormat::Svg}};
 
@@ -133,6 +134,18 @@ Request Checked(ParsedOptions options, const Values& values, const GazetteerSour
     }
 }
 
+// The batch format of a reply's format other than svg.
+OutputFormat TableFormatOf(ReplyFormat format)
+{
+    switch (format) {
+    case ReplyFormat::Csv: return OutputFormat::Csv;
+    case ReplyFormat::Table: return OutputFormat::Table;
+    case ReplyFormat::Almanac: return OutputFormat::Almanac;
+    case ReplyFormat::Ics: return OutputFormat::Ics;
+    default: return OutputFormat::Json;
+    }
+}
+
 ParsedOptions ServerDefaults()
 {
     ParsedOptions options = DefaultOptions();
@@ -159,9 +172,7 @@ EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gaze
     } else {
         // A table run of the format's writer, to the reply (the JSON object
         // holds the JSON Lines objects).
-        constexpr OutputFormat formats[] = {OutputFormat::Json, OutputFormat::Csv, OutputFormat::Table,
-                                            OutputFormat::Almanac};
-        options.request.format = formats[static_cast<int>(query.format)];
+        options.request.format = TableFormatOf(query.format);
         options.formatGiven = true;
     }
     Apply(values, options);
@@ -190,9 +201,9 @@ TonightQuery TonightQueryOf(const QueryParams& params, const GazetteerSource& ga
         query.request = Checked(std::move(options), values, gazetteer);
     } catch (BadParameter& bad) {
         // "--tonight: ..." is the endpoint's own refusal: of the method when
-        // it says so, else of the date (out of the method's years).
+        // the method is refused, else of the date (out of the method's years).
         if (bad.parameter == "tonight")
-            bad.parameter = bad.message.find("method") != std::string::npos ? "method" : "start";
+            bad.parameter = bad.message.find("needs the accurate method") != std::string::npos ? "method" : "start";
         throw;
     }
     return query;

@@ -22,7 +22,7 @@ struct BadParameter {
 };
 
 // What a query asks for besides the request: the reply's format.
-enum class ReplyFormat { Json, Csv, Table, Almanac, Svg };
+enum class ReplyFormat { Json, Csv, Table, Almanac, Svg, Ics };
 
 // A query of /api/tonight: a checked --tonight request and its format
 // (json, table, or svg for the night's chart).
@@ -49,7 +49,7 @@ inline constexpr long MaxQueryCells = 36600;
 //               place, lat, lon, latitude, longitude, zone, tz, method,
 //               width, layout, horizon, elevation, pressure, temperature
 //               (as the batch options), and format (json, the default;
-//               csv, table, almanac or svg)
+//               csv, table, almanac, svg or ics)
 //   gazetteer   the places, for place and a site in degrees without a zone
 // Returned:
 //   the checked request (one job, no files), its format and size

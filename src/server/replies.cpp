@@ -145,6 +145,11 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
         reply.body = text.str();
         reply.fileName = name + ".svg";
         break;
+    case ReplyFormat::Ics:
+        reply.contentType = "text/calendar; charset=utf-8";
+        reply.body = text.str();
+        reply.fileName = name + ".ics";
+        break;
     }
     return reply;
 }

@@ -50,7 +50,7 @@ constexpr const char* ServeUsage =
     "Open http://ADDR:PORT/ for the page. GET /api/events takes the batch options\n"
     "as parameters (planet, event, start, days, end, place, lat, lon, latitude,\n"
     "longitude, zone, tz, method, width, layout, horizon, elevation, pressure,\n"
-    "temperature) and format=json (default), csv, table, almanac or svg.\n"
+    "temperature) and format=json (default), csv, table, almanac, svg or ics.\n"
     "GET /api/tonight is --tonight: start (the evening's date), the site and zone,\n"
     "method, horizon, elevation, pressure, temperature, min-altitude, sun-altitude,\n"
     "and format=json (default), table or svg (the night's chart).\n"
