@@ -99,7 +99,8 @@ class Page(unittest.TestCase):
                 self.assertEqual(cells[column].split("\n"), times, (date, body, event))
         self.assertIn("*", lines[5].find_elements(By.TAG_NAME, "td")[0].text)  # 2026-10-25, the change
         links = {a.text: a.get_attribute("href") for a in driver.find_elements(By.CSS_SELECTOR, ".downloads a")}
-        self.assertEqual(sorted(links), ["CSV", "JSON", "SVG chart", "Text table"])
+        self.assertEqual(sorted(links), ["CSV", "Calendar (iCalendar)", "JSON", "SVG chart", "Text table"])
+        self.assertIn("format=ics", links["Calendar (iCalendar)"])
         self.assertIn("start=2026-10-20", links["CSV"])
         chart = driver.find_element(By.CSS_SELECTOR, ".chart img")
         self.assertTrue(chart.get_attribute("alt"))
