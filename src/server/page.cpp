@@ -81,7 +81,7 @@ button.secondary { background: transparent; color: var(--accent); }
 #results { margin: 1.25rem 0 2rem; }
 #results h2 { font-size: 1.25rem; margin: 0 0 .3rem; }
 .notes { margin: .3rem 0; padding-left: 1.2rem; font-size: .9rem; }
-.downloads a, .tonight a { margin-right: .8rem; color: var(--accent); }
+.downloads a, .tonight a { margin-right: .8rem; color: var(--accent); white-space: nowrap; display: inline-block; }
 .table-wrap { overflow-x: auto; border: 1px solid var(--line); border-radius: .4rem; margin: .75rem 0; max-height: 70vh; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; width: 100%; }
 th, td { padding: .3rem .6rem; border-bottom: 1px solid var(--line); text-align: left; white-space: nowrap; }
@@ -313,7 +313,8 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
     const std::string bodies = Names(query.request.bodies, BodyName, std::begin(Bodies), std::end(Bodies));
     std::string events = Names(query.request.events, PhenomenonName, std::begin(Events), std::end(Events));
     for (std::size_t i = 0; i < events.size(); ++i)
-        if (i == 0 || events[i - 1] == ' ') events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
+        if (i == 0 || (i >= 2 && events[i - 2] == ',' && events[i - 1] == ' '))  // each item's first letter: "full Moon"
+            events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
 
     out << "<h2 id=\"results-title\">" << HtmlText(bodies) << ": " << HtmlText(events) << "</h2>";
     out << "<p>Site " << (query.request.siteName.empty() ? "" : HtmlText(query.request.siteName) + ", ")

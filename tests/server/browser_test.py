@@ -185,8 +185,8 @@ class Page(unittest.TestCase):
                 WebDriverWait(driver, 30).until(expected_conditions.presence_of_element_located(
                     (By.CSS_SELECTOR, "#results table")))
                 headers = [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#results thead th")]
-                self.assertEqual(headers[2:], ["Sun civil-dawn", "Sun rise", "Sun nautical-dusk",
-                                               "Sun lower-transit"])
+                self.assertEqual(headers[2:], ["Sun civil dawn", "Sun rise", "Sun nautical dusk",
+                                               "Sun lower transit"])
                 rows = self.csv_rows(server, form, ["sun"], events, "accurate")
                 for line in driver.find_elements(By.CSS_SELECTOR, "#results tbody tr"):
                     date = line.find_element(By.TAG_NAME, "th").text
