@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "calendar/calendar.hpp"
-#include "ephemeris/ephemeris.hpp"
-#include "timing/timing.hpp"
+#include "classic/ephemeris.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 namespace {

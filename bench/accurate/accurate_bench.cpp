@@ -4,7 +4,7 @@
 // Earth and the nutation shared).
 #include <benchmark/benchmark.h>
 
-#include "search/accurate_method.hpp"
+#include "accurate/accurate_method.hpp"
 
 namespace {
 

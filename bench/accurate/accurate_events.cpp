@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "search/accurate_method.hpp"
+#include "accurate/accurate_method.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@ inline constexpr int InvalidNumericFormat = 106;
 inline constexpr int FloatingPointOverflow = 205;
 inline constexpr int InvalidFloatingPointOperation = 207;
 
-// Thrown where a run-time error ends the run. The driver catches it once,
+// Thrown where a run-time error ends the run. The run catches it once,
 // flushes and closes the result file, writes the report and exits with the code.
 class RunTimeError : public std::exception {
 public:

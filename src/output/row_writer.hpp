@@ -1,6 +1,6 @@
 // Writers of table runs: the rows of the local dating, in order, to a table
 // for people, CSV, JSON Lines, the classic result lines (or a chart). Each
-// format is one RowWriter, chosen once by the driver.
+// format is one RowWriter, chosen once by the run.
 #pragma once
 
 #include <memory>

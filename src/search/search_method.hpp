@@ -26,7 +26,7 @@ struct SpanEvents {
 //     circle throughout), Down (below it throughout) or None (the phenomenon
 //     simply falls on no moment of the span).
 //  3. A method may keep what it computed between calls of one run (an object
-//     per run and per thread, owned by the driver); calls come in time order.
+//     per run and per thread, owned by the run); calls come in time order.
 class SearchMethod {
 public:
     virtual ~SearchMethod() = default;

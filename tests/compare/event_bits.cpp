@@ -8,7 +8,12 @@
 #include <cstdlib>
 
 #include "calendar/calendar.hpp"
-#include "driver/driver.hpp"
+#include "classic/bookkeeping.hpp"
+#include "classic/daily_search.hpp"
+#include "cli/batch.hpp"
+#include "cli/dialog.hpp"
+#include "cli/numbers.hpp"
+#include "run/walk.hpp"
 
 int main(int argc, char** argv)
 {

@@ -5,9 +5,14 @@
 
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
-#include "driver/driver.hpp"
-#include "ephemeris/ephemeris.hpp"
-#include "timing/timing.hpp"
+#include "classic/bookkeeping.hpp"
+#include "classic/daily_search.hpp"
+#include "cli/batch.hpp"
+#include "cli/dialog.hpp"
+#include "cli/numbers.hpp"
+#include "run/walk.hpp"
+#include "classic/ephemeris.hpp"
+#include "classic/timing.hpp"
 
 namespace pe {
 

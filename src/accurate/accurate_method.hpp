@@ -1,0 +1,104 @@
+// The accurate search method: apparent places from the IAU's routines (ERFA),
+// the almanac offices' horizon circles, and a search by span that finds every
+// crossing and every upper transit.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/types.hpp"
+#include "accurate/crossings.hpp"
+#include "accurate/horizon_circle.hpp"
+#include "accurate/place_cache.hpp"
+#include "search/search_method.hpp"
+#include "accurate/topocentric.hpp"
+
+namespace pe {
+
+// The years the method accepts: those in which eraPlan94 holds its stated
+// accuracy (the Earth's and the Moon's series degrade more gently).
+inline constexpr int AccurateFirstYear = 1000;
+inline constexpr int AccurateLastYear = 3000;
+
+// The day numbers of 1000 January 1 (Julian calendar) and 3000 December 31
+// (Gregorian calendar).
+inline constexpr DayNumber AccurateFirstDay = 2086308;
+inline constexpr DayNumber AccurateLastDay = 2817152;
+
+// AccurateRangeProblem
+//
+// Given:
+//   firstDay, lastDay   the first and the last local date of a run (day numbers)
+// Returned:
+//   nothing when the run lies within the years 1000 to 3000; otherwise the
+//   one-line message for the run's refusal (exit status 2)
+std::optional<std::string> AccurateRangeProblem(DayNumber firstDay, DayNumber lastDay);
+
+// A site for the accurate method.
+struct GeodeticSite {
+    double latitudeDegrees = 0;   // geodetic, north positive
+    double longitudeDegrees = 0;  // east positive
+    double heightMetres = 0;      // above the ellipsoid (0: the almanacs' sea-level horizon)
+};
+
+// GeodeticSiteOf
+//
+// The classic site (latitude in degrees, longitude in hours east) at sea level.
+GeodeticSite GeodeticSiteOf(const ObserverSite& site);
+
+// AccurateMethod
+//
+// Notes:
+//  1. Supports rising, setting and upper transit of Mercury to Neptune, the
+//     Sun and the Moon, and dawn and dusk (the Sun's centre 18° down) of the
+//     Sun.
+//  2. Rising and setting: the planets' centre, the Sun's and the Moon's upper
+//     limb, on the circle 34' below the horizon; topocentric places, so the
+//     Moon's parallax is in. Transit: the topocentric hour angle through 0.
+//  3. Instants are UT (taken as UT1); TT = UT + Delta T (Espenak-Meeus).
+//  4. The object keeps the ephemeris grid of the run (see PlaceCache) and the
+//     crossings of the last span of each body and circle, so a rising and a
+//     setting asked for the same span cost one search. One object per run and
+//     thread.
+//  5. Search throws std::out_of_range for a span outside the years of
+//     AccurateRangeProblem (with a few days' margin for the local dating).
+class AccurateMethod : public SearchMethod {
+public:
+    explicit AccurateMethod(const GeodeticSite& site);
+
+    std::string_view Name() const override { return "accurate"; }
+    bool Supports(Body body, Phenomenon event) const override;
+    SpanEvents Search(Body body, Phenomenon event, UtInstant from, UtInstant to) override;
+
+    // The topocentric place of a body at a UT instant (days from JD 2451545.0),
+    // as the search sees it.
+    TopocentricPlace PlaceAt(Body body, double utDays);
+
+private:
+    struct LastSpan {
+        bool valid = false;
+        Body body = Body::Sun;
+        bool twilight = false;
+        double t0 = 0, t1 = 0;
+        Crossings crossings;
+    };
+
+    ObserverGeometry site_;
+    PlaceCache cache_;
+    LastSpan last_[2];  // horizon crossings; twilight
+};
+
+// UtDaysOf
+//
+// Given:
+//   t   a UT instant
+// Returned:
+//   days from JD 2451545.0 (2000 January 1, 12h UT)
+double UtDaysOf(UtInstant t);
+
+// UtInstantOf
+//
+// The inverse of UtDaysOf, with hours in [0, 24).
+UtInstant UtInstantOf(double utDays);
+
+}  // namespace pe

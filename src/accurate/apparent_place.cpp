@@ -1,0 +1,118 @@
+// Apparent geocentric places from ERFA.
+#include "accurate/apparent_place.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <erfa.h>
+#include <erfam.h>
+
+namespace pe {
+
+namespace {
+
+// The speed of light in AU per day (ERFA's own constant, so the light time
+// matches its ephemerides' units).
+constexpr double LightAuPerDay = ERFA_DC;
+
+double Norm(const Vector3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+double Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Vector3 Minus(const double (&a)[3], const Vector3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+// Scales the velocity of a retarded position by the light time's rate:
+// d/dt P(t - tau(t)) = P'(t - tau) (1 - tau'), tau' = (range rate) / c.
+StateVector Retarded(const double (&body)[2][3], const Vector3& earthP, const Vector3& earthV)
+{
+    StateVector s;
+    s.p = Minus(body[0], earthP);
+    const Vector3 rel = Minus(body[1], earthV);
+    const double shrink = 1.0 - Dot(s.p, rel) / Norm(s.p) / LightAuPerDay;
+    for (int i = 0; i < 3; ++i) s.v[i] = body[1][i] * shrink - earthV[i];
+    return s;
+}
+
+// Annual aberration of a geocentric vector, keeping its length.
+void Aberrate(StateVector& s, const EarthState& earth)
+{
+    double v[3], pnat[3], ppr[3];
+    double v2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        v[i] = earth.barycentricVelocity[i] / LightAuPerDay;
+        v2 += v[i] * v[i];
+    }
+    const double d = Norm(s.p);
+    for (int i = 0; i < 3; ++i) pnat[i] = s.p[i] / d;
+    eraAb(pnat, v, Norm(earth.heliocentric.p), std::sqrt(1.0 - v2), ppr);
+    for (int i = 0; i < 3; ++i) s.p[i] = ppr[i] * d;
+}
+
+}  // namespace
+
+EarthState EarthAt(double tt1, double tt2)
+{
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(tt1, tt2, pvh, pvb);  // status 1 (outside 1900-2100) only warns
+    EarthState e;
+    for (int i = 0; i < 3; ++i) {
+        e.heliocentric.p[i] = pvh[0][i];
+        e.heliocentric.v[i] = pvh[1][i];
+        e.barycentricVelocity[i] = pvb[1][i];
+    }
+    return e;
+}
+
+StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth)
+{
+    const Vector3& ep = earth.heliocentric.p;
+    const Vector3& ev = earth.heliocentric.v;
+    if (body == Body::Sun) {
+        StateVector s;
+        for (int i = 0; i < 3; ++i) {
+            s.p[i] = -ep[i];
+            s.v[i] = -ev[i];
+        }
+        Aberrate(s, earth);
+        return s;
+    }
+    if (body == Body::Moon) {
+        double pv[2][3];
+        eraMoon98(tt1, tt2, pv);
+        double d = std::sqrt(pv[0][0] * pv[0][0] + pv[0][1] * pv[0][1] + pv[0][2] * pv[0][2]);
+        eraMoon98(tt1, tt2 - d / LightAuPerDay, pv);
+        const Vector3 zero{};
+        return Retarded(pv, zero, zero);
+    }
+    if (!IsPlanet(body)) throw std::invalid_argument("ApparentGeocentric: not a body");
+    // eraPlan94 numbers the planets from Mercury = 1 with the Earth-Moon
+    // barycentre at 3: Mars and beyond are one further.
+    const int np = static_cast<int>(body) + (body >= Body::Mars ? 1 : 0);
+    double pv[2][3];
+    double tau = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        eraPlan94(tt1, tt2 - tau, np, pv);  // status 1 (outside 1000-3000) only warns
+        tau = Norm(Minus(pv[0], ep)) / LightAuPerDay;
+    }
+    eraPlan94(tt1, tt2 - tau, np, pv);
+    StateVector s = Retarded(pv, ep, ev);
+    Aberrate(s, earth);
+    return s;
+}
+
+EquatorOfDate EquatorOfDateAt(double tt1, double tt2)
+{
+    double r[3][3];
+    eraPnm06a(tt1, tt2, r);
+    EquatorOfDate e;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e.rnpb[i][j] = r[i][j];
+    double x, y;
+    eraBpn2xy(r, &x, &y);
+    e.equationOfOrigins = eraEors(r, eraS06(tt1, tt2, x, y));
+    return e;
+}
+
+}  // namespace pe

@@ -1,0 +1,168 @@
+// Places from a coarse grid of ephemeris values.
+#include "accurate/place_cache.hpp"
+
+#include <cmath>
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include "accurate/delta_t.hpp"
+
+namespace pe {
+
+namespace {
+
+constexpr double J2000 = 2451545.0;
+
+double StepOf(Body body)
+{
+    if (body == Body::Sun) return SunStepDays;
+    if (body == Body::Moon) return MoonStepDays;
+    return PlanetStepDays;
+}
+
+// Cubic Hermite interpolation at fraction s of a step of length h.
+Vector3 Hermite(const StateVector& a, const StateVector& b, double s, double h)
+{
+    const double s2 = s * s, s3 = s2 * s;
+    const double h00 = 2 * s3 - 3 * s2 + 1, h10 = (s3 - 2 * s2 + s) * h;
+    const double h01 = -2 * s3 + 3 * s2, h11 = (s3 - s2) * h;
+    Vector3 r;
+    for (int i = 0; i < 3; ++i) r[i] = h00 * a.p[i] + h10 * a.v[i] + h01 * b.p[i] + h11 * b.v[i];
+    return r;
+}
+
+Vector3 HermiteRate(const StateVector& a, const StateVector& b, double s, double h)
+{
+    const double s2 = s * s;
+    const double d00 = (6 * s2 - 6 * s) / h, d10 = 3 * s2 - 4 * s + 1;
+    const double d01 = (-6 * s2 + 6 * s) / h, d11 = 3 * s2 - 2 * s;
+    Vector3 r;
+    for (int i = 0; i < 3; ++i) r[i] = d00 * a.p[i] + d10 * a.v[i] + d01 * b.p[i] + d11 * b.v[i];
+    return r;
+}
+
+template <class Map, class Make>
+const typename Map::mapped_type& Node(Map& map, std::int64_t k, Make make)
+{
+    auto it = map.find(k);
+    if (it != map.end()) return it->second;
+    return map.emplace(k, make()).first->second;
+}
+
+Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
+{
+    Vector3 r;
+    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2];
+    return r;
+}
+
+}  // namespace
+
+double PlaceCache::DeltaTDays(double utDays)
+{
+    return DeltaTSeconds(DecimalYearOfJulianDay(J2000 + utDays)) / 86400.0;
+}
+
+const EarthState& PlaceCache::EarthNode(std::int64_t k)
+{
+    return Node(earth_, k, [k] { return pe::EarthAt(J2000, static_cast<double>(k) * EarthStepDays); });
+}
+
+const EquatorOfDate& PlaceCache::EquatorNode(std::int64_t k)
+{
+    return Node(equator_, k,
+                [k] { return EquatorOfDateAt(J2000, static_cast<double>(k) * EquatorStepDays); });
+}
+
+EarthState PlaceCache::EarthAt(double tt)
+{
+    const double q = tt / EarthStepDays;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    const double s = q - static_cast<double>(k);
+    if (earth_.size() + 2 > MaxNodes) earth_.clear();
+    const EarthState& a = EarthNode(k);
+    const EarthState& b = EarthNode(k + 1);
+    EarthState e;
+    e.heliocentric.p = Hermite(a.heliocentric, b.heliocentric, s, EarthStepDays);
+    e.heliocentric.v = HermiteRate(a.heliocentric, b.heliocentric, s, EarthStepDays);
+    for (int i = 0; i < 3; ++i)
+        e.barycentricVelocity[i] =
+            a.barycentricVelocity[i] + s * (b.barycentricVelocity[i] - a.barycentricVelocity[i]);
+    return e;
+}
+
+const StateVector& PlaceCache::BodyNode(Body body, std::int64_t k)
+{
+    auto& map = bodies_[static_cast<std::size_t>(body)];
+    return Node(map, k, [this, body, k] {
+        const double tt = static_cast<double>(k) * StepOf(body);
+        // The interpolated Earth: eraEpv00 stays at the Earth's own grid.
+        const EarthState earth = EarthAt(tt);
+        return ApparentGeocentric(body, J2000, tt, earth);
+    });
+}
+
+EquatorOfDate PlaceCache::EquatorAt(double tt)
+{
+    const double q = tt / EquatorStepDays;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    const double s = q - static_cast<double>(k);
+    // Lagrange weights for the nodes k-1, k, k+1, k+2 at k + s.
+    const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
+                         -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
+    EquatorStep& step = lastEquatorStep_;
+    if (step.nodes[0] == nullptr || step.k != k) {
+        if (equator_.size() + 4 > MaxNodes) equator_.clear();
+        const EquatorOfDate* nodes[4];
+        for (int n = 0; n < 4; ++n) nodes[n] = &EquatorNode(k - 1 + n);
+        for (int n = 0; n < 4; ++n) step.nodes[n] = nodes[n];
+        step.k = k;
+    }
+    EquatorOfDate r;
+    r.equationOfOrigins = 0;
+    for (auto& row : r.rnpb) row = {0, 0, 0};
+    for (int n = 0; n < 4; ++n) {
+        const EquatorOfDate& e = *step.nodes[n];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) r.rnpb[i][j] += w[n] * e.rnpb[i][j];
+        r.equationOfOrigins += w[n] * e.equationOfOrigins;
+    }
+    return r;
+}
+
+PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
+{
+    const double tt = ut + DeltaTDays(ut);
+    const double h = StepOf(body);
+    const double q = tt / h;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
+    if (step.a == nullptr || step.k != k) {
+        auto& map = bodies_[static_cast<std::size_t>(body)];
+        if (map.size() + 2 > MaxNodes) map.clear();
+        const StateVector* a = &BodyNode(body, k);
+        const StateVector* b = &BodyNode(body, k + 1);
+        step = {k, a, b};
+    }
+    const Vector3 gcrs = Hermite(*step.a, *step.b, q - static_cast<double>(k), h);
+    const EquatorOfDate eq = EquatorAt(tt);
+    PlaceOfDate place;
+    place.trueOfDate = Rotate(eq.rnpb, gcrs);
+    place.siderealTime = eraEra00(J2000, ut) - eq.equationOfOrigins;
+    return place;
+}
+
+PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut)
+{
+    const double tt = ut + DeltaTDays(ut);
+    const EarthState earth = pe::EarthAt(J2000, tt);
+    const StateVector s = ApparentGeocentric(body, J2000, tt, earth);
+    const EquatorOfDate eq = EquatorOfDateAt(J2000, tt);
+    PlaceOfDate place;
+    place.trueOfDate = Rotate(eq.rnpb, s.p);
+    place.siderealTime = eraEra00(J2000, ut) - eq.equationOfOrigins;
+    return place;
+}
+
+}  // namespace pe

@@ -1,0 +1,181 @@
+#include "cli/values.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <thread>
+
+#include "cli/numbers.hpp"
+#include "common/run_time_error.hpp"
+
+namespace pe {
+
+namespace {
+
+template <typename T>
+void AddOnce(std::vector<T>& list, T item)
+{
+    for (const T& x : list)
+        if (x == item) return;
+    list.push_back(item);
+}
+
+}  // namespace
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+long ParseWhole(std::string_view option, const std::string& value, long low, long high,
+                const char* expected)
+{
+    if (!IsIntegerText(value) || value.size() > 12) throw BadOption{std::string(option) + ": " + expected};
+    const long v = std::stol(value);
+    if (v < low || v > high) throw BadOption{std::string(option) + ": " + expected};
+    return v;
+}
+
+Real48 ParseRealOption(std::string_view option, const std::string& value, long double low, long double high,
+                       const char* range)
+{
+    const std::string expected = std::string(option) + ": expected " + range + ", got '" + value + "'";
+    if (!IsRealText(value)) throw BadOption{expected};
+    Real48 parsed;
+    try {
+        parsed = ParseReal(value);
+    } catch (const RunTimeError&) {
+        throw BadOption{expected};
+    }
+    const long double v = parsed;
+    if (!(v >= low && v <= high)) throw BadOption{expected};
+    return parsed;
+}
+
+std::vector<std::string> Items(const std::string& value)
+{
+    std::vector<std::string> items;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', begin);
+        items.push_back(Lower(value.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin)));
+        if (comma == std::string::npos) return items;
+        begin = comma + 1;
+    }
+}
+
+std::vector<Body> ParseBodies(const std::string& value)
+{
+    static constexpr const char* names[][2] = {{"mercur", "mercury"}, {"venus", "venus"},
+                                               {"marte", "mars"},     {"jupiter", "jupiter"},
+                                               {"saturn", "saturn"},  {"uranus", "uranus"},
+                                               {"neptun", "neptune"}};
+    std::vector<Body> bodies;
+    for (const std::string& v : Items(value)) {
+        if (v == "all") {
+            for (int i = 1; i <= 7; ++i) AddOnce(bodies, static_cast<Body>(i));
+            continue;
+        }
+        if (v == "soare" || v == "sun") {
+            AddOnce(bodies, Body::Sun);
+            continue;
+        }
+        if (v == "luna" || v == "moon") {
+            AddOnce(bodies, Body::Moon);
+            continue;
+        }
+        bool known = false;
+        for (int i = 0; i < 7 && !known; ++i)
+            if (v == names[i][0] || v == names[i][1] || v == std::to_string(i + 1)) {
+                AddOnce(bodies, static_cast<Body>(i + 1));
+                known = true;
+            }
+        if (!known)
+            throw BadOption{"--planet: expected 1-7, a planet's name, sun, moon or all, got '" + value + "'"};
+    }
+    return bodies;
+}
+
+std::vector<Phenomenon> ParseEvents(const std::string& value)
+{
+    static constexpr struct {
+        const char* names[3];
+        Phenomenon event;
+    } words[] = {{{"1", "rasarit", "rise"}, Phenomenon::Rise},
+                 {{"2", "apus", "set"}, Phenomenon::Set},
+                 {{"3", "meridian", "transit"}, Phenomenon::Transit},
+                 {{"zori", "dawn", "dawn"}, Phenomenon::Dawn},
+                 {{"amurg", "dusk", "dusk"}, Phenomenon::Dusk}};
+    std::vector<Phenomenon> events;
+    for (const std::string& v : Items(value)) {
+        if (v == "all") {
+            // In the order of the day: dawn and dusk only apply to the Sun.
+            for (Phenomenon e : {Phenomenon::Dawn, Phenomenon::Rise, Phenomenon::Transit, Phenomenon::Set,
+                                 Phenomenon::Dusk})
+                AddOnce(events, e);
+            continue;
+        }
+        bool known = false;
+        for (const auto& w : words)
+            if (!known && (v == w.names[0] || v == w.names[1] || v == w.names[2])) {
+                AddOnce(events, w.event);
+                known = true;
+            }
+        if (!known)
+            throw BadOption{"--event: expected 1-3, rasarit|rise, apus|set, meridian|transit, dawn, dusk or all, "
+                            "got '" + value + "'"};
+    }
+    return events;
+}
+
+CivilDate ParseStart(const std::string& value)
+{
+    const BadOption bad{"--start: expected an existing date YYYY-MM-DD, got '" + value + "'"};
+    // [-]Y..Y-MM-DD: split at the last two dashes.
+    const std::size_t second = value.rfind('-');
+    const std::size_t first = second == std::string::npos || second == 0 ? std::string::npos
+                                                                          : value.rfind('-', second - 1);
+    if (first == std::string::npos || first == 0) throw bad;
+    const std::string year = value.substr(0, first);
+    const std::string month = value.substr(first + 1, second - first - 1);
+    const std::string day = value.substr(second + 1);
+    for (const std::string* part : {&month, &day})
+        if (part->empty() || part->size() > 2 || !IsIntegerText(*part) || (*part)[0] == '+' ||
+            (*part)[0] == '-')
+            throw bad;
+    if (!IsIntegerText(year) || year[0] == '+' || year.size() > 6) throw bad;
+    const long y = std::stol(year);
+    if (y < SHRT_MIN || y > SHRT_MAX) throw bad;
+    const CivilDate date{static_cast<Int16>(std::stoi(day)), static_cast<Int16>(std::stoi(month)),
+                         static_cast<Int16>(y)};
+    if (!IsCalendarDate(date)) throw bad;
+    return date;
+}
+
+int DefaultJobs()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : static_cast<int>(std::min(processors, MaxJobs));
+}
+
+OutputFormat ParseFormat(const std::string& value)
+{
+    const std::string v = Lower(value);
+    if (v == "classic") return OutputFormat::Classic;
+    if (v == "table") return OutputFormat::Table;
+    if (v == "csv") return OutputFormat::Csv;
+    if (v == "json") return OutputFormat::Json;
+    throw BadOption{"--format: expected classic, table, csv or json, got '" + value + "'"};
+}
+
+MethodKind ParseMethod(const std::string& value)
+{
+    const std::string v = Lower(value);
+    if (v == "classic") return MethodKind::Classic;
+    if (v == "accurate") return MethodKind::Accurate;
+    throw BadOption{"--method: expected classic or accurate, got '" + value + "'"};
+}
+
+}  // namespace pe

@@ -1,0 +1,40 @@
+// The values of the options, one parser each: text in, a value out, or a
+// BadOption naming the option and what it expected. Shared by every front
+// end that takes the batch options, so that they say the same words.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/calendar.hpp"
+#include "cli/bad_option.hpp"
+#include "common/events.hpp"
+#include "common/types.hpp"
+#include "run/request.hpp"
+
+namespace pe {
+
+inline constexpr unsigned MaxJobs = 1024;
+
+std::string Lower(std::string_view text);
+// The comma-separated items of a value, lower-cased.
+std::vector<std::string> Items(const std::string& value);
+
+// A whole number from low to high; `expected` ends the message.
+long ParseWhole(std::string_view option, const std::string& value, long low, long high, const char* expected);
+// A real number from low to high, stored as a Real48; `range` names the range.
+Real48 ParseRealOption(std::string_view option, const std::string& value, long double low, long double high,
+                       const char* range);
+
+std::vector<Body> ParseBodies(const std::string& value);
+std::vector<Phenomenon> ParseEvents(const std::string& value);
+// YYYY-MM-DD, years -32768 to 32767, an existing date of the calendar.
+CivilDate ParseStart(const std::string& value);
+OutputFormat ParseFormat(const std::string& value);
+MethodKind ParseMethod(const std::string& value);
+
+// The processors, at most MaxJobs.
+int DefaultJobs();
+
+}  // namespace pe

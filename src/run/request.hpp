@@ -1,0 +1,59 @@
+// The request of a batch run: one plain value with every option, already
+// checked, built by the command line (and by any other front end) and taken
+// by the run. It knows nothing of how it was typed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calendar/calendar.hpp"
+#include "common/events.hpp"
+#include "common/types.hpp"
+#include "dating/local_zone.hpp"
+#include "run/method_choice.hpp"
+
+namespace pe {
+
+// NoTable: a chart run alone, without a table.
+enum class OutputFormat { Classic, Table, Csv, Json, NoTable };
+
+inline constexpr long DefaultDays = 365;
+
+struct Request {
+    // The site (latitude in degrees, longitude in hours east, the fixed zone
+    // when no tz zone is given), and for the classic walk its planet, event
+    // kind and start date.
+    RunSettings settings;
+    std::vector<Body> bodies;
+    std::vector<Phenomenon> events;
+    CivilDate start;
+    long days = DefaultDays;
+    MethodKind method = MethodKind::Classic;
+    std::shared_ptr<const LocalZone> tz;  // a zone of the tz database, or null for the fixed zone
+    OutputFormat format = OutputFormat::Classic;
+    std::string output;     // the table's file, or "" for standard output
+    std::string chart;      // the SVG file of a chart, or "" for none
+    std::string directory;  // classic: the result file's directory
+    bool quiet = false;     // classic: no result lines on the console
+    int jobs = 1;           // threads searching the dates
+
+    // Whether the run goes through the table pipeline (any format or method
+    // but the classic with a fixed zone, which stays the walk of the dialog).
+    bool Pipeline() const
+    {
+        return format != OutputFormat::Classic || tz != nullptr || method != MethodKind::Classic;
+    }
+};
+
+// RunRequest
+//
+// Runs a checked request: the classic walk of the dialog (a fixed zone, the
+// classic format and method) or a run of the table pipeline.
+//
+// Returned:
+//   the exit status: 0; a run-time or I/O error's code (with its report on
+//   standard error); 128 + the signal after SIGTERM or SIGHUP
+int RunRequest(const Request& request);
+
+}  // namespace pe

@@ -1,0 +1,70 @@
+#include <cstdio>
+
+#include "platform/console.hpp"
+#include "platform/result_file.hpp"
+#include "run/request.hpp"
+#include "run/run_support.hpp"
+#include "run/table_batch.hpp"
+#include "run/walk.hpp"
+
+namespace pe {
+
+namespace {
+
+// A run through the table pipeline: the columns of the bodies and phenomena
+// asked for (dawn and dusk for the Sun only), in the site's zone.
+int RunPipeline(const Request& r)
+{
+    TableBatch batch;
+    batch.format = r.format;
+    for (Body body : r.bodies)
+        for (Phenomenon event : r.events)
+            if (body == Body::Sun || (event != Phenomenon::Dawn && event != Phenomenon::Dusk))
+                batch.heading.columns.push_back(Column{body, event});
+    batch.heading.latitude = r.settings.site.latitude;
+    batch.heading.longitude = r.settings.site.longitude;
+    batch.heading.firstDate = r.start;
+    batch.heading.days = r.days;
+    batch.method = r.method;
+    batch.zone = r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
+    batch.output = r.output;
+    batch.chart = r.chart;
+    batch.directory = r.directory;
+    batch.quiet = r.quiet;
+    batch.jobs = r.jobs;
+    return RunTableBatch(batch);
+}
+
+// The walk of the dialog with the request's settings: exactly `days` lines.
+int RunClassicWalk(const Request& r)
+{
+    Console console;
+    InstallSignalHandlers();
+    ResultFile file;
+    ConsoleAndFileSink sink(console, &file, r.quiet);
+    return RunGuarded(console, file, sink, [&]() -> int {
+        file = ResultFile::Create(r.directory, ResultFileName(r.settings.eventKind));
+        const long written = r.jobs == 1 ? Walk(r.settings, sink, [&](long lines) {
+            ThrowOnTerminationSignal();
+            return lines < r.days;
+        })
+                                         : WalkOnThreads(r.settings, r.days, r.jobs, sink, ThrowOnTerminationSignal);
+        sink.Settle();
+        file.Close();
+        console.Flush();
+        // Only the end of the calendar stops the walk short of the days asked for.
+        if (written < r.days)
+            std::fprintf(stderr, "planet-events: the calendar ends on 31 December 32767: %ld of %ld lines written\n",
+                         written, r.days);
+        return 0;
+    });
+}
+
+}  // namespace
+
+int RunRequest(const Request& request)
+{
+    return request.Pipeline() ? RunPipeline(request) : RunClassicWalk(request);
+}
+
+}  // namespace pe

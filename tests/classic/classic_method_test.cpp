@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calendar/calendar.hpp"
+#include "calendar/day_number.hpp"
+#include "dating/local_zone.hpp"
+#include "classic/classic_method.hpp"
+
+namespace pe {
+namespace {
+
+ObserverSite Site(long double latitude, long double longitudeHours)
+{
+    ObserverSite site;
+    site.latitude = latitude;
+    site.longitude = longitudeHours;
+    return site;
+}
+
+DayNumber Day(Int16 year, Int16 month, Int16 day) { return DayNumberOfDate({day, month, year}); }
+
+// The UT day of a date, as the search is asked for it.
+SpanEvents SearchUtDate(ClassicMethod& method, Body body, Phenomenon event, DayNumber day)
+{
+    return method.Search(body, event, UtInstant{day, 0.0L}, UtInstant{day + 1, 0.0L});
+}
+
+// The Sun's place from the method's own theory: the equinox and the solstice of 2000.
+TEST(SunPlace, AtTheEquinoxAndTheSolstice)
+{
+    Real48 ra, dec;
+    SunPlace(2451623.815972L, ra, dec);  // 2000 March 20, 7:35 UT
+    EXPECT_NEAR(static_cast<double>(dec), 0.0, 0.01);
+    EXPECT_NEAR(std::fmod(static_cast<double>(ra) + 12.0, 24.0) - 12.0, 0.0, 0.001);
+    SunPlace(2451716.575L, ra, dec);  // 2000 June 21, 1:48 UT
+    EXPECT_NEAR(static_cast<double>(dec), 23.439, 0.005);
+    EXPECT_NEAR(static_cast<double>(ra), 6.0, 0.002);
+}
+
+// Bucharest: the Sun's events against PyEphem (pressure 0, horizon -0:50 and -18 degrees, the centre).
+TEST(ClassicMethod, TheSunsEventsAgreeWithPyEphemToSeconds)
+{
+    ClassicMethod method(Site(44.4139L, 1.7397541L));
+    struct Case {
+        DayNumber day;
+        Phenomenon event;
+        double hours;  // PyEphem, UT
+    } cases[] = {
+        {Day(2027, 3, 27), Phenomenon::Dawn, 2 + 27 / 60.0 + 42 / 3600.0},
+        {Day(2027, 3, 27), Phenomenon::Rise, 4 + 6 / 60.0 + 43 / 3600.0},
+        {Day(2027, 3, 27), Phenomenon::Set, 16 + 36 / 60.0 + 12 / 3600.0},
+        {Day(2027, 3, 27), Phenomenon::Dusk, 18 + 15 / 60.0 + 35 / 3600.0},
+        {Day(2027, 6, 21), Phenomenon::Dawn, 0 + 2 / 60.0 + 39 / 3600.0},
+        {Day(2027, 6, 21), Phenomenon::Dusk, 20 + 32 / 60.0 + 6 / 3600.0},
+        {Day(2027, 12, 21), Phenomenon::Rise, 5 + 48 / 60.0 + 22 / 3600.0},
+        {Day(2027, 12, 21), Phenomenon::Set, 14 + 38 / 60.0 + 38 / 3600.0},
+    };
+    for (const Case& c : cases) {
+        const SpanEvents found = SearchUtDate(method, Body::Sun, c.event, c.day);
+        ASSERT_EQ(found.instants.size(), 1u) << static_cast<int>(c.event);
+        EXPECT_NEAR(static_cast<double>(found.instants[0].hours), c.hours, 0.5 / 60) << static_cast<int>(c.event);
+    }
+}
+
+// 78 degrees north: midnight Sun in June, polar night in winter, twilight at noon in December.
+TEST(ClassicMethod, PolarDatesSayUpOrDown)
+{
+    ClassicMethod method(Site(78.0L, 1.0L));
+    struct Case {
+        DayNumber day;
+        Phenomenon event;
+        DayState state;
+        std::size_t events;
+    } cases[] = {
+        {Day(2027, 6, 21), Phenomenon::Rise, DayState::Up, 0},
+        {Day(2027, 6, 21), Phenomenon::Set, DayState::Up, 0},
+        {Day(2027, 6, 21), Phenomenon::Dawn, DayState::Up, 0},
+        {Day(2027, 6, 21), Phenomenon::Dusk, DayState::Up, 0},
+        {Day(2027, 6, 21), Phenomenon::Transit, DayState::Event, 1},
+        {Day(2027, 12, 21), Phenomenon::Rise, DayState::Down, 0},
+        {Day(2027, 12, 21), Phenomenon::Set, DayState::Down, 0},
+        {Day(2027, 12, 21), Phenomenon::Dawn, DayState::Event, 1},
+        {Day(2027, 12, 21), Phenomenon::Transit, DayState::Event, 1},
+        {Day(2027, 3, 21), Phenomenon::Rise, DayState::Event, 1},
+    };
+    for (const Case& c : cases) {
+        const SpanEvents found = SearchUtDate(method, Body::Sun, c.event, c.day);
+        EXPECT_EQ(found.instants.size(), c.events) << c.day << " " << static_cast<int>(c.event);
+        if (c.events == 0) {
+            EXPECT_EQ(found.quiet, c.state) << c.day << " " << static_cast<int>(c.event);
+        }
+    }
+    // A planet near the pole: Jupiter (declination about +16 in mid-2026) never sets at 78 N.
+    const SpanEvents jupiter = SearchUtDate(method, Body::Jupiter, Phenomenon::Set, Day(2026, 7, 1));
+    EXPECT_TRUE(jupiter.instants.empty());
+    EXPECT_EQ(jupiter.quiet, DayState::Up);
+}
+
+// At 12 h west the Sun transits near 0h UT: the daily search finds it at the
+// start of a date and again, extrapolated, at the end of the date before. The
+// rule that two finds less than an hour apart are one event keeps exactly one
+// transit per date, none lost.
+TEST(ClassicMethod, AnEventFoundOnTwoUtDatesIsOneEvent)
+{
+    ClassicMethod method(Site(0.0L, -12.0L));
+    const FixedZone zone(-12 * 3600);
+    const DayNumber first = Day(2027, 1, 1);
+    for (DayNumber day = first; day < first + 730; ++day) {
+        const SpanEvents found =
+            method.Search(Body::Sun, Phenomenon::Transit, zone.MidnightOf(day), zone.MidnightOf(day + 1));
+        ASSERT_EQ(found.instants.size(), 1u) << CivilDateOfDayNumber(day).year << "-" << CivilDateOfDayNumber(day).month
+                                             << "-" << CivilDateOfDayNumber(day).day;
+    }
+}
+
+TEST(ClassicMethod, SupportsTwilightForTheSunOnly)
+{
+    const ClassicMethod method(Site(0.0L, 0.0L));
+    EXPECT_TRUE(method.Supports(Body::Sun, Phenomenon::Dawn));
+    EXPECT_TRUE(method.Supports(Body::Mars, Phenomenon::Transit));
+    EXPECT_FALSE(method.Supports(Body::Mars, Phenomenon::Dusk));
+    EXPECT_FALSE(method.Supports(Body::Moon, Phenomenon::Rise));
+}
+
+}  // namespace
+}  // namespace pe
