@@ -8,6 +8,7 @@
 #include "cli/bad_option.hpp"
 #include "cli/values.hpp"
 #include "dating/local_zone.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace pe {
 
@@ -55,6 +56,8 @@ Request CheckOptions(ParsedOptions p)
         if (r.format == OutputFormat::NoTable && p.outputGiven)
             throw BadOption{"--output: for the table of --format table, csv or json (--chart alone writes none)",
                             false};
+        if (p.outputGiven && SameOutputFile(r.output, r.chart))
+            throw BadOption{"--output: not the file of --chart (each needs its own)", false};
     }
     if (r.format == OutputFormat::Classic) {
         const std::size_t planetEvents =

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -132,28 +133,35 @@ TEST(AtomicOutputFile, WritesFifosAndDevicesInPlace)
     EXPECT_EQ(read, "rows\n");
     EXPECT_TRUE(fs::is_fifo(fifo));
 
-    AtomicOutputFile null;
-    null.Open("/dev/null");
-    EXPECT_EQ(null.Kind(), OutputKind::Stream);
-    null.Stream() << "gone";
-    null.Commit();
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-
-    AtomicOutputFile full;
-    full.Open("/dev/full");
-    full.Stream() << std::string(1 << 16, 'x');
-    try {
-        full.Commit();
-        ADD_FAILURE() << "a full device took the rows";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), IoWriteFailed);
-    }
-
     for (const char* name : {"-", "/dev/stdout"}) {
         AtomicOutputFile standard;
         standard.Open(name);
         EXPECT_EQ(standard.Kind(), OutputKind::StandardOutput) << name;
     }
+
+    // The system's own devices are never risked: nodes of the same kind in
+    // the test's directory (root only).
+    const fs::path null = dir / "null", full = dir / "full";
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 || mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "no character devices without root";
+    AtomicOutputFile toNull;
+    toNull.Open(null.string());
+    EXPECT_EQ(toNull.Kind(), OutputKind::Stream);
+    toNull.Stream() << "gone";
+    toNull.Commit();
+    EXPECT_TRUE(fs::is_character_file(null));
+
+    AtomicOutputFile toFull;
+    toFull.Open(full.string());
+    toFull.Stream() << std::string(1 << 16, 'x');
+    try {
+        toFull.Commit();
+        ADD_FAILURE() << "a full device took the rows";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), IoWriteFailed);
+    }
+    EXPECT_TRUE(fs::is_character_file(full));
+
 }
 
 TEST(AtomicOutputFile, SameFileByNameOrByLink)
