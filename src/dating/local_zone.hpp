@@ -25,12 +25,17 @@ inline constexpr int SecondsPerHourOfZone = 3600;
 //     before midnight (clocks going back at 24:00) belongs to the date before,
 //     as the offset-at-the-instant rule puts it; a date the clocks skip
 //     entirely (Pacific/Apia, 2011 December 30) has an empty span.
+//  3. LastMidnightOf gives the clock's last 00:00 of the date: the same
+//     instant as MidnightOf, except when the clocks go back across local
+//     midnight (America/St_Johns before 2011, at 00:01), where the clock
+//     reads 00:00 twice and, between the two, the date before once more.
 class LocalZone {
 public:
     virtual ~LocalZone() = default;
     virtual std::string Name() const = 0;
     virtual int OffsetAt(UtInstant ut) const = 0;
     virtual UtInstant MidnightOf(DayNumber localDay) const = 0;
+    virtual UtInstant LastMidnightOf(DayNumber localDay) const { return MidnightOf(localDay); }
 };
 
 // A fixed offset, in whole seconds east; named "UT+HH:MM" (or "UT-HH:MM").

@@ -34,17 +34,32 @@ public:
 
     UtInstant MidnightOf(DayNumber localDay) const override
     {
-        // The library counts civil days in the proleptic Gregorian calendar;
-        // only the distance in days from its epoch is used, so the walk's
-        // calendar never meets it.
-        const cctz::civil_second midnight(cctz::civil_day(1970, 1, 1) + (localDay - UnixEpochDay));
-        const cctz::time_zone::civil_lookup found = zone_.lookup(midnight);
+        const cctz::time_zone::civil_lookup found = LookUpMidnight(localDay);
         // Skipped: the jump over midnight; repeated: the first 00:00.
         const Seconds at = found.kind == cctz::time_zone::civil_lookup::SKIPPED ? found.trans : found.pre;
         return UtInstantOfSeconds(UnixEpochDay, at.time_since_epoch().count());
     }
 
+    UtInstant LastMidnightOf(DayNumber localDay) const override
+    {
+        const cctz::time_zone::civil_lookup found = LookUpMidnight(localDay);
+        // Repeated: the second 00:00, in the later offset.
+        const Seconds at = found.kind == cctz::time_zone::civil_lookup::SKIPPED    ? found.trans
+                           : found.kind == cctz::time_zone::civil_lookup::REPEATED ? found.post
+                                                                                   : found.pre;
+        return UtInstantOfSeconds(UnixEpochDay, at.time_since_epoch().count());
+    }
+
 private:
+    cctz::time_zone::civil_lookup LookUpMidnight(DayNumber localDay) const
+    {
+        // The library counts civil days in the proleptic Gregorian calendar;
+        // only the distance in days from its epoch is used, so the walk's
+        // calendar never meets it.
+        const cctz::civil_second midnight(cctz::civil_day(1970, 1, 1) + (localDay - UnixEpochDay));
+        return zone_.lookup(midnight);
+    }
+
     std::string name_;
     cctz::time_zone zone_;
 };
