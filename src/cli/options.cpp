@@ -57,7 +57,12 @@ const std::vector<OptionRow> Rows = {
     {"tz", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.tz = LoadTzZone(v);
-         if (!o.request.tz) throw BadOption{"--tz: no zone '" + v + "' in the tz database", false};
+         if (!o.request.tz) {
+             const auto problem = TzNameProblem(v);
+             if (problem && *problem != "no such zone in the tz database")
+                 throw BadOption{"--tz: '" + v + "': " + *problem, false};
+             throw BadOption{"--tz: no zone '" + v + "' in the tz database", false};
+         }
          o.tzGiven = true;
      }},
     {"format", true,

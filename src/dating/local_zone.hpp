@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/events.hpp"
@@ -63,7 +64,26 @@ private:
 //     year; before the first transition the zone's first offset (the local
 //     mean time). No process-wide TZ is touched, so zones are safe to use
 //     from several threads.
+//  2. Only names of the database are read, from its directory ($TZDIR, or
+//     /usr/share/zoneinfo): a name TzNameProblem refuses gives null.
 std::unique_ptr<LocalZone> LoadTzZone(const std::string& name);
+
+// TzNameProblem
+//
+// Given:
+//   name   a --tz name
+// Returned:
+//   why the program does not read it as a zone, or nullopt
+//
+// Notes:
+//  1. Refused: a name that is no relative path of plain components (an
+//     absolute path, "..", a "libc:" or "file:" prefix), "localtime" (the
+//     machine's zone, which a run never follows), "Factory" (the database's
+//     placeholder of a zone not yet set, offset 0 and no place), the
+//     "right/" zones (their clock counts leap seconds), and a name whose
+//     file is not a regular file (a FIFO would hold the run for ever).
+//  2. "UTC" is always known, with or without the database.
+std::optional<std::string> TzNameProblem(const std::string& name);
 
 // A UT instant and its local clock reading.
 struct LocalInstant {

@@ -2,7 +2,12 @@
 #include <cctz/civil_time.h>
 #include <cctz/time_zone.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <utility>
 
@@ -66,10 +71,35 @@ private:
 
 }  // namespace
 
+std::optional<std::string> TzNameProblem(const std::string& name)
+{
+    if (name == "UTC") return std::nullopt;
+    const auto plain = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '+' || c == '.';
+    };
+    bool goodPath = !name.empty() && name.front() != '/' && name.back() != '/';
+    for (std::size_t at = 0; goodPath && at < name.size();) {
+        const std::size_t end = std::min(name.find('/', at), name.size());
+        const std::string part = name.substr(at, end - at);
+        goodPath = !part.empty() && part.front() != '.' && std::all_of(part.begin(), part.end(), plain);
+        at = end + 1;
+    }
+    if (!goodPath) return std::string("not a name of the tz database (a name like Europe/Paris)");
+    if (name == "localtime") return std::string("the machine's own zone is never followed; name the zone");
+    if (name == "Factory") return std::string("the database's placeholder for a zone not yet set; name the zone");
+    if (name.rfind("right/", 0) == 0) return std::string("a clock that counts leap seconds; use the zone without right/");
+    const char* directory = std::getenv("TZDIR");
+    const std::string file = std::string(directory && *directory ? directory : "/usr/share/zoneinfo") + "/" + name;
+    struct stat found {};
+    if (stat(file.c_str(), &found) != 0) return std::string("no such zone in the tz database");
+    if (!S_ISREG(found.st_mode)) return std::string("not a zone file of the tz database");
+    return std::nullopt;
+}
+
 std::unique_ptr<LocalZone> LoadTzZone(const std::string& name)
 {
     cctz::time_zone zone;
-    if (name.empty() || !cctz::load_time_zone(name, &zone)) return nullptr;
+    if (TzNameProblem(name) || !cctz::load_time_zone(name, &zone)) return nullptr;
     return std::make_unique<TzZone>(name, zone);
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -176,11 +180,52 @@ INSTANTIATE_TEST_SUITE_P(
                       Span{"Pacific/Apia", "2011-12-31", "2011-12-30 10:00:00", 24},
                       Span{"Pacific/Kiritimati", "1994-12-31", "1994-12-31 10:00:00", 0}));
 
-TEST(LoadTzZone, KnowsNoInventedZone)
+// Only the database's own names are read: none through the C library, the
+// machine's zone, a path, the placeholder, or a file that is no zone file.
+TEST(LoadTzZone, ReadsOnlyTheDatabasesOwnZones)
 {
-    EXPECT_FALSE(LoadTzZone("Europe/Atlantis"));
-    EXPECT_FALSE(LoadTzZone(""));
-    EXPECT_TRUE(LoadTzZone("UTC"));
+    char pattern[] = "/tmp/pe-tzdir-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    mkdir((dir + "/Europe").c_str(), 0700);
+    ASSERT_EQ(mkfifo((dir + "/Europe/Fifo").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        bool read;
+        const char* why;  // a word of the reason refused
+    } cases[] = {
+        {"Europe/Bucharest", true, ""},
+        {"UTC", true, ""},
+        {"America/Argentina/Buenos_Aires", true, ""},
+        {"Etc/GMT+5", true, ""},
+        {"Europe/Atlantis", false, "no such zone"},
+        {"", false, "not a name"},
+        {"libc:Europe/Paris", false, "not a name"},
+        {"libc:localtime", false, "not a name"},
+        {"file:UTC", false, "not a name"},
+        {"/usr/share/zoneinfo/Europe/Paris", false, "not a name"},
+        {"../zoneinfo/UTC", false, "not a name"},
+        {"Europe//Paris", false, "not a name"},
+        {"localtime", false, "machine"},
+        {"Factory", false, "placeholder"},
+        {"right/Europe/Paris", false, "leap seconds"},
+        {"Europe", false, "not a zone file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<bool>(LoadTzZone(c.name)), c.read) << c.name;
+        const auto problem = TzNameProblem(c.name);
+        EXPECT_EQ(problem.has_value(), !c.read) << c.name;
+        if (problem) {
+            EXPECT_NE(problem->find(c.why), std::string::npos) << c.name << ": " << *problem;
+        }
+    }
+    // A FIFO found through TZDIR is refused without being opened (an open would wait for ever).
+    setenv("TZDIR", dir.c_str(), 1);
+    EXPECT_FALSE(LoadTzZone("Europe/Fifo"));
+    unsetenv("TZDIR");
+    EXPECT_TRUE(LoadTzZone("Europe/Bucharest"));
+    unlink((dir + "/Europe/Fifo").c_str());
+    rmdir((dir + "/Europe").c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(FixedZone, NamesItsOffset)

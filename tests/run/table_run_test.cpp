@@ -172,6 +172,7 @@ TEST(SearchLocalDate, EveryZoneDatesEveryInstantByItsOwnClock)
     const DayNumber first = DayNumberOfDate({1, 1, 1960}), last = DayNumberOfDate({31, 12, 2030});
     long checkedDates = 0;
     for (const std::string& name : zones) {
+        if (TzNameProblem(name)) continue;  // Factory, the placeholder
         const auto zone = LoadTzZone(name);
         ASSERT_TRUE(zone) << name;
         TableRequest request;
