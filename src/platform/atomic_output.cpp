@@ -149,7 +149,7 @@ void AtomicOutputFile::OpenReplacement(const std::string& target, const struct s
     if (!stream_) throw IoError(IoAccessDenied, path_, "cannot open a temporary file beside it");
 }
 
-void AtomicOutputFile::Commit()
+void AtomicOutputFile::Prepare()
 {
     if (kind_ == OutputKind::StandardOutput) {
         std::cout.flush();
@@ -171,6 +171,11 @@ void AtomicOutputFile::Commit()
         close(fd);
         if (synced != 0) throw IoError(IoWriteFailed, path_, std::strerror(err));
     }
+}
+
+void AtomicOutputFile::Publish()
+{
+    if (kind_ != OutputKind::Replaced || temporary_.empty()) return;
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
         throw IoError(IoCodeOfOpenErrno(err), path_, std::strerror(err));

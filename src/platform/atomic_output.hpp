@@ -42,7 +42,7 @@ enum class OutputKind {
 //     the directory allows a name, it is ".planet-events.XXXXXX", so that
 //     every name the file system takes can be written.
 //  4. Commit flushes, syncs and renames (a stream: flushes); a failure throws
-//     IoError and leaves the file as it was. Without Commit (an error, a
+//     IoError and leaves the file as it was (a stream keeps what it took). Without Commit (an error, a
 //     signal) the destructor removes the temporary file.
 class AtomicOutputFile {
 public:
@@ -54,7 +54,16 @@ public:
     void Open(const std::string& path);
     std::ostream& Stream() { return kind_ == OutputKind::StandardOutput ? standard_ : stream_; }
     OutputKind Kind() const noexcept { return kind_; }
-    void Commit();
+    // Prepare: every byte written out and synced, failures thrown, nothing
+    // replaced yet; Publish: the rename. Two files of one run are prepared
+    // both before either is published, so that they change together.
+    void Prepare();
+    void Publish();
+    void Commit()
+    {
+        Prepare();
+        Publish();
+    }
 
 private:
     void OpenInPlace();

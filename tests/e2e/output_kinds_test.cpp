@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +162,67 @@ TEST(OutputKinds, WhatCannotBeReplacedIsRefusedWithOneLine)
     EXPECT_EQ(Slurp(dir / "read-only.csv"), "kept");
     EXPECT_EQ(Slurp(dir / "tmpl.dat"), "a classic run's lines");
     close(holder);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pe::e2e
+
+namespace pe::e2e {
+namespace {
+
+// A chart and a table of one run change together: a table that cannot be
+// written leaves the old chart.
+TEST(OutputKinds, AChartAndItsTableAreReplacedBothOrNeither)
+{
+    const fs::path dir = TempDir();
+    // A full device of the test's own (root only), never the system's.
+    if (mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no device node without root";
+    }
+    std::ofstream(dir / "year.svg") << "the old chart";
+    const BatchRun r = RunBatchIn(dir, With(Csv, {"--output", "full", "--chart", "year.svg", "--days", "400"}));
+    EXPECT_EQ(r.ending, ExitedWith(101)) << r.err;
+    EXPECT_NE(r.err.find("full"), std::string::npos) << r.err;
+    EXPECT_EQ(Slurp(dir / "year.svg"), "the old chart");
+    EXPECT_EQ(Entries(dir), 2u);
+    fs::remove_all(dir);
+}
+
+// The calendar's last date ends a table run short of its dates: the heading
+// says the dates written and the run says why, in every format of a named zone.
+TEST(CalendarEnd, TableRunsSayHowManyOfTheDatesWereWritten)
+{
+    const fs::path dir = TempDir();
+    const std::vector<std::string> late = {"--planet", "jupiter", "--event", "transit", "--start", "32767-12-25",
+                                           "--tz", "UTC"};
+    const struct {
+        std::vector<std::string> more;
+        std::string said;
+        std::size_t rows;  // lines of output with the year 32767
+    } cases[] = {
+        {{"--days", "10", "--format", "table"}, "7 of 10 dates written", 7},
+        {{"--days", "10", "--format", "csv"}, "7 of 10 dates written", 7},
+        {{"--days", "10", "--format", "json"}, "7 of 10 dates written", 7},
+        {{"--days", "10", "--format", "classic"}, "7 of 10 lines written", 7},
+        {{"--days", "7", "--format", "table"}, "", 7},  // exactly the dates left: no note
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.more[1] + " " + c.more[3];
+        const BatchRun r = RunBatchIn(dir, With(late, c.more));
+        EXPECT_EQ(r.ending, ExitedWith(0)) << shown << r.err;
+        EXPECT_EQ(r.err, c.said.empty() ? "" : "planet-events: the calendar ends on 31 December 32767: " + c.said + "\n")
+            << shown;
+        std::size_t rows = 0;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            rows += line.find("32767") != std::string::npos && line.find("from 32767") == std::string::npos;
+        EXPECT_EQ(rows, c.rows) << shown << r.out;
+        if (c.more.back() == "table") {
+            EXPECT_NE(r.out.find("from 32767-12-25, 7 dates"), std::string::npos) << r.out;
+        }
+    }
     fs::remove_all(dir);
 }
 
