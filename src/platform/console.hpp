@@ -91,7 +91,9 @@ private:
 // SA_RESTART, which also restores the terminal; waiting reads and stalled
 // console writes return on them and the walk polls between days. SIGPIPE and
 // SIGXFSZ are ignored so that a closed console and a file over the size
-// limit are write errors.
+// limit are write errors. SIGTSTP puts back the terminal's modes as found and
+// stops the program; SIGCONT puts back the program's mode (the keys of the
+// banner and the walk), which the shell changed meanwhile.
 void InstallSignalHandlers();
 // The terminating signal received, or 0.
 int PendingTerminationSignal() noexcept;

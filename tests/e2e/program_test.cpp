@@ -339,6 +339,44 @@ TEST(Walk, EveryKeyEndsItEvenThoseThatWouldSignalOrStopOutput)
     }
 }
 
+// Stopped (SIGTSTP, as Ctrl+Z in a shell or kill -TSTP) at the banner or in
+// the walk: the terminal goes back to its modes as found; a shell then sets
+// its own, line mode with echo; continued (SIGCONT, fg), the program takes
+// its key mode back, and a key still ends the banner or the walk.
+TEST(Terminal, AStopAndAContinueGiveTheShellItsModesAndTheProgramItsKeys)
+{
+    const struct {
+        const char* where;
+        bool walk;
+    } cases[] = {{"at the banner", false}, {"in the walk", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        PtySession run;
+        if (c.walk) {
+            ASSERT_NO_FATAL_FAILURE(StartWalk(run, JupiterTransits));
+            ASSERT_TRUE(AwaitResultLines(run, 3));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
+        }
+        ASSERT_TRUE(run.WaitForModes(InKeyMode));
+        run.Signal(SIGTSTP);
+        const termios found = run.InitialModes();
+        ASSERT_TRUE(run.WaitForModes([&](const termios& t) { return t.c_lflag == found.c_lflag; }))
+            << "the stopped program kept its key mode";
+        termios shell = found;
+        shell.c_lflag |= ICANON | ECHO | ISIG;
+        run.SetModes(shell);
+        run.Signal(SIGCONT);
+        ASSERT_TRUE(run.WaitForModes(InKeyMode)) << "continued in the shell's line mode";
+        run.Send(c.walk ? "q" : "\x1b");
+        if (c.walk) {
+            ASSERT_TRUE(run.Expect(Summary[4])) << run.Output();
+        }
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(0)) << run.Output();
+        EXPECT_EQ(run.Modes().c_lflag, found.c_lflag);
+    }
+}
+
 // Drives a run to one of its ends.
 struct WayOut {
     const char* what;
