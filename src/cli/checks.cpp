@@ -14,9 +14,11 @@ namespace pe {
 
 namespace {
 
-// A chart keeps its rows until the page is drawn: a century is some 70 MB of
-// rows for every planet and phenomenon, and more dates than that would not
-// show on one page anyway.
+// A chart keeps its rows until the page is drawn: a century of every planet
+// and the Sun with all their phenomena (25 columns, 915,000 rows of 96 bytes)
+// is some 90 MB of rows, and the run peaks at about 145 MB (measured with
+// /usr/bin/time: 144 MB alone, 148 MB with a CSV table beside it). More dates
+// than that would not show on one page anyway.
 constexpr long MaxChartDays = 36600;
 
 // Today in the site's zone: the tz zone's, or UT plus the fixed zone.

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "calendar/day_number.hpp"
 #include "cli/bad_option.hpp"
 #include "cli/values.hpp"
 #include "run/run_support.hpp"
@@ -34,7 +35,12 @@ const std::vector<OptionRow> Rows = {
      }},
     {"days", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.days = ParseWhole("--days", v, 1, LONG_MAX / 2, "expected a number of days, 1 or more");
+         // One range for every value: at most the calendar's whole length,
+         // the dates from 1 January -32768 to 31 December 32767.
+         static const long calendarDays = static_cast<long>(DayNumberOfDate(CivilDate{31, 12, 32767}) -
+                                                            DayNumberOfDate(CivilDate{1, 1, -32768}) + 1);
+         static const std::string expected = "expected a number of days from 1 to " + std::to_string(calendarDays);
+         o.request.days = ParseWhole("--days", v, 1, calendarDays, expected.c_str());
          o.daysGiven = true;
      }},
     {"latitude", true,
@@ -125,13 +131,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     o.request.jobs = DefaultJobs();
 
     optind = 0;  // a fresh scan for every call
-    opterr = 1;  // getopt names an unknown option or a missing value itself
+    opterr = 0;  // the messages are ours, so that a typed control byte is shown escaped
     const int argc = static_cast<int>(storage.size());
     for (;;) {
         const int c = getopt_long(argc, argv.data(), "", longOptions.data(), nullptr);
         if (c == -1) break;
         const std::size_t row = static_cast<std::size_t>(c - 1000);
-        if (c < 1000 || row >= Rows.size()) throw BadOption{};  // getopt has written the message
+        if (c < 1000 || row >= Rows.size()) {
+            const std::size_t missing = static_cast<std::size_t>(optopt - 1000);
+            if (optopt >= 1000 && missing < Rows.size())
+                throw BadOption{std::string("option '--") + Rows[missing].name + "' requires a value"};
+            throw BadOption{std::string("unrecognized or ambiguous option '") + argv[optind - 1] + "'"};
+        }
         Rows[row].apply(o, optarg != nullptr ? optarg : "");
     }
     if (optind < argc) throw BadOption{std::string("unexpected argument '") + argv[optind] + "'"};

@@ -32,7 +32,10 @@ constexpr std::chrono::milliseconds EscapeSequenceTimeout{50};
 
 // The signals that end a run (SIGINT in key mode is a key instead). All are
 // caught so that the terminal is restored and the file keeps its lines.
-constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+// Every signal whose default would end the program without a core (and
+// SIGQUIT, which would with one).
+constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                      SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,  SIGIO,   SIGSTKFLT};
 
 // What the signal handler reads or writes: the only state outside objects.
 volatile std::sig_atomic_t terminationSignal = 0;
