@@ -246,3 +246,95 @@ TEST(SearchLocalDate, ClocksGoingBackAcrossMidnightKeepTheRepeatedHourOnTheDateB
 
 }  // namespace
 }  // namespace pe
+
+namespace pe {
+namespace {
+
+// Each column of a run of many bodies is the run of that column alone, for
+// both methods: nothing a method keeps between calls (the accurate method's
+// place cache, the classic method's days) leaks from one body to another.
+TEST(RunTable, EachColumnOfAManyBodyRunIsThatColumnsOwnRun)
+{
+    ObserverSite site;
+    site.latitude = 44.4139L;
+    site.longitude = 1.7397541L;
+    const auto zone = LoadTzZone("Europe/Bucharest");
+    ASSERT_TRUE(zone);
+    const struct {
+        MethodKind kind;
+        std::vector<Column> columns;
+    } cases[] = {
+        {MethodKind::Accurate,
+         {{Body::Sun, Phenomenon::Rise}, {Body::Moon, Phenomenon::Rise}, {Body::Moon, Phenomenon::Transit},
+          {Body::Sun, Phenomenon::Dusk}, {Body::Jupiter, Phenomenon::Set}, {Body::Mercury, Phenomenon::Rise}}},
+        {MethodKind::Classic,
+         {{Body::Sun, Phenomenon::Rise}, {Body::Venus, Phenomenon::Rise}, {Body::Jupiter, Phenomenon::Transit},
+          {Body::Sun, Phenomenon::Dawn}, {Body::Saturn, Phenomenon::Set}}},
+    };
+    for (const auto& c : cases) {
+        TableRequest request;
+        request.heading.columns = c.columns;
+        request.heading.firstDate = {25, 10, 2027};
+        request.heading.days = 12;
+        request.zone = zone.get();
+        const auto many = MakeSearchMethod(c.kind, site);
+        Recorder all;
+        RunTable(request, *many, all);
+        for (const Column& column : c.columns) {
+            TableRequest alone = request;
+            alone.heading.columns = {column};
+            const auto one = MakeSearchMethod(c.kind, site);
+            Recorder single;
+            RunTable(alone, *one, single);
+            std::vector<std::pair<DayNumber, long double>> fromAll, fromSingle;
+            for (const EventRow& row : all.rows)
+                if (row.body == column.body && row.event == column.event) fromAll.emplace_back(row.localDay, row.localHours);
+            for (const EventRow& row : single.rows) fromSingle.emplace_back(row.localDay, row.localHours);
+            EXPECT_EQ(fromAll, fromSingle) << many->Name() << " body " << static_cast<int>(column.body) << " event "
+                                           << static_cast<int>(column.event);
+        }
+    }
+}
+
+// A row without an event carries the offset of its date's 00:00, an event
+// the offset of its instant, on the date the clocks change (Oslo, 70 north,
+// where the Sun is still setting and some planets neither rise nor set).
+TEST(RunTable, QuietRowsCarryTheOffsetOfTheDatesMidnightAndEventsTheirOwn)
+{
+    const auto zone = LoadTzZone("Europe/Oslo");
+    ASSERT_TRUE(zone);
+    ObserverSite site;
+    site.latitude = 70.0L;
+    site.longitude = 25.0L / 15;
+    TableRequest request;
+    for (const Body body : {Body::Sun, Body::Mercury, Body::Venus, Body::Mars, Body::Jupiter, Body::Saturn,
+                            Body::Uranus, Body::Neptune})
+        for (const Phenomenon event : {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Transit})
+            request.heading.columns.push_back({body, event});
+    request.heading.firstDate = {27, 3, 2027};
+    request.heading.days = 3;
+    request.zone = zone.get();
+    for (const MethodKind kind : {MethodKind::Classic, MethodKind::Accurate}) {
+        const auto method = MakeSearchMethod(kind, site);
+        Recorder out;
+        RunTable(request, *method, out);
+        int quiet = 0, events = 0;
+        const DayNumber change = DayNumberOfDate({28, 3, 2027});
+        for (const EventRow& row : out.rows) {
+            if (row.state == DayState::Event) {
+                ++events;
+                EXPECT_EQ(row.offsetSeconds, zone->OffsetAt(row.ut)) << method->Name();
+            } else {
+                quiet += row.localDay == change;
+                // 28 March begins in winter time (+01:00) and ends in summer time.
+                EXPECT_EQ(row.offsetSeconds, row.localDay < DayNumberOfDate({29, 3, 2027}) ? 3600 : 7200)
+                    << method->Name() << " " << row.localDate.day << " body " << static_cast<int>(row.body);
+            }
+        }
+        EXPECT_GT(quiet, 0) << method->Name();
+        EXPECT_GT(events, 0) << method->Name();
+    }
+}
+
+}  // namespace
+}  // namespace pe
