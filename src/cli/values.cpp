@@ -130,9 +130,11 @@ std::vector<Phenomenon> ParseEvents(const std::string& value)
     return events;
 }
 
-CivilDate ParseStart(const std::string& value)
+CivilDate ParseStart(const std::string& value) { return ParseDate("--start", value); }
+
+CivilDate ParseDate(std::string_view option, const std::string& value)
 {
-    const BadOption bad{"--start: expected an existing date YYYY-MM-DD, got '" + value + "'"};
+    const BadOption bad{std::string(option) + ": expected an existing date YYYY-MM-DD, got '" + value + "'"};
     // [-]Y..Y-MM-DD: split at the last two dashes.
     const std::size_t second = value.rfind('-');
     const std::size_t first = second == std::string::npos || second == 0 ? std::string::npos

@@ -37,6 +37,10 @@ struct Request {
     std::string directory;  // classic: the result file's directory
     bool quiet = false;     // classic: no result lines on the console
     int jobs = 1;           // threads searching the dates
+    std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
+    // What the run assumed that was not given (a zone, a site, the place
+    // taken among several), one line each, for the front end to show.
+    std::vector<std::string> notes;
 
     // Whether the run goes through the table pipeline (any format or method
     // but the classic with a fixed zone, which stays the walk of the dialog).

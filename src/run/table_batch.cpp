@@ -85,8 +85,11 @@ int RunTableBatch(TableBatch& batch)
     };
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
-    const auto keepGoing = [] {
+    const bool toStandardOutput = batch.format != OutputFormat::NoTable && batch.output.empty();
+    const auto keepGoing = [toStandardOutput] {
         ThrowOnTerminationSignal();
+        // A table nobody reads any more ends the run at the next date.
+        if (toStandardOutput && !std::cout) ThrowStandardOutputFailure();
         return true;
     };
 
@@ -136,9 +139,9 @@ int RunTableBatch(TableBatch& batch)
         if (chart) writers.push_back(chart.get());
         const auto writer = MakeFanOutWriter(writers);
         RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
-        if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
+        if (toStandardOutput) {
             std::cout.flush();
-            if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+            if (!std::cout) ThrowStandardOutputFailure();
         }
         // Both files written out before either replaces its name: a table
         // that fails leaves the old chart, and the other way round.
@@ -151,6 +154,9 @@ int RunTableBatch(TableBatch& batch)
     } catch (const RunTimeError& e) {
         Report(e.code(), e.what());
         return e.code();
+    } catch (const BrokenPipe&) {
+        // The files not yet committed are removed as their owners go.
+        return BrokenPipeStatus;
     } catch (const IoError& e) {
         Report(e.code(), e.what());
         return e.code();

@@ -167,7 +167,7 @@ TEST(CalendarEnd, TheLastDateHasItsLineForEveryZoneAndTheShortfallIsSaid)
     const TempDir dir;
     ChildSetup setup;
     setup.args = {"--planet", "4", "--event", "3", "--start", "32767-12-30", "--days", "2", "--zone", "0",
-                  "--dir", dir.path().string(), "--quiet"};
+                  "--latitude", "44.4139", "--dir", dir.path().string(), "--quiet"};
     ChildProcess run(setup);
     EXPECT_EQ(run.WaitForEnd(), ExitedWith(0));
     EXPECT_EQ(run.Err(), "");
@@ -190,10 +190,12 @@ TEST(BadValues, AreShownEscapedAndDaysHaveOneRange)
         {{"--days", "23936780"}, days},
         {{"--days", "999999999999"}, days},
         {{"--days", "9999999999999"}, days},
-        {{"--tz", "Europe/\x1b]0;owned\x07"}, "planet-events: --tz: 'Europe/\\x1b]0;owned\\x07': not a name of the tz database (a name like Europe/Paris)"},
-        {{"--planet", "4\r\x7f\xc2\x9b"}, "planet-events: --planet: expected 1-7, a planet's name, sun, moon or all, got '4\\x0d\\x7f\\u009b'"},
-        {{"--x\x1b[31m"}, "planet-events: unrecognized or ambiguous option '--x\\x1b[31m'"},
-        {{"--days"}, "planet-events: option '--days' requires a value"},
+        {{"--tz", "Europe/\x1b]0;owned\x07"},
+         "planet-events: --tz: 'Europe/\\x1b]0;owned\\x07': not a name of the tz database (a name like Europe/Paris)"},
+        {{"--planet", "4\r\x7f\xc2\x9b"},
+         "planet-events: --planet: expected 1-7, a planet's name, sun, moon or all, got '4\\x0d\\x7f\\u009b'"},
+        {{"--x\x1b[31m"}, "planet-events: unknown option '--x\\x1b[31m'"},
+        {{"--days"}, "planet-events: --days: missing its value"},
     };
     const TempDir dir;
     for (const auto& c : cases) {

@@ -85,7 +85,7 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
         std::vector<std::string> args;
         std::string firstLine;  // how the message begins
     } cases[] = {
-        {{"--planet", "moon", "--event", "rise", "--format", "csv"}, "planet-events: --planet moon: "},
+        {{"--method", "classic", "--planet", "moon", "--event", "rise", "--format", "csv"}, "planet-events: --planet moon: "},
         {{"--planet", "luna", "--event", "rise"}, "planet-events: --planet moon: "},
         {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--start", "0999-12-31", "--days", "2"},
          "planet-events: --method accurate: "},

@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> Csv = {"--planet", "jupiter", "--event", "transit", "--tz", "UTC", "--start",
+const std::vector<std::string> Csv = {"--planet", "jupiter", "--event", "transit", "--tz", "UTC",
+                                      "--latitude", "44.4139", "--longitude", "1.7397541", "--start",
                                       "2027-01-01", "--days", "3", "--format", "csv"};
 
 std::string Slurp(const fs::path& path)
@@ -195,8 +196,9 @@ TEST(OutputKinds, AChartAndItsTableAreReplacedBothOrNeither)
 TEST(CalendarEnd, TableRunsSayHowManyOfTheDatesWereWritten)
 {
     const fs::path dir = TempDir();
-    const std::vector<std::string> late = {"--planet", "jupiter", "--event", "transit", "--start", "32767-12-25",
-                                           "--tz", "UTC"};
+    const std::vector<std::string> late = {"--method", "classic", "--latitude", "44.4139", "--longitude",
+                                           "1.7397541", "--planet", "jupiter", "--event", "transit",
+                                           "--start", "32767-12-25", "--tz", "UTC"};
     const struct {
         std::vector<std::string> more;
         std::string said;

@@ -219,7 +219,7 @@ TEST(AllColumns, AreTheSeparateClassicRuns)
     const fs::path dir = TempDir();
     const std::vector<std::string> site = {"--start", "2007-11-01", "--days", "90", "--latitude", "60",
                                            "--longitude", "0.7167", "--zone", "1"};
-    const Result all = RunProgram(With(site, {"--planet", "all", "--event", "all", "--format", "csv"}));
+    const Result all = RunProgram(With(site, {"--method", "classic", "--planet", "all", "--event", "all", "--format", "csv"}));
     ASSERT_EQ(all.status, 0) << all.err;
     // (body, event, date) -> minutes of the day, rounded from the seconds.
     std::map<std::tuple<std::string, std::string, std::string>, std::vector<int>> table;
@@ -396,8 +396,8 @@ TEST(Output, ATerminatedRunLeavesNoFile)
         const pid_t pid = fork();
         if (pid == 0) {
             if (chdir(dir.c_str()) != 0) _exit(127);
-            execl(PE_BINARY, PE_BINARY, "--planet", "all", "--event", "all", "--format", "csv", "--days", "3000000",
-                  "--start", "2000-01-01", "--output", "all.csv", static_cast<char*>(nullptr));
+            execl(PE_BINARY, PE_BINARY, "--method", "classic", "--planet", "all", "--event", "all", "--format", "csv",
+                  "--days", "3000000", "--start", "2000-01-01", "--output", "all.csv", static_cast<char*>(nullptr));
             _exit(127);
         }
         // Until the temporary file exists, so the signal comes during the run.
