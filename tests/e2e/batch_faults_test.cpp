@@ -220,6 +220,27 @@ TEST(BadValues, AreShownEscapedAndDaysHaveOneRange)
     EXPECT_NE(run.Err().find("1 of 23936779 lines written"), std::string::npos) << run.Err();
 }
 
+// A single argument is a batch run, not the dialog: --help and --version
+// write their text to standard output and end.
+TEST(OneArgument, HelpAndVersionAreAnsweredWithoutTheDialog)
+{
+    const struct {
+        const char* arg;
+        const char* begins;
+    } cases[] = {{"--help", "usage: planet-events"}, {"--version", "planet-events "}};
+    const TempDir dir;
+    for (const auto& c : cases) {
+        ChildSetup setup;
+        setup.args = {c.arg};
+        setup.directory = dir.path();
+        ChildProcess run(setup);
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(0)) << c.arg;
+        EXPECT_EQ(run.Out().rfind(c.begins, 0), 0u) << c.arg << ": " << run.Out().substr(0, 80);
+        EXPECT_EQ(run.Out().find("<Esc>"), std::string::npos) << c.arg << ": the banner";
+        EXPECT_EQ(run.Err(), "") << c.arg;
+    }
+}
+
 TEST(TwoRuns, TheSecondCannotHaveTheFileInUseAndTouchesNothing)
 {
     const TempDir dir;
