@@ -184,22 +184,26 @@ TEST_F(MethodRun, TheAccurateTimesAreTheClassicTimesWithinTheClassicMinute)
     EXPECT_GT(compared, 60u * 18 - 10);
 }
 
-// The Moon misses a rising about once a month: that date says none, the
-// dates beside it have one each, and no date has two.
-TEST_F(MethodRun, TheMoonsMonthHasOneDateWithoutARising)
+// The Moon misses a rising and a transit about once a month: that date says
+// none (not up or down), the dates beside it have one each, and no date has two.
+TEST_F(MethodRun, TheMoonsMonthHasOneDateWithoutARisingAndOneWithoutATransit)
 {
-    const BatchRun r = Batch(With(Site, {"--method", "accurate", "--planet", "moon", "--event", "rise", "--format", "csv",
-                                    "--tz", "Europe/Bucharest", "--start", "2027-01-01", "--days", "31"}));
-    ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
-    std::map<std::string, int> risings;
-    int none = 0;
-    for (const auto& row : CsvRows(r.out)) {
-        if (row[6] == "event") ++risings[row[0]];
-        if (row[6] == "none") ++none;
+    for (const char* event : {"rise", "transit"}) {
+        const BatchRun r = Batch(With(Site, {"--method", "accurate", "--planet", "moon", "--event", event, "--format",
+                                            "csv", "--tz", "Europe/Bucharest", "--start", "2027-01-01", "--days", "31"}));
+        ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+        std::map<std::string, int> found;
+        int none = 0, other = 0;
+        for (const auto& row : CsvRows(r.out)) {
+            if (row[6] == "event") ++found[row[0]];
+            else if (row[6] == "none") ++none;
+            else ++other;
+        }
+        EXPECT_EQ(found.size() + static_cast<std::size_t>(none), 31u) << event;
+        EXPECT_GE(none, 1) << event;
+        EXPECT_EQ(other, 0) << event << ": a date without the event said up or down";
+        for (const auto& [date, count] : found) EXPECT_EQ(count, 1) << event << " " << date;
     }
-    EXPECT_EQ(risings.size() + static_cast<std::size_t>(none), 31u);
-    EXPECT_GE(none, 1);
-    for (const auto& [date, count] : risings) EXPECT_EQ(count, 1) << date;
 }
 
 // The classic line of an accurate run carries the minute of the same run's
