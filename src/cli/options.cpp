@@ -26,8 +26,16 @@ std::string PlaceText(const char* option, const std::string& value)
     return value;
 }
 
+// The table's width: a date, its offset and one column need 27 characters;
+// below 40 the headings would be cut to nothing.
+constexpr long MinWidth = 40;
+constexpr long MaxWidth = 1000;
+
 // One row per option; a new option is a new row here, a field of the
 // request, and its line in the help text.
+// The one option whose value is optional.
+constexpr std::string_view TonightOption = "tonight";
+
 const std::vector<OptionRow> Rows = {
     {"planet", true, [](ParsedOptions& o, const std::string& v) { o.request.bodies = ParseBodies(v); }},
     {"event", true,
@@ -94,6 +102,16 @@ const std::vector<OptionRow> Rows = {
          o.request.format = ParseFormat(v);
          o.formatGiven = true;
      }},
+    {"width", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.width = static_cast<int>(ParseWhole("--width", v, MinWidth, MaxWidth, "expected characters, 40 to 1000"));
+         o.widthGiven = true;
+     }},
+    {"layout", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.layout = ParseLayout(v);
+         o.layoutGiven = true;
+     }},
     {"output", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.output = FileName("--output", v, "a file name");
@@ -109,6 +127,38 @@ const std::vector<OptionRow> Rows = {
     {"jobs", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.jobs = static_cast<int>(ParseWhole("--jobs", v, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
+     }},
+    {"horizon", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.horizonDegrees = ParseDegreesOption("--horizon", v, -10, 80, "degrees from -10 to 80");
+         o.skyGiven = true;
+     }},
+    {"elevation", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.elevationMetres = ParseDegreesOption("--elevation", v, 0, 9000, "metres from 0 to 9000");
+         o.skyGiven = true;
+     }},
+    {"pressure", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.pressureHpa = ParseDegreesOption("--pressure", v, 300, 1100, "hPa from 300 to 1100");
+         o.skyGiven = true;
+     }},
+    {"temperature", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.temperatureCelsius =
+             ParseDegreesOption("--temperature", v, -80, 60, "degrees Celsius from -80 to 60");
+         o.skyGiven = true;
+     }},
+    {"tonight", false, [](ParsedOptions& o, const std::string&) { o.request.tonight = true; }},
+    {"min-altitude", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.minAltitude = ParseDegreesOption("--min-altitude", v, 0, 80, "degrees from 0 to 80");
+         o.windowGiven = true;
+     }},
+    {"sun-altitude", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sunAltitude = ParseDegreesOption("--sun-altitude", v, -18, 0, "degrees from -18 to 0");
+         o.windowGiven = true;
      }},
     {"quiet", false, [](ParsedOptions& o, const std::string&) { o.request.quiet = true; }},
     {"help", false, [](ParsedOptions& o, const std::string&) { o.help = true; }},
@@ -145,13 +195,19 @@ const OptionRow* FindOption(std::string_view name)
     return nullptr;
 }
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args)
+ParsedOptions DefaultOptions()
 {
     ParsedOptions o;
     o.request.settings.site.latitude = 44.4139L;
     o.request.settings.site.longitude = 1.7397541L;
     o.request.settings.site.timeZone = 2;
     o.request.jobs = DefaultJobs();
+    return o;
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args)
+{
+    ParsedOptions o = DefaultOptions();
 
     // Names are taken whole: an abbreviation would make --lat the classic
     // --latitude today and an error once another option begins the same.
@@ -171,6 +227,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         const OptionRow* row = FindOption(name);
         if (!row) throw BadOption{"unknown option '--" + name + "'" + CloseOption(name)};
         std::string value;
+        if (name == TonightOption) {
+            // --tonight [DATE]: its date is optional, --tonight=DATE or the next argument.
+            const bool next = equals == std::string::npos && i + 1 < args.size() && !args[i + 1].empty() &&
+                              args[i + 1][0] != '-';
+            if (equals != std::string::npos || next) {
+                o.request.start = ParseDate("--tonight", equals != std::string::npos ? arg.substr(equals + 1) : args[++i]);
+                o.startGiven = true;
+            }
+            row->apply(o, value);
+            continue;
+        }
         if (equals != std::string::npos) {
             if (!row->takesValue) throw BadOption{"--" + name + ": takes no value"};
             value = arg.substr(equals + 1);

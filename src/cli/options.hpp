@@ -24,7 +24,11 @@ struct ParsedOptions {
     bool formatGiven = false;
     bool outputGiven = false;
     bool dirGiven = false;
+    bool skyGiven = false;     // --horizon, --elevation, --pressure or --temperature
+    bool windowGiven = false;  // --min-altitude or --sun-altitude
     bool methodGiven = false;
+    bool widthGiven = false;
+    bool layoutGiven = false;
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
     // The site: the classic options, the degrees, or a place by name.
     bool latitudeGiven = false;
@@ -48,6 +52,10 @@ const std::vector<OptionRow>& OptionTable();
 
 // The option of that long name (without the dashes), or null.
 const OptionRow* FindOption(std::string_view name);
+
+// The options before any is applied: the classic defaults (Bucharest, zone
+// 2), the processors as jobs. Every front end starts from these.
+ParsedOptions DefaultOptions();
 
 // ParseOptions
 //

@@ -11,7 +11,12 @@ namespace {
 class CsvWriter : public RowWriter {
 public:
     explicit CsvWriter(std::ostream& out) : out_(out) {}
-    void Begin(const TableHeading&) override { out_ << "date,body,event,local_time,utc_offset,ut,state\n"; }
+    void Begin(const TableHeading& h) override
+    {
+        moon_ = HasMoon(h);
+        out_ << (moon_ ? "date,body,event,local_time,utc_offset,ut,state,illuminated,waxing\n"
+                       : "date,body,event,local_time,utc_offset,ut,state\n");
+    }
     void Row(const EventRow& row) override
     {
         // No field can hold a comma or a quote, so none is quoted.
@@ -20,6 +25,11 @@ public:
         line_.append(f.date).append(1, ',').append(BodyName(row.body)).append(1, ',');
         line_.append(PhenomenonName(row.event)).append(1, ',').append(f.localTime).append(1, ',');
         line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
+        if (moon_) {
+            line_ += ',';
+            if (row.illuminated >= 0) line_.append(IlluminatedText(row)).append(1, ',').append(row.waxing ? "yes" : "no");
+            else line_ += ',';
+        }
         line_ += '\n';
         out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
@@ -27,6 +37,7 @@ public:
 private:
     std::ostream& out_;
     std::string line_;
+    bool moon_ = false;  // the Moon's light is two more fields
 };
 
 }  // namespace

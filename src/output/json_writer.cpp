@@ -19,6 +19,7 @@ void NullMember(std::string& line, const char* key) { line.append(",\"").append(
 class JsonWriter : public RowWriter {
 public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
+    void Begin(const TableHeading& h) override { moon_ = HasMoon(h); }
     void Row(const EventRow& row) override
     {
         const RowFields f = FieldsOf(row);
@@ -33,6 +34,15 @@ public:
         if (event) Member(line_, "ut", f.ut);
         else NullMember(line_, "ut");
         Member(line_, "state", DayStateName(row.state));
+        if (moon_) {
+            if (row.illuminated >= 0) {
+                Member(line_, "illuminated", IlluminatedText(row));
+                Member(line_, "waxing", row.waxing ? "yes" : "no");
+            } else {
+                NullMember(line_, "illuminated");
+                NullMember(line_, "waxing");
+            }
+        }
         line_ += "}\n";
         out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
@@ -40,6 +50,7 @@ public:
 private:
     std::ostream& out_;
     std::string line_;
+    bool moon_ = false;  // runs with the Moon have its light in every row
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "calendar/calendar.hpp"
 #include "common/events.hpp"
+#include "common/sky_options.hpp"
 #include "common/types.hpp"
 #include "dating/local_zone.hpp"
 #include "run/method_choice.hpp"
@@ -16,7 +17,12 @@
 namespace pe {
 
 // NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, NoTable };
+enum class OutputFormat { Classic, Table, Csv, Json, Almanac, NoTable };
+
+// The layout of CSV and JSON: a row per event (Long) or per date (Wide).
+enum class Layout { Long, Wide };
+
+inline constexpr int DefaultWidth = 100;  // the table's lines, in characters
 
 inline constexpr long DefaultDays = 365;
 
@@ -37,6 +43,14 @@ struct Request {
     std::string directory;  // classic: the result file's directory
     bool quiet = false;     // classic: no result lines on the console
     int jobs = 1;           // threads searching the dates
+    SkyOptions sky;         // the accurate method's horizon, height and air
+    // --tonight: one night from the Sun's setting on `start` to its rising
+    // on the next date, instead of a table of dates.
+    bool tonight = false;
+    double minAltitude = 10;    // degrees: a planet's window begins this high
+    double sunAltitude = -12;   // degrees: ... while the Sun's centre is below this
+    int width = DefaultWidth;      // table: the widest line
+    Layout layout = Layout::Long;  // csv, json
     std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
     // What the run assumed that was not given (a zone, a site, the place
     // taken among several), one line each, for the front end to show.
@@ -46,7 +60,7 @@ struct Request {
     // but the classic with a fixed zone, which stays the walk of the dialog).
     bool Pipeline() const
     {
-        return format != OutputFormat::Classic || tz != nullptr || method != MethodKind::Classic;
+        return tonight || format != OutputFormat::Classic || tz != nullptr || method != MethodKind::Classic;
     }
 };
 

@@ -45,11 +45,16 @@ LocalDateRows SearchLocalDate(const TableRequest& request, SearchMethod& method,
             row.event = column.event;
             const std::size_t before = date.rows.size();
             row.state = DayState::Event;
-            for (const UtInstant& instant : found.instants) {
+            for (std::size_t i = 0; i < found.instants.size(); ++i) {
+                const UtInstant& instant = found.instants[i];
                 const int offset = zone.OffsetAt(instant);
                 const LocalInstant local = LocalInstantOf(instant, offset);
                 if (!owned(instant, local)) continue;
                 row.ut = instant;
+                if (i < found.light.size()) {
+                    row.illuminated = found.light[i].illuminated;
+                    row.waxing = found.light[i].waxing;
+                }
                 row.offsetSeconds = offset;
                 row.localHours = local.hours + 24.0L * static_cast<long double>(local.day - day);
                 date.rows.push_back(row);

@@ -55,7 +55,10 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text)
     std::stringstream in(text);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "date,body,event,local_time,utc_offset,ut,state");
+    // Runs with the Moon carry its light in two more fields.
+    EXPECT_TRUE(line == "date,body,event,local_time,utc_offset,ut,state" ||
+                line == "date,body,event,local_time,utc_offset,ut,state,illuminated,waxing")
+        << line;
     while (std::getline(in, line)) rows.push_back(Split(line, ','));
     return rows;
 }
@@ -126,7 +129,8 @@ TEST_F(MethodRun, TzRowsAreTheirUtPlusTheirOffsetAndTheUtOfZoneZero)
     ASSERT_EQ(utc.ending, ExitedWith(0)) << utc.err;
     std::multiset<std::string> tzInstants, utcInstants;
     for (const auto& row : CsvRows(tz.out)) {
-        ASSERT_EQ(row.size(), 7u);
+        ASSERT_EQ(row.size(), 9u);
+        EXPECT_EQ(row[7].empty(), row[1] != "moon" || row[6] != "event") << row[0] << " " << row[2];
         if (row[6] != "event") continue;
         const int local = Seconds(row[3]);
         const int ut = Seconds(row[5].substr(11, 8));
@@ -254,9 +258,11 @@ TEST_F(MethodRun, TheTableAndJsonLinesCarryTheCsvTimes)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& r = rows[i];
         const std::string time = r[6] == "event" ? "\"" + r[3] + "\"" : "null";
-        EXPECT_EQ(jsonLines[i], "{\"date\":\"" + r[0] + "\",\"body\":\"" + r[1] + "\",\"event\":\"" + r[2] +
-                                    "\",\"local_time\":" + time + ",\"utc_offset\":\"" + r[4] + "\",\"ut\":" +
-                                    (r[6] == "event" ? "\"" + r[5] + "\"" : "null") + ",\"state\":\"" + r[6] + "\"}");
+        // The CSV's fields first, in its order (the Moon's light may follow).
+        const std::string fields = "{\"date\":\"" + r[0] + "\",\"body\":\"" + r[1] + "\",\"event\":\"" + r[2] +
+                                   "\",\"local_time\":" + time + ",\"utc_offset\":\"" + r[4] + "\",\"ut\":" +
+                                   (r[6] == "event" ? "\"" + r[5] + "\"" : "null") + ",\"state\":\"" + r[6] + "\"";
+        EXPECT_EQ(jsonLines[i].rfind(fields, 0), 0u) << jsonLines[i] << "\n" << fields;
         if (r[6] != "event") continue;
         const int minutes = static_cast<int>(std::lround(Seconds(r[3]) / 60.0));
         char hhmm[16];

@@ -216,13 +216,14 @@ TEST(CalendarEnd, TableRunsSayHowManyOfTheDatesWereWritten)
         EXPECT_EQ(r.ending, ExitedWith(0)) << shown << r.err;
         EXPECT_EQ(r.err, c.said.empty() ? "" : "planet-events: the calendar ends on 31 December 32767: " + c.said + "\n")
             << shown;
-        std::size_t rows = 0;
+        std::size_t rows = 0;  // the lines of a date (a table's, a CSV row, a JSON object, a classic line)
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);)
-            rows += line.find("32767") != std::string::npos && line.find("from 32767") == std::string::npos;
+            rows += line.rfind("32767-12-", 0) == 0 || line.find("\"32767-12-") != std::string::npos ||
+                    line.find(".12.32767") != std::string::npos;
         EXPECT_EQ(rows, c.rows) << shown << r.out;
         if (c.more.back() == "table") {
-            EXPECT_NE(r.out.find("from 32767-12-25, 7 dates"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("32767-12-25 to 32767-12-31."), std::string::npos) << r.out;
         }
     }
     fs::remove_all(dir);

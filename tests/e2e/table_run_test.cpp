@@ -209,7 +209,8 @@ TEST(TzRuns, RoundTripsAtTheTransitionsOfSevenZones)
         }
         EXPECT_GE(offsets.size(), 2u) << c.zone << ": the span crosses a change of offset";
         ASSERT_EQ(columns.size(), static_cast<std::size_t>(c.days)) << c.zone;
-        for (const auto& [date, seen] : columns) EXPECT_EQ(seen.size(), 26u) << c.zone << " " << date;
+        // Three columns of each planet, nine of the Sun (its twilights in the accurate method).
+        for (const auto& [date, seen] : columns) EXPECT_EQ(seen.size(), 30u) << c.zone << " " << date;
     }
 }
 
@@ -342,6 +343,12 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
         {"--planet", "mars", "--event", "rise", "--format", "xml"},
         {"--planet", "mars,pluto", "--event", "rise", "--format", "csv"},
         {"--planet", "mars", "--event", "rise,noon", "--format", "csv"},
+        {"--planet", "mars", "--event", "rise", "--format", "table", "--layout", "wide"},
+        {"--planet", "mars", "--event", "rise", "--layout", "wide"},
+        {"--planet", "mars", "--event", "rise", "--format", "csv", "--layout", "tall"},
+        {"--planet", "mars", "--event", "rise", "--format", "csv", "--width", "80"},
+        {"--planet", "mars", "--event", "rise", "--format", "almanac", "--width", "80"},
+        {"--planet", "mars", "--event", "rise", "--format", "table", "--width", "39"},
     };
     for (const auto& args : bad) {
         const fs::path dir = TempDir();
@@ -352,7 +359,8 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_EQ(r.err.rfind("planet-events: --", 0), 0u) << shown << r.err;
         if (shown.find("pluto") == std::string::npos && shown.find("noon") == std::string::npos &&
-            shown.find("xml") == std::string::npos) {
+            shown.find("xml") == std::string::npos && shown.find("tall") == std::string::npos &&
+            shown.find("39") == std::string::npos) {
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
         }
         EXPECT_TRUE(fs::is_empty(dir)) << shown;
