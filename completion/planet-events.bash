@@ -5,7 +5,7 @@
 # (tests/build/completion_test.sh).
 
 _planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
---longitude --method --zone --tz --format --width --layout --output --chart --horizon --elevation --pressure
+--longitude --method --zone --tz --format --width --layout --output --sites --chart --horizon --elevation --pressure
 --temperature --tonight --min-altitude --sun-altitude --dir --jobs --quiet --help --version"
 
 # The zones of the tz database: its zones and links, from the compiled
@@ -39,14 +39,14 @@ _planet_events()
     --event) words="rise set transit lower-transit dawn dusk civil-dawn civil-dusk nautical-dawn nautical-dusk
 new-moon first-quarter full-moon last-quarter all rasarit apus meridian meridian-inferior zori amurg zori-civili
 amurg-civil zori-nautici amurg-nautic luna-noua primul-patrar luna-plina ultimul-patrar" ;;
-    --format) words="classic table csv json almanac" ;;
+    --format) words="classic table csv json almanac ics" ;;
     --method) words="classic accurate" ;;
     --layout) words="long wide" ;;
     --tz)
         COMPREPLY=($(compgen -W "$(_planet_events_zones)" -- "$cur"))
         return
         ;;
-    --output | --chart)
+    --output | --chart | --sites)
         COMPREPLY=($(compgen -f -- "$cur"))
         return
         ;;

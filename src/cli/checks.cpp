@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,25 @@ namespace {
 // /usr/bin/time: 144 MB alone, 148 MB with a CSV table beside it). More dates
 // than that would not show on one page anyway.
 constexpr long MaxChartDays = 36600;
+
+// The years of iCalendar's dates as libical reads and writes them, 1 to
+// 3000, with a day spared at either end for the UT date of an event near
+// local midnight, and two more at the start, where the walk's Julian dates
+// are two days ahead of the Gregorian dates of the file.
+constexpr CivilDate FirstIcsDate{4, 1, 1}, LastIcsDate{30, 12, 3000};
+
+// The moment of the run for the iCalendar file's DTSTAMP: now, or the
+// SOURCE_DATE_EPOCH of reproducible builds when it is set, so that two runs
+// can give the same bytes.
+long long RunStamp()
+{
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long v = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0' && v >= 0) return v;
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 // Today in the site's zone: the tz zone's, or UT plus the fixed zone.
 CivilDate Today(const LocalZone& zone)
@@ -82,10 +102,32 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     if (p.end && p.daysGiven) throw BadOption{"--end: not with --days (the span is one or the other)", false};
     // The tables, the chart and the night are for real use: the accurate
     // method unless asked otherwise; the classic format keeps its own.
+    // Many sites are a table's: the classic format holds one.
+    if (p.sitesGiven && !p.formatGiven && !r.tonight) r.format = OutputFormat::Table;
     const bool table = r.tonight || r.format != OutputFormat::Classic || !r.chart.empty();
     if (table && !p.methodGiven) r.method = MethodKind::Accurate;
-    ResolveSite(SiteOptions{p.latitudeGiven, p.longitudeGiven, p.lat, p.lon, p.place, p.zoneGiven, p.tzGiven}, r,
-                gazetteer);
+    if (p.sitesGiven) {
+        // The sites of the file, each with its place and zone.
+        if (p.latitudeGiven || p.longitudeGiven || p.lat || p.lon || p.place)
+            throw BadOption{"--sites: not with --place, --lat/--lon or --latitude/--longitude (each site of the file "
+                            "has its own)",
+                            false};
+        if (r.tonight) throw BadOption{"--tonight: one site, not with --sites", false};
+        try {
+            ResolvedSites resolved = ResolveSites(p.siteRows, p.sitesFile, gazetteer, p.zoneGiven || p.tzGiven, r.jobs);
+            r.sites = std::move(resolved.sites);
+            if (resolved.zonesOfNearest > 0)
+                r.notes.push_back("--sites: " + std::to_string(resolved.zonesOfNearest) +
+                                  (resolved.zonesOfNearest == 1 ? " site" : " sites") +
+                                  " without tz took the zone of the nearest place (a tz column, --tz or --zone "
+                                  "for another)");
+        } catch (const SitesFileError& e) {
+            throw BadOption{e.message, false};
+        }
+    } else {
+        ResolveSite(SiteOptions{p.latitudeGiven, p.longitudeGiven, p.lat, p.lon, p.place, p.zoneGiven, p.tzGiven}, r,
+                    gazetteer);
+    }
     if (r.tonight) return CheckTonight(std::move(p));
     if (r.bodies.empty()) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
     if (r.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
@@ -113,6 +155,15 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
                             "18-degree dawn and dusk only)", false};
         if (r.method == MethodKind::Classic && *e == Phenomenon::LowerTransit)
             throw BadOption{"--event " + item + ": needs --method accurate", false};
+    }
+    if (p.sitesGiven) {
+        if (!r.chart.empty()) throw BadOption{"--chart: one site per chart, not with --sites", false};
+        const bool heights = std::any_of(r.sites.begin(), r.sites.end(), [](const RunSite& s) { return s.elevation; });
+        if (heights && r.method == MethodKind::Classic)
+            throw BadOption{"--sites: the elevation column needs --method accurate (the classic method keeps its "
+                            "own horizon circles)", false};
+        if (r.format == OutputFormat::Classic)
+            throw BadOption{"--format classic: one site; with --sites use --format table, csv, json or ics", false};
     }
     if (!r.chart.empty()) {
         // A chart is a run of the table pipeline: the classic default does not apply.
@@ -175,6 +226,11 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
         if (p.methodGiven) throw BadOption{"--method accurate: " + *problem, false};
         throw BadOption{"the default method of tables and charts: " + *problem + ", or give --method classic",
                         false};
+    }
+    if (r.format == OutputFormat::Ics) {
+        if (firstDay < DayNumberOfDate(FirstIcsDate) || firstDay + r.days - 1 > DayNumberOfDate(LastIcsDate))
+            throw BadOption{"--format ics: dates from 0001-01-04 to 3000-12-30", false};
+        r.stamp = RunStamp();
     }
     r.settings.startDay = r.start.day;
     r.settings.startMonth = r.start.month;

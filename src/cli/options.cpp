@@ -1,9 +1,14 @@
 #include "cli/options.hpp"
 
 #include <climits>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 
 #include "calendar/day_number.hpp"
 #include "cli/bad_option.hpp"
+#include "cli/sites_file.hpp"
 #include "cli/site.hpp"
 #include "cli/values.hpp"
 #include "gazetteer/gazetteer.hpp"
@@ -17,6 +22,27 @@ std::string FileName(const char* option, const std::string& value, const char* w
 {
     if (value.empty()) throw BadOption{std::string(option) + ": expected " + what};
     return value;
+}
+
+// The rows of --sites FILE ("-" standard input), read whole and checked
+// before anything is written.
+std::vector<SiteRow> ReadSites(const std::string& file)
+{
+    std::string text;
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw BadOption{"--sites: cannot read '" + file + "'", false};
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    try {
+        return ParseSitesFile(text, file);
+    } catch (const SitesFileError& e) {
+        throw BadOption{e.message, false};
+    }
 }
 
 std::string PlaceText(const char* option, const std::string& value)
@@ -123,6 +149,12 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.directory = FileName("--dir", v, "a directory");
          o.dirGiven = true;
+     }},
+    {"sites", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.sitesFile = FileName("--sites", v, "a file name, or - for standard input");
+         o.siteRows = ReadSites(o.sitesFile);
+         o.sitesGiven = true;
      }},
     {"jobs", true,
      [](ParsedOptions& o, const std::string& v) {

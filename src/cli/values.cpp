@@ -174,7 +174,8 @@ OutputFormat ParseFormat(const std::string& value)
     if (v == "csv") return OutputFormat::Csv;
     if (v == "json") return OutputFormat::Json;
     if (v == "almanac") return OutputFormat::Almanac;
-    throw BadOption{"--format: expected classic, table, csv, json or almanac, got '" + value + "'"};
+    if (v == "ics") return OutputFormat::Ics;
+    throw BadOption{"--format: expected classic, table, csv, json, almanac or ics, got '" + value + "'"};
 }
 
 Layout ParseLayout(const std::string& value)

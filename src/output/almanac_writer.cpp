@@ -114,6 +114,9 @@ public:
     {
         heading_ = h;
         grids_.assign(h.columns.size(), {});
+        // Each site of a list is a run of its own, its pages after the last site's.
+        changes_.clear();
+        started_ = false;
     }
 
     // The changes of the clocks: within a date, or at the midnight that begins it.
@@ -146,7 +149,6 @@ public:
         std::vector<Body> bodies;
         for (const Column& c : columns)
             if (std::find(bodies.begin(), bodies.end(), c.body) == bodies.end()) bodies.push_back(c.body);
-        bool first = true;
         for (Body body : bodies) {
             // The body's pages: rising and setting, then the twilight, then the transit.
             std::vector<int> pages;
@@ -168,8 +170,8 @@ public:
                     std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
                         return OrderWithinPage(columns[a].event) < OrderWithinPage(columns[b].event);
                     });
-                    if (!first) out_ << '\f';
-                    first = false;
+                    if (pagesWritten_) out_ << '\f';
+                    pagesWritten_ = true;
                     WritePage(body, year, shown);
                 }
         }
@@ -198,7 +200,10 @@ private:
         std::snprintf(site, sizeof site, "%.4f %s %.4f %s,", static_cast<double>(fabsl(heading_.latitude)),
                       heading_.latitude < 0 ? "S" : "N", static_cast<double>(fabsl(heading_.longitude) * 15),
                       heading_.longitude < 0 ? "W" : "E");
-        out_ << WrapWords({heading_.siteName.empty() ? "Site" : heading_.siteName + ",", site,
+        const std::string siteName = !heading_.listedSite.empty() ? heading_.listedSite + ","
+                                 : heading_.siteName.empty() ? "Site"
+                                                             : heading_.siteName + ",";
+        out_ << WrapWords({siteName, site,
                            "zone " + heading_.zoneName + ",", "method " + heading_.methodName + "."},
                           width);
         out_ << WrapText("Local clock time hhmm, the minute rounded; on a date the clocks change, each time "
@@ -276,6 +281,7 @@ private:
     std::map<Int16, std::vector<ClockChange>> changes_;  // per year
     int lastOffset_ = 0;  // at the end of the last date
     bool started_ = false;
+    bool pagesWritten_ = false;  // a form feed before every page but the first
 };
 
 }  // namespace

@@ -83,7 +83,10 @@ public:
         std::snprintf(longitude, sizeof longitude, "%.4f %s,", static_cast<double>(fabsl(h.longitude) * 15),
                       h.longitude < 0 ? "W" : "E");
         const std::string span = h.days == 1 ? DateText(h.firstDate) + "." : DateText(h.firstDate) + " to " + DateText(last) + ".";
-        out_ << WrapWords({h.siteName.empty() ? "Site" : h.siteName + ",", latitude, longitude,
+        // A run over a list of sites: a blank line between sites, each named first.
+        if (!h.firstSite) out_ << '\n';
+        const std::string name = !h.listedSite.empty() ? h.listedSite + "," : h.siteName.empty() ? "Site" : h.siteName + ",";
+        out_ << WrapWords({name, latitude, longitude,
                            "zone " + h.zoneName + ",", "method " + h.methodName + ",", span},
                           width_);
         const std::string good = h.methodName == "accurate"

@@ -37,9 +37,13 @@ public:
             names_.push_back(name + "_illuminated");
             names_.push_back(name + "_waxing");
         }
-        if (json_) return;
+        // A run over a list of sites: the site first on every row, one header.
+        site_.clear();
+        if (!h.listedSite.empty())
+            site_ = json_ ? "{\"site\":\"" + JsonText(h.listedSite) + "\"" : CsvField(h.listedSite) + ",";
+        if (json_ || !h.firstSite) return;
         // The names are letters and underscores: nothing needs quoting.
-        std::string header;
+        std::string header = h.listedSite.empty() ? "" : "site";
         for (const std::string& name : names_) header.append(header.empty() ? "" : ",").append(name);
         out_ << header << '\n';
     }
@@ -75,10 +79,11 @@ private:
     {
         if (!open_) return;
         open_ = false;
-        line_.clear();
+        line_ = site_;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             // Dates, offsets, times and words: no field holds a comma or a quote.
-            if (json_) line_.append(i ? ",\"" : "{\"").append(names_[i]).append("\":\"").append(fields_[i]).append(1, '"');
+            if (json_)
+                line_.append(i || !site_.empty() ? ",\"" : "{\"").append(names_[i]).append("\":\"").append(fields_[i]).append(1, '"');
             else line_.append(i ? "," : "").append(fields_[i]);
         }
         line_ += json_ ? "}\n" : "\n";
@@ -92,6 +97,7 @@ private:
     std::vector<std::size_t> fieldOf_;  // each column's field
     std::vector<std::string> fields_;
     std::string line_;
+    std::string site_;  // the site's field and its comma (JSON: the object's opening and member), or ""
     bool open_ = false;
 };
 

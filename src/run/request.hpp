@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 namespace pe {
 
 // NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, Almanac, NoTable };
+enum class OutputFormat { Classic, Table, Csv, Json, Almanac, Ics, NoTable };
 
 // The layout of CSV and JSON: a row per event (Long) or per date (Wide).
 enum class Layout { Long, Wide };
@@ -25,6 +26,15 @@ enum class Layout { Long, Wide };
 inline constexpr int DefaultWidth = 100;  // the table's lines, in characters
 
 inline constexpr long DefaultDays = 365;
+
+// One site of a run over several sites (--sites): its name, place and zone.
+struct RunSite {
+    std::string name;                        // UTF-8, unique in the run
+    long double latitude = 0;                // degrees, north positive
+    long double longitude = 0;               // hours, east positive
+    std::shared_ptr<const LocalZone> zone;   // its own zone, or null for the run's
+    std::optional<double> elevation;         // metres, or none for the run's (--elevation)
+};
 
 struct Request {
     // The site (latitude in degrees, longitude in hours east, the fixed zone
@@ -43,6 +53,8 @@ struct Request {
     std::string directory;  // classic: the result file's directory
     bool quiet = false;     // classic: no result lines on the console
     int jobs = 1;           // threads searching the dates
+    std::vector<RunSite> sites;  // --sites: the sites in the file's order, or none for the one site of settings
+    long long stamp = 0;         // ics: the run's moment (DTSTAMP), seconds after 1970-01-01 00:00 UTC
     SkyOptions sky;         // the accurate method's horizon, height and air
     // --tonight: one night from the Sun's setting on `start` to its rising
     // on the next date, instead of a table of dates.

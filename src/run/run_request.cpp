@@ -63,6 +63,8 @@ TableBatch TableBatchOf(const Request& r)
     batch.directory = r.directory;
     batch.quiet = r.quiet;
     batch.jobs = r.jobs;
+    batch.sites = r.sites;
+    batch.stamp = r.stamp;
     batch.sky = r.sky;
     batch.width = r.width;
     batch.layout = r.layout;

@@ -8,6 +8,7 @@
 #include "common/run_time_error.hpp"
 #include "run/table_run.hpp"
 #include "run/run_support.hpp"
+#include "run/sites_on_threads.hpp"
 #include "run/table_on_threads.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/console.hpp"
@@ -76,6 +77,34 @@ std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, c
     return kept.rows;
 }
 
+// The table run of each site: the batch's columns and span, the site's
+// place, name and zone (or the batch's).
+std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& request)
+{
+    std::vector<SiteTable> tables;
+    tables.reserve(batch.sites.size());
+    for (const RunSite& s : batch.sites) {
+        // The site stored as the options store one, so that its rows are
+        // those of a run given its coordinates alone.
+        ObserverSite site;
+        site.latitude = s.latitude;
+        site.longitude = s.longitude;
+        SiteTable t{request, {}};
+        t.request.heading.latitude = site.latitude;
+        t.request.heading.longitude = site.longitude;
+        t.request.heading.listedSite = s.name;
+        const LocalZone* zone = s.zone ? s.zone.get() : batch.zone.get();
+        t.request.zone = zone;
+        t.request.heading.zoneName = zone->Name();
+        const MethodKind kind = batch.method;
+        SkyOptions sky = batch.sky;
+        if (s.elevation) sky.elevationMetres = *s.elevation;
+        t.makeMethod = [kind, site, sky] { return MakeSearchMethod(kind, site, sky); };
+        tables.push_back(std::move(t));
+    }
+    return tables;
+}
+
 }  // namespace
 
 std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out)
@@ -85,6 +114,7 @@ std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostrea
     case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
     case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
     case OutputFormat::Almanac: return MakeAlmanacWriter(out);
+    case OutputFormat::Ics: return MakeIcsWriter(out, batch.stamp);
     default: return MakeTableWriter(out, batch.width);
     }
 }
@@ -118,7 +148,12 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
     }
     if (chart) writers.push_back(chart.get());
     const auto writer = MakeFanOutWriter(writers);
-    RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+    if (batch.sites.empty()) {
+        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+    } else {
+        std::vector<SiteTable> tables = SiteTables(batch, request);
+        RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
+    }
 }
 
 int RunTableBatch(TableBatch& batch)

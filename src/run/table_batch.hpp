@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dating/local_zone.hpp"
 #include "output/row_writer.hpp"
@@ -26,6 +27,8 @@ struct TableBatch {
     std::string directory;              // classic: the result file's directory
     bool quiet = false;                 // classic: no console lines
     int jobs = 1;                       // threads searching the dates
+    std::vector<RunSite> sites;         // several sites, each with the heading's columns and span; none for one
+    long long stamp = 0;                // ics: DTSTAMP, seconds after 1970-01-01 00:00 UTC
     SkyOptions sky;                     // the accurate method's horizon, height and air
     int width = DefaultWidth;           // table: the widest line
     Layout layout = Layout::Long;       // csv, json: a row per event or per date
@@ -52,6 +55,10 @@ struct TableBatch {
 //     reported before the search begins.
 //  3. The dates are searched on `jobs` threads (RunTableOnThreads), with the
 //     same output for every number.
+//  4. With sites, the heading's site is replaced by each site in turn (its
+//     name, coordinates, and its zone or the batch's), and their dates are
+//     searched on the threads together (RunSitesOnThreads); the output is
+//     the single-site runs' one after another, with the site named.
 int RunTableBatch(TableBatch& batch);
 
 // TableBatchOf
@@ -62,7 +69,7 @@ TableBatch TableBatchOf(const Request& request);
 
 // MakeFormatWriter
 //
-// The writer of the batch's format (table, almanac, csv, json) and layout,
+// The writer of the batch's format (table, almanac, csv, json, ics) and layout,
 // to out.
 std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out);
 
