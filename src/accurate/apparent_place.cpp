@@ -7,6 +7,8 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include "accurate/vsop87.hpp"
+
 namespace pe {
 
 namespace {
@@ -34,6 +36,18 @@ StateVector Retarded(const double (&body)[2][3], const Vector3& earthP, const Ve
     for (int i = 0; i < 3; ++i) s.v[i] = body[1][i] * shrink - earthV[i];
     return s;
 }
+
+StateVector Retarded(const StateVector& body, const Vector3& earthP, const Vector3& earthV)
+{
+    double pv[2][3];
+    for (int i = 0; i < 3; ++i) {
+        pv[0][i] = body.p[i];
+        pv[1][i] = body.v[i];
+    }
+    return Retarded(pv, earthP, earthV);
+}
+
+Vector3 Minus(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
 // Annual aberration of a geocentric vector, keeping its length.
 void Aberrate(StateVector& s, const EarthState& earth)
@@ -65,7 +79,8 @@ EarthState EarthAt(double tt1, double tt2)
     return e;
 }
 
-StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth)
+StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth,
+                               const HeliocentricSource& planets)
 {
     const Vector3& ep = earth.heliocentric.p;
     const Vector3& ev = earth.heliocentric.v;
@@ -87,17 +102,17 @@ StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthSta
         return Retarded(pv, zero, zero);
     }
     if (!IsPlanet(body)) throw std::invalid_argument("ApparentGeocentric: not a body");
-    // eraPlan94 numbers the planets from Mercury = 1 with the Earth-Moon
-    // barycentre at 3: Mars and beyond are one further.
-    const int np = static_cast<int>(body) + (body >= Body::Mars ? 1 : 0);
-    double pv[2][3];
+    const auto planetAt = [&](double t2) {
+        return planets ? planets(body, tt1, t2) : Vsop87Heliocentric(Vsop87BodyOf(body), tt1, t2);
+    };
+    StateVector planet;
     double tau = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        eraPlan94(tt1, tt2 - tau, np, pv);  // status 1 (outside 1000-3000) only warns
-        tau = Norm(Minus(pv[0], ep)) / LightAuPerDay;
+        planet = planetAt(tt2 - tau);
+        tau = Norm(Minus(planet.p, ep)) / LightAuPerDay;
     }
-    eraPlan94(tt1, tt2 - tau, np, pv);
-    StateVector s = Retarded(pv, ep, ev);
+    planet = planetAt(tt2 - tau);
+    StateVector s = Retarded(planet, ep, ev);
     Aberrate(s, earth);
     return s;
 }

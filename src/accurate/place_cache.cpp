@@ -7,6 +7,7 @@
 #include <erfam.h>
 
 #include "accurate/delta_t.hpp"
+#include "accurate/vsop87.hpp"
 
 namespace pe {
 
@@ -99,8 +100,42 @@ const StateVector& PlaceCache::BodyNode(Body body, std::int64_t k)
         const double tt = static_cast<double>(k) * StepOf(body);
         // The interpolated Earth: eraEpv00 stays at the Earth's own grid.
         const EarthState earth = EarthAt(tt);
-        return ApparentGeocentric(body, J2000, tt, earth);
+        return ApparentGeocentric(body, J2000, tt, earth, [this](Body planet, double t1, double t2) {
+            return HeliocentricAt(planet, (t1 - J2000) + t2);
+        });
     });
+}
+
+const StateVector& PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
+{
+    const double h = HeliocentricStepDays[static_cast<int>(planet) - 1];
+    auto& map = heliocentric_[static_cast<std::size_t>(planet)];
+    const std::int64_t block = k >= 0 ? k / Vsop87BlockMax : -((-k - 1) / Vsop87BlockMax) - 1;
+    const HeliocentricBlock& nodes = Node(map, block, [planet, h, block] {
+        EclipticSpherical s[Vsop87BlockMax];
+        const double first = static_cast<double>(block * Vsop87BlockMax) * h;
+        Vsop87SphericalBlock(Vsop87BodyOf(planet), J2000, first, h, Vsop87BlockMax, s);
+        HeliocentricBlock b;
+        for (int i = 0; i < Vsop87BlockMax; ++i) b[i] = Vsop87Equatorial(s[i]);
+        return b;
+    });
+    return nodes[static_cast<std::size_t>(k - block * Vsop87BlockMax)];
+}
+
+StateVector PlaceCache::HeliocentricAt(Body planet, double tt)
+{
+    const double h = HeliocentricStepDays[static_cast<int>(planet) - 1];
+    const double q = tt / h;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    const double s = q - static_cast<double>(k);
+    auto& map = heliocentric_[static_cast<std::size_t>(planet)];
+    if (map.size() + 2 > MaxBlocks) map.clear();
+    const StateVector& a = HeliocentricNode(planet, k);
+    const StateVector& b = HeliocentricNode(planet, k + 1);
+    StateVector r;
+    r.p = Hermite(a, b, s, h);
+    r.v = HermiteRate(a, b, s, h);
+    return r;
 }
 
 EquatorOfDate PlaceCache::EquatorAt(double tt)

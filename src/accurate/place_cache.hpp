@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "accurate/apparent_place.hpp"
+#include "accurate/vsop87.hpp"
 
 namespace pe {
 
@@ -22,6 +23,14 @@ inline constexpr double EquatorStepDays = 4.0;
 inline constexpr double SunStepDays = 1.0;
 inline constexpr double PlanetStepDays = 0.5;
 inline constexpr double MoonStepDays = 0.5;
+
+// The planets' heliocentric series (a thousand to five thousand terms, 40 to
+// 220 microseconds a call, a fifteenth of that a grid instant when computed
+// in blocks of Vsop87BlockMax) are interpolated in turn from a grid of their
+// own, steps in days of TT fitted to each orbit's curvature: the cubic's
+// error stays under 0.01" as seen from the Earth at its nearest (measured
+// over 1000-3000; checked in the tests). Mercury to Neptune.
+inline constexpr double HeliocentricStepDays[7] = {0.5, 2.0, 4.0, 8.0, 8.0, 8.0, 8.0};
 
 // What the search needs of a body at one instant.
 struct PlaceOfDate {
@@ -42,7 +51,9 @@ struct PlaceOfDate {
 //     from positions and velocities at the two neighbouring grid instants;
 //     the matrix and the equation of the origins by four-point Lagrange
 //     interpolation; the barycentric velocity (only for aberration) linearly.
-//  4. Values are kept for the run; past MaxNodes in one table the table is
+//  4. A planet's geocentric node takes the planet from its heliocentric grid
+//     (HeliocentricStepDays), interpolated the same way.
+//  5. Values are kept for the run; past MaxNodes in one table the table is
 //     emptied (the values are recomputed as needed, identically).
 class PlaceCache {
 public:
@@ -62,6 +73,7 @@ public:
     static double DeltaTDays(double utDays);
 
     static constexpr std::size_t MaxNodes = 200000;
+    static constexpr std::size_t MaxBlocks = MaxNodes / Vsop87BlockMax;
 
 private:
     EarthState EarthAt(double ttDays);
@@ -69,6 +81,8 @@ private:
     const EarthState& EarthNode(std::int64_t k);
     const StateVector& BodyNode(Body body, std::int64_t k);
     EquatorOfDate EquatorAt(double ttDays);
+    StateVector HeliocentricAt(Body planet, double ttDays);
+    const StateVector& HeliocentricNode(Body planet, std::int64_t k);
 
     // The grid steps of the last call, per body and for the nutation: most
     // calls fall in the same step as the one before. (Elements of an
@@ -86,6 +100,8 @@ private:
     std::unordered_map<std::int64_t, EarthState> earth_;
     std::unordered_map<std::int64_t, EquatorOfDate> equator_;
     std::array<std::unordered_map<std::int64_t, StateVector>, 10> bodies_;
+    using HeliocentricBlock = std::array<StateVector, Vsop87BlockMax>;
+    std::array<std::unordered_map<std::int64_t, HeliocentricBlock>, 10> heliocentric_;
     std::array<BodyStep, 10> lastBodyStep_{};
     EquatorStep lastEquatorStep_{};
 };
