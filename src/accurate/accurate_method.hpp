@@ -15,8 +15,8 @@
 
 namespace pe {
 
-// The years the method accepts: those in which eraPlan94 holds its stated
-// accuracy (the Earth's and the Moon's series degrade more gently).
+// The years the method accepts: those over which the planets' series are
+// truncated for 0.05" and Delta T rests on the record of eclipses.
 inline constexpr int AccurateFirstYear = 1000;
 inline constexpr int AccurateLastYear = 3000;
 
@@ -55,7 +55,9 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site);
 //  2. Rising and setting: the planets' centre, the Sun's and the Moon's upper
 //     limb, on the circle 34' below the horizon; topocentric places, so the
 //     Moon's parallax is in. Transit: the topocentric hour angle through 0.
-//  3. Instants are UT (taken as UT1); TT = UT + Delta T (Espenak-Meeus).
+//  3. Instants are UT (taken as UT1); TT = UT + Delta T (DeltaTSeconds:
+//     observed values, the 2016/2020 spline before them, the long-term
+//     parabola after).
 //  4. The object keeps the ephemeris grid of the run (see PlaceCache) and the
 //     crossings of the last span of each body and circle, so a rising and a
 //     setting asked for the same span cost one search. One object per run and

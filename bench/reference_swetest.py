@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""How far the accurate method's times are from a JPL-grade reference.
+
+The reference: Debian's swetest (package swetest, with swe-data: compressed
+files of the JPL development ephemeris DE431), called here as a separate
+program and never linked. For each of our events it gives the topocentric
+apparent altitude (no refraction) and azimuth at our time and 30 s either
+side; the error of our time is the altitude's distance from the event's
+horizon over its rate (rise, set: -34' for a planet's centre, -34' minus the
+semi-diameter for the Sun's and the Moon's upper limb, the same circles as
+ours) or the azimuth's distance from the meridian over its rate (transit).
+
+    apt-get install swetest swe-data
+    cmake --build build --target accurate_events
+    /usr/bin/python3 bench/reference_swetest.py --first 2000 --years 51 --every 7 [--jobs 6]
+    /usr/bin/python3 bench/reference_swetest.py --ours OTHER/accurate_events ...
+
+Printed per body: events, mean and largest |ours - reference| in seconds,
+and the largest below 60 degrees of latitude. Before the run it checks that
+swetest reads its DE431 files (its positions differ from its own fallback
+theory's).
+"""
+import argparse
+import math
+import os
+import subprocess
+import sys
+from multiprocessing import Pool
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+
+# (label, latitude, longitude east, zone offset)
+SITES = [
+    ("44.4N", 44.4139, 26.0963, "+02:00"),
+    ("60N", 60.0, 10.75, "+01:00"),
+    ("33.9S", -33.9, 18.4, "+02:00"),
+]
+BODIES = ["sun", "moon", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"]
+SWE_CODE = {"sun": 0, "moon": 1, "mercury": 2, "venus": 3, "mars": 4, "jupiter": 5,
+            "saturn": 6, "uranus": 7, "neptune": 8}
+HORIZON = -34.0 / 60.0
+SUN_SEMI_DIAMETER_AT_1AU = 959.63 / 3600.0  # degrees
+MOON_RADIUS_AU = 0.2725 * 6378137.0 / 149597870700.0
+STEP = 30.0  # seconds
+
+
+def swetest(body, jd, lat, lon, extra=()):
+    args = ["swetest", "-bj%.9f" % (jd - STEP / 86400.0), "-ut", "-p%d" % SWE_CODE[body],
+            "-fJhiR", "-topo%.6f,%.6f,0" % (lon, lat), "-geopos%.6f,%.6f,0" % (lon, lat),
+            "-head", "-n3", "-s%ds" % STEP] + list(extra)
+    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout.split("\n")
+    rows = [list(map(float, line.split())) for line in out if line.strip()]
+    return rows  # [jd, altitude, azimuth, distance] at t - 30 s, t, t + 30 s
+
+
+def error_of(task):
+    body, event, jd, lat, lon = task
+    rows = swetest(body, jd, lat, lon)
+    if event == "transit":
+        # Azimuth from the south: the meridian is 0 or 180.
+        az = [r[2] for r in rows]
+        target = 0.0 if abs(math.remainder(az[1], 360.0)) < 90.0 else 180.0
+        f = [math.remainder(a - target, 360.0) for a in az]
+    else:
+        f = []
+        for r in rows:
+            h0 = HORIZON
+            if body == "sun":
+                h0 -= SUN_SEMI_DIAMETER_AT_1AU / r[3]
+            elif body == "moon":
+                h0 -= math.degrees(math.asin(MOON_RADIUS_AU / r[3]))
+            f.append(r[1] - h0)
+    rate = (f[2] - f[0]) / (2 * STEP)
+    if rate == 0:
+        return None
+    return f[1] / rate
+
+
+def jd_of_iso(ut):
+    # 2025-01-01T05:51:48.184Z (proleptic Gregorian from 1582 Oct 15; the
+    # walk's Julian calendar before)
+    date, time = ut.rstrip("Z").split("T")
+    neg = date.startswith("-")
+    y, m, d = (int(x) for x in date.lstrip("-").split("-"))
+    if neg:
+        y = -y
+    hh, mm, ss = time.split(":")
+    a = (14 - m) // 12
+    yy, mo = y + 4800 - a, m + 12 * a - 3
+    if (y, m, d) >= (1582, 10, 15):
+        jdn = d + (153 * mo + 2) // 5 + 365 * yy + yy // 4 - yy // 100 + yy // 400 - 32045
+    else:
+        jdn = d + (153 * mo + 2) // 5 + 365 * yy + yy // 4 - 32083
+    return jdn - 0.5 + (int(hh) * 3600 + int(mm) * 60 + float(ss)) / 86400.0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--ours", default=os.path.join(REPO, "build", "accurate_events"))
+    ap.add_argument("--first", type=int, default=2000)
+    ap.add_argument("--years", type=int, default=51)
+    ap.add_argument("--every", type=int, default=7, help="every N-th date")
+    ap.add_argument("--jobs", type=int, default=6)
+    args = ap.parse_args()
+
+    # The reference must be its JPL files, not its fallback theory.
+    jpl = swetest("mars", 2460000.5, 44.4, 26.1)
+    fallback = swetest("mars", 2460000.5, 44.4, 26.1, ["-emos"])
+    if abs(jpl[1][1] - fallback[1][1]) < 1e-9:
+        sys.exit("swetest gives its fallback theory: install swe-data")
+
+    days = round(args.years * 365.2425)
+    tasks = []
+    for label, lat, lon, offset in SITES:
+        out = subprocess.run([args.ours, "--bodies", ",".join(BODIES), "--events", "rise,set,transit",
+                              "--start", "%d-01-01" % args.first, "--days", str(days),
+                              "--latitude", str(lat), "--longitude", str(lon), "--offset", offset,
+                              "--precise"], capture_output=True, text=True, check=True).stdout
+        dates = {}
+        for line in out.splitlines()[1:]:
+            date, body, event, _, _, ut, state = line.split(",")
+            if state != "event":
+                continue
+            index = dates.setdefault(date, len(dates))
+            if index % args.every:
+                continue
+            tasks.append((label, lat, (body, event, jd_of_iso(ut), lat, lon)))
+    with Pool(args.jobs) as pool:
+        errors = pool.map(error_of, [t[2] for t in tasks], chunksize=16)
+    print("%d-%d, every %d-th date, sites %s; seconds" %
+          (args.first, args.first + args.years - 1, args.every, ", ".join(s[0] for s in SITES)))
+    print("| body | events | mean | max | max below 60° |")
+    print("|---|---:|---:|---:|---:|")
+    for body in BODIES:
+        e = [(abs(err), abs(t[1])) for t, err in zip(tasks, errors) if t[2][0] == body and err is not None]
+        if not e:
+            continue
+        below = [x for x, lat in e if lat < 59.9]
+        print("| %s | %d | %.2f | %.2f | %.2f |" % (body, len(e), sum(x for x, _ in e) / len(e),
+                                                   max(x for x, _ in e), max(below) if below else 0))
+
+
+if __name__ == "__main__":
+    main()
