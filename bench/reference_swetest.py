@@ -16,13 +16,19 @@ ours) or the azimuth's distance from the meridian over its rate (transit).
     /usr/bin/python3 bench/reference_swetest.py --ours OTHER/accurate_events ...
 
 Printed per body: events, mean and largest |ours - reference| in seconds,
-and the largest below 60 degrees of latitude. Before the run it checks that
+and the largest below 60 degrees of latitude; with --peers the same for
+PyEphem (python3-ephem; pressure 0, horizon -0:34, use_center for the
+planets, next_transit) and Astronomy Engine (bench/peers/astronomy_events.js;
+npm ci in bench/) at their times of the same events (the peer's event within
+an hour of ours; PyEphem's calls that hang are abandoned after 2 s). Before the run it checks that
 swetest reads its DE431 files (its positions differ from its own fallback
 theory's).
 """
 import argparse
+import bisect
 import math
 import os
+import signal
 import subprocess
 import sys
 from multiprocessing import Pool
@@ -77,6 +83,75 @@ def error_of(task):
     return f[1] / rate
 
 
+class Hung(Exception):
+    pass
+
+
+def _alarm(signum, frame):
+    raise Hung()
+
+
+def pyephem_time(task):
+    """PyEphem's time of the same event: its next one from an hour before ours."""
+    import ephem
+    body, event, jd, lat, lon = task
+    obs = ephem.Observer()
+    obs.lat, obs.lon = math.radians(lat), math.radians(lon)
+    obs.elevation = 0.0
+    obs.pressure = 0.0
+    obs.horizon = "-0:34"
+    b = getattr(ephem, body.capitalize())()
+    centre = body not in ("sun", "moon")
+    start = jd - 2415020.0 - 1.0 / 24.0
+    signal.signal(signal.SIGALRM, _alarm)
+    signal.setitimer(signal.ITIMER_REAL, 2.0)
+    try:
+        if event == "rise":
+            e = obs.next_rising(b, start=start, use_center=centre)
+        elif event == "set":
+            e = obs.next_setting(b, start=start, use_center=centre)
+        else:
+            e = obs.next_transit(b, start=start)
+    except (ephem.CircumpolarError, Hung):
+        return None
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+    e = float(e) + 2415020.0
+    return e if abs(e - jd) < 1.0 / 24.0 else None
+
+
+def error_at_peer(task_and_time):
+    task, t = task_and_time
+    if t is None:
+        return None
+    return error_of((task[0], task[1], t, task[3], task[4]))
+
+
+def pyephem_error(task):
+    return error_at_peer((task, pyephem_time(task)))
+
+
+def astronomy_engine_times(lat, lon, body, first_jd, last_jd):
+    out = subprocess.run(["node", os.path.join(HERE, "peers", "astronomy_events.js"), body,
+                          "rise,set,transit", "%.6f" % first_jd, "%.6f" % last_jd, str(lat), str(lon)],
+                         capture_output=True, text=True, check=True).stdout
+    times = {"rise": [], "set": [], "transit": []}
+    for line in out.splitlines():
+        event, jd = line.split()
+        times[event].append(float(jd))
+    return times
+
+
+def nearest(sorted_times, jd):
+    i = bisect.bisect_left(sorted_times, jd)
+    best = None
+    for j in (i - 1, i):
+        if 0 <= j < len(sorted_times) and abs(sorted_times[j] - jd) < 1.0 / 24.0:
+            if best is None or abs(sorted_times[j] - jd) < abs(best - jd):
+                best = sorted_times[j]
+    return best
+
+
 def jd_of_iso(ut):
     # 2025-01-01T05:51:48.184Z (proleptic Gregorian from 1582 Oct 15; the
     # walk's Julian calendar before)
@@ -102,6 +177,7 @@ def main():
     ap.add_argument("--years", type=int, default=51)
     ap.add_argument("--every", type=int, default=7, help="every N-th date")
     ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--peers", action="store_true", help="PyEphem and Astronomy Engine beside ours")
     args = ap.parse_args()
 
     # The reference must be its JPL files, not its fallback theory.
@@ -126,20 +202,36 @@ def main():
             if index % args.every:
                 continue
             tasks.append((label, lat, (body, event, jd_of_iso(ut), lat, lon)))
+    columns = [("ours", None)]
     with Pool(args.jobs) as pool:
-        errors = pool.map(error_of, [t[2] for t in tasks], chunksize=16)
-    print("%d-%d, every %d-th date, sites %s; seconds" %
+        columns[0] = ("ours", pool.map(error_of, [t[2] for t in tasks], chunksize=16))
+        if args.peers:
+            columns.append(("PyEphem", pool.map(pyephem_error, [t[2] for t in tasks], chunksize=16)))
+            first_jd = jd_of_iso("%d-01-01T00:00:00Z" % args.first) - 1.0
+            ae = {}
+            for label, lat, lon, _ in SITES:
+                for body in BODIES:
+                    ae[(lat, body)] = astronomy_engine_times(lat, lon, body, first_jd, first_jd + days + 2.0)
+            pairs = [(t[2], nearest(ae[(t[1], t[2][0])][t[2][1]], t[2][2])) for t in tasks]
+            columns.append(("Astronomy Engine", pool.map(error_at_peer, pairs, chunksize=16)))
+    print("%d-%d, every %d-th date, sites %s; seconds, mean / max (max below 60°)" %
           (args.first, args.first + args.years - 1, args.every, ", ".join(s[0] for s in SITES)))
-    print("| body | events | mean | max | max below 60° |")
-    print("|---|---:|---:|---:|---:|")
+    print("| body | events | " + " | ".join(name for name, _ in columns) + " |")
+    print("|---|---:|" + "---|" * len(columns))
     for body in BODIES:
-        e = [(abs(err), abs(t[1])) for t, err in zip(tasks, errors) if t[2][0] == body and err is not None]
-        if not e:
-            continue
-        below = [x for x, lat in e if lat < 59.9]
-        print("| %s | %d | %.2f | %.2f | %.2f |" % (body, len(e), sum(x for x, _ in e) / len(e),
-                                                   max(x for x, _ in e), max(below) if below else 0))
-
+        cells = []
+        count = 0
+        for name, errors in columns:
+            e = [(abs(err), abs(t[1])) for t, err in zip(tasks, errors) if t[2][0] == body and err is not None]
+            if name == "ours":
+                count = len(e)
+            if not e:
+                cells.append("-")
+                continue
+            below = [x for x, lat in e if lat < 59.9]
+            cells.append("%.2f / %.2f (%.2f)" % (sum(x for x, _ in e) / len(e), max(x for x, _ in e),
+                                                 max(below) if below else 0))
+        print("| %s | %d | %s |" % (body, count, " | ".join(cells)))
 
 if __name__ == "__main__":
     main()

@@ -48,8 +48,9 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site)
     return g;
 }
 
-AccurateMethod::AccurateMethod(const GeodeticSite& site)
-    : site_(ObserverGeometryOf(site.latitudeDegrees, site.longitudeDegrees, site.heightMetres))
+AccurateMethod::AccurateMethod(const GeodeticSite& site, std::optional<double> deltaTSeconds)
+    : site_(ObserverGeometryOf(site.latitudeDegrees, site.longitudeDegrees, site.heightMetres)),
+      cache_(deltaTSeconds)
 {
 }
 

@@ -66,7 +66,9 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site);
 //     AccurateRangeProblem (with a few days' margin for the local dating).
 class AccurateMethod : public SearchMethod {
 public:
-    explicit AccurateMethod(const GeodeticSite& site);
+    // deltaTSeconds: Delta T fixed for the whole run, or nothing for
+    // DeltaTSeconds's values.
+    explicit AccurateMethod(const GeodeticSite& site, std::optional<double> deltaTSeconds = std::nullopt);
 
     std::string_view Name() const override { return "accurate"; }
     bool Supports(Body body, Phenomenon event) const override;

@@ -60,8 +60,9 @@ Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
 
 }  // namespace
 
-double PlaceCache::DeltaTDays(double utDays)
+double PlaceCache::DeltaTDays(double utDays) const
 {
+    if (fixedDeltaTSeconds_) return *fixedDeltaTSeconds_ / 86400.0;
     return DeltaTSeconds(DecimalYearOfJulianDay(J2000 + utDays)) / 86400.0;
 }
 
@@ -188,7 +189,7 @@ PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
     return place;
 }
 
-PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut)
+PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut) const
 {
     const double tt = ut + DeltaTDays(ut);
     const EarthState earth = pe::EarthAt(J2000, tt);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "accurate/apparent_place.hpp"
@@ -57,6 +58,13 @@ struct PlaceOfDate {
 //     emptied (the values are recomputed as needed, identically).
 class PlaceCache {
 public:
+    // A run's cache: Delta T from DeltaTSeconds, or fixed at the seconds given
+    // for the whole run.
+    explicit PlaceCache(std::optional<double> fixedDeltaTSeconds = std::nullopt)
+        : fixedDeltaTSeconds_(fixedDeltaTSeconds)
+    {
+    }
+
     // PlaceAt
     //
     // Given:
@@ -67,10 +75,10 @@ public:
     PlaceOfDate PlaceAt(Body body, double utDays);
 
     // The same, without interpolation (for the tests of the interpolation).
-    static PlaceOfDate DirectPlaceAt(Body body, double utDays);
+    PlaceOfDate DirectPlaceAt(Body body, double utDays) const;
 
     // TT - UT, days, at a UT instant (days from JD 2451545.0).
-    static double DeltaTDays(double utDays);
+    double DeltaTDays(double utDays) const;
 
     static constexpr std::size_t MaxNodes = 200000;
     static constexpr std::size_t MaxBlocks = MaxNodes / Vsop87BlockMax;
@@ -97,6 +105,7 @@ private:
         const EquatorOfDate* nodes[4] = {nullptr, nullptr, nullptr, nullptr};
     };
 
+    std::optional<double> fixedDeltaTSeconds_;
     std::unordered_map<std::int64_t, EarthState> earth_;
     std::unordered_map<std::int64_t, EquatorOfDate> equator_;
     std::array<std::unordered_map<std::int64_t, StateVector>, 10> bodies_;

@@ -24,6 +24,8 @@ constexpr const char* Usage =
     "  --method M       classic (default: the program's own method, good to about a\n"
     "                   minute) or accurate (ERFA's ephemerides, to the second; the\n"
     "                   years 1000 to 3000; the Moon)\n"
+    "  --delta-t S      accurate: TT - UT fixed at S seconds for the whole run (default\n"
+    "                   the observed values, and a model before and after them)\n"
     "  --zone H         whole hours east of Greenwich, -12 to 14 (default 2)\n"
     "  --tz NAME        a zone of the tz database (Europe/Bucharest, Asia/Kolkata, ...):\n"
     "                   daylight saving and the zone's history; not with --zone\n"
@@ -47,7 +49,7 @@ constexpr const char* Usage =
     "CSV columns: date,body,event,local_time,utc_offset,ut,state. local_time is\n"
     "HH:MM:SS, the UT second plus the offset; the classic method is good to about a\n"
     "minute for Mercury to Saturn and the Sun and a few minutes for Uranus and Neptune,\n"
-    "the accurate method to a few seconds (the README's tables). state is\n"
+    "the accurate method to a fraction of a second (docs/accuracy.md). state is\n"
     "event, up (above the horizon circle all day), down (below it all day) or none.\n"
     "A chart without --days spans the year of its start: without --start the whole\n"
     "current year, 1 January to 31 December; with --start from that date to 31 December.\n";

@@ -81,6 +81,11 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.jobs = static_cast<int>(ParseWhole("--jobs", v, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
      }},
+    {"delta-t", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.deltaTSeconds =
+             ParseDecimalOption("--delta-t", v, -100000.0, 100000.0, "seconds of TT - UT, -100000 to 100000");
+     }},
     {"quiet", false, [](ParsedOptions& o, const std::string&) { o.request.quiet = true; }},
     {"help", false, [](ParsedOptions& o, const std::string&) { o.help = true; }},
     {"version", false, [](ParsedOptions& o, const std::string&) { o.version = true; }},

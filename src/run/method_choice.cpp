@@ -5,9 +5,10 @@
 
 namespace pe {
 
-std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site)
+std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site,
+                                               std::optional<double> deltaTSeconds)
 {
-    if (kind == MethodKind::Accurate) return std::make_unique<AccurateMethod>(GeodeticSiteOf(site));
+    if (kind == MethodKind::Accurate) return std::make_unique<AccurateMethod>(GeodeticSiteOf(site), deltaTSeconds);
     return std::make_unique<ClassicMethod>(site);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct Request {
     std::string directory;  // classic: the result file's directory
     bool quiet = false;     // classic: no result lines on the console
     int jobs = 1;           // threads searching the dates
+    std::optional<double> deltaTSeconds;  // accurate: Delta T fixed for the whole run
 
     // Whether the run goes through the table pipeline (any format or method
     // but the classic with a fixed zone, which stays the walk of the dialog).

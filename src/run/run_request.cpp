@@ -32,6 +32,7 @@ int RunPipeline(const Request& r)
     batch.directory = r.directory;
     batch.quiet = r.quiet;
     batch.jobs = r.jobs;
+    batch.deltaTSeconds = r.deltaTSeconds;
     return RunTableBatch(batch);
 }
 

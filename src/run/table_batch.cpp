@@ -46,7 +46,7 @@ public:
 // that the chart's first row (the evening before the first date) and last
 // row (the morning after the last) are shaded whole. A method of their own,
 // as a method is asked for its dates in time order.
-std::vector<EventRow> SunRowsBeside(const TableRequest& request, MethodKind kind, const ObserverSite& site)
+std::vector<EventRow> SunRowsBeside(const TableRequest& request, const TableBatch& batch, const ObserverSite& site)
 {
     constexpr CivilDate FirstWalkDate{1, 1, -32768};
     TableRequest beside = request;
@@ -58,7 +58,7 @@ std::vector<EventRow> SunRowsBeside(const TableRequest& request, MethodKind kind
     for (const DayNumber day : {first - 1, first + request.heading.days}) {
         if (day < DayNumberOfDate(FirstWalkDate)) continue;  // RunTable stops after the calendar's end itself
         beside.heading.firstDate = CivilDateOfDayNumber(day);
-        const auto method = MakeSearchMethod(kind, site);
+        const auto method = MakeSearchMethod(batch.method, site, batch.deltaTSeconds);
         RunTable(beside, *method, kept);
     }
     return kept.rows;
@@ -71,7 +71,9 @@ int RunTableBatch(TableBatch& batch)
     ObserverSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
-    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site); };
+    const MethodMaker makeMethod = [&batch, &site] {
+        return MakeSearchMethod(batch.method, site, batch.deltaTSeconds);
+    };
     batch.heading.methodName = std::string(makeMethod()->Name());
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
@@ -107,7 +109,7 @@ int RunTableBatch(TableBatch& batch)
         std::vector<RowWriter*> writers;
         if (!batch.chart.empty()) {
             chartFile.Open(batch.chart);
-            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, batch.method, site));
+            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, batch, site));
             for (Phenomenon event : SunShading) {
                 const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
                                                [&](const Column& c) { return c.body == Body::Sun && c.event == event; });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dating/local_zone.hpp"
@@ -24,6 +25,7 @@ struct TableBatch {
     std::string directory;              // classic: the result file's directory
     bool quiet = false;                 // classic: no console lines
     int jobs = 1;                       // threads searching the dates
+    std::optional<double> deltaTSeconds;  // accurate: Delta T fixed for the run (--delta-t)
 };
 
 // RunTableBatch

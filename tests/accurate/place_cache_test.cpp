@@ -40,7 +40,7 @@ TEST(PlaceCache, InterpolationMatchesDirectEvaluation)
             for (int i = 0; i < 200; ++i) {
                 const double t = start + i * 0.0737;  // incommensurate with every grid step
                 const PlaceOfDate a = cache.PlaceAt(c.body, t);
-                const PlaceOfDate b = PlaceCache::DirectPlaceAt(c.body, t);
+                const PlaceOfDate b = cache.DirectPlaceAt(c.body, t);
                 const double e = AngleBetween(a.trueOfDate, b.trueOfDate) * ArcsecondsPerRadian;
                 if (e > worst) {
                     worst = e;
