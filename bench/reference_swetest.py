@@ -9,6 +9,7 @@ side; the error of our time is the altitude's distance from the event's
 horizon over its rate (rise, set: -34' for a planet's centre, -34' minus the
 semi-diameter for the Sun's and the Moon's upper limb, the same circles as
 ours) or the azimuth's distance from the meridian over its rate (transit).
+Its models are set to the IAU's (AMOD below); its Delta T stays its own.
 
     apt-get install swetest swe-data
     cmake --build build --target accurate_events
@@ -49,15 +50,45 @@ HORIZON = -34.0 / 60.0
 SUN_SEMI_DIAMETER_AT_1AU = 959.63 / 3600.0  # degrees
 MOON_RADIUS_AU = 0.2725 * 6378137.0 / 149597870700.0
 STEP = 30.0  # seconds
+# swetest's models: Delta T its default; precession IAU 2006 (long- and
+# short-term), nutation IAU 2000A, frame bias IAU 2006, sidereal time IERS
+# 2010 (the Earth rotation angle, as ours): its default sidereal time departs
+# from it outside 1850-2050, its default precession and nutation are others.
+AMOD = "-amod0,8,8,3,0,0,0,3"
 
 
 def swetest(body, jd, lat, lon, extra=()):
     args = ["swetest", "-bj%.9f" % (jd - STEP / 86400.0), "-ut", "-p%d" % SWE_CODE[body],
             "-fJhiR", "-topo%.6f,%.6f,0" % (lon, lat), "-geopos%.6f,%.6f,0" % (lon, lat),
-            "-head", "-n3", "-s%ds" % STEP] + list(extra)
+            "-head", "-n3", "-s%ds" % STEP, AMOD] + list(extra)
     out = subprocess.run(args, capture_output=True, text=True, check=True).stdout.split("\n")
-    rows = [list(map(float, line.split())) for line in out if line.strip()]
+    rows = []
+    for line in out:
+        fields = line.split()
+        if len(fields) != 4:
+            continue
+        try:
+            rows.append([float(f) for f in fields])
+        except ValueError:
+            continue  # the lines naming the models
+    if len(rows) != 3 or any(len(r) != 4 for r in rows):
+        raise RuntimeError("swetest: unexpected output " + repr(out[:6]))
     return rows  # [jd, altitude, azimuth, distance] at t - 30 s, t, t + 30 s
+
+
+def swetest_delta_t(jd):
+    out = subprocess.run(["swetest", "-bj%.6f" % jd, "-ut", "-p0", "-n1", AMOD], capture_output=True,
+                         text=True, check=True).stdout
+    for line in out.splitlines():
+        if "delta t:" in line:
+            return float(line.split("delta t:")[1].split()[0])
+    raise RuntimeError("swetest: no delta t")
+
+
+def swetest_models():
+    args = ["swetest", "-bj2460000.5", "-ut", "-p4", "-fJh", "-topo26.1,44.4,0", "-geopos26.1,44.4,0",
+            "-n1", AMOD]
+    return subprocess.run(args, capture_output=True, text=True, check=True).stdout
 
 
 def error_of(task):
@@ -170,6 +201,25 @@ def jd_of_iso(ut):
     return jdn - 0.5 + (int(hh) * 3600 + int(mm) * 60 + float(ss)) / 86400.0
 
 
+def date_of_jd(jd):
+    """The calendar date (the walk's: Julian before 1582 October 15) of the
+    day that begins at jd (a .5 Julian Date)."""
+    z = int(jd + 0.5)
+    if z >= 2299161:
+        alpha = int((z - 1867216.25) / 36524.25)
+        a = z + 1 + alpha - alpha // 4
+    else:
+        a = z
+    b = a + 1524
+    c = int((b - 122.1) / 365.25)
+    d = int(365.25 * c)
+    e = int((b - d) / 30.6001)
+    day = b - d - int(30.6001 * e)
+    month = e - 1 if e < 14 else e - 13
+    year = c - 4716 if month > 2 else c - 4715
+    return year, month, day
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--ours", default=os.path.join(REPO, "build", "accurate_events"))
@@ -178,40 +228,57 @@ def main():
     ap.add_argument("--every", type=int, default=7, help="every N-th date")
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--peers", action="store_true", help="PyEphem and Astronomy Engine beside ours")
+    ap.add_argument("--match-delta-t", action="store_true",
+                    help="sparse samples: each date's run with the reference's Delta T (--delta-t)")
     args = ap.parse_args()
+    if args.peers and args.every >= 30:
+        sys.exit("--peers walks the whole span: give --every under 30")
 
-    # The reference must be its JPL files, not its fallback theory.
+    # The reference must be its JPL files, not its fallback theory, with the
+    # IAU's sidereal time.
+    models = swetest_models()
+    for needed in ("JPL eph. 431", "compressed files sepl", "Sid. time: IERS Convention 2010",
+                   "Precession: IAU 2006", "Nutation: IAU 2000A"):
+        if needed not in models:
+            sys.exit("swetest: not '%s' (install swe-data):\n%s" % (needed, models))
     jpl = swetest("mars", 2460000.5, 44.4, 26.1)
     fallback = swetest("mars", 2460000.5, 44.4, 26.1, ["-emos"])
     if abs(jpl[1][1] - fallback[1][1]) < 1e-9:
         sys.exit("swetest gives its fallback theory: install swe-data")
 
-    days = round(args.years * 365.2425)
+    first_jd = jd_of_iso("%d-01-01T00:00:00Z" % args.first)
+    days = round(jd_of_iso("%d-01-01T00:00:00Z" % (args.first + args.years)) - first_jd)
     tasks = []
     for label, lat, lon, offset in SITES:
-        out = subprocess.run([args.ours, "--bodies", ",".join(BODIES), "--events", "rise,set,transit",
-                              "--start", "%d-01-01" % args.first, "--days", str(days),
-                              "--latitude", str(lat), "--longitude", str(lon), "--offset", offset,
-                              "--precise"], capture_output=True, text=True, check=True).stdout
-        dates = {}
-        for line in out.splitlines()[1:]:
-            date, body, event, _, _, ut, state = line.split(",")
-            if state != "event":
-                continue
-            index = dates.setdefault(date, len(dates))
-            if index % args.every:
-                continue
-            tasks.append((label, lat, (body, event, jd_of_iso(ut), lat, lon)))
+        # A whole span in one run, or (sparse samples) one run per sampled date.
+        spans = [(0, days)] if args.every < 30 else [(d, 1) for d in range(0, days, args.every)]
+        for start, count in spans:
+            y, m, d = date_of_jd(first_jd + start)
+            extra = []
+            if args.match_delta_t and count == 1:
+                extra = ["--delta-t", "%.3f" % swetest_delta_t(first_jd + start + 0.5)]
+            out = subprocess.run([args.ours] + extra + [ "--bodies", ",".join(BODIES), "--events", "rise,set,transit",
+                                  "--start", "%04d-%02d-%02d" % (y, m, d), "--days", str(count),
+                                  "--latitude", str(lat), "--longitude", str(lon), "--offset", offset,
+                                  "--precise"], capture_output=True, text=True, check=True).stdout
+            dates = {}
+            for line in out.splitlines()[1:]:
+                date, body, event, _, _, ut, state = line.split(",")
+                if state != "event":
+                    continue
+                index = dates.setdefault(date, len(dates))
+                if count > 1 and index % args.every:
+                    continue
+                tasks.append((label, lat, (body, event, jd_of_iso(ut), lat, lon)))
     columns = [("ours", None)]
     with Pool(args.jobs) as pool:
         columns[0] = ("ours", pool.map(error_of, [t[2] for t in tasks], chunksize=16))
         if args.peers:
             columns.append(("PyEphem", pool.map(pyephem_error, [t[2] for t in tasks], chunksize=16)))
-            first_jd = jd_of_iso("%d-01-01T00:00:00Z" % args.first) - 1.0
             ae = {}
             for label, lat, lon, _ in SITES:
                 for body in BODIES:
-                    ae[(lat, body)] = astronomy_engine_times(lat, lon, body, first_jd, first_jd + days + 2.0)
+                    ae[(lat, body)] = astronomy_engine_times(lat, lon, body, first_jd - 1.0, first_jd + days + 1.0)
             pairs = [(t[2], nearest(ae[(t[1], t[2][0])][t[2][1]], t[2][2])) for t in tasks]
             columns.append(("Astronomy Engine", pool.map(error_at_peer, pairs, chunksize=16)))
     print("%d-%d, every %d-th date, sites %s; seconds, mean / max (max below 60°)" %

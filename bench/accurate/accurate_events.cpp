@@ -9,6 +9,7 @@
 //
 //   accurate_events --bodies sun,moon --events all --start 2027-03-01 --days 30
 //                   --latitude 44.4139 --longitude 26.0963 --offset +02:00 [--precise]
+//                   [--delta-t SECONDS]
 //
 // Exit status 2 for a bad option or dates outside the years 1000 to 3000.
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,7 @@ int main(int argc, char** argv)
     GeodeticSite site{44.4139, 1.7397541 * 15.0, 0.0};
     int offset = 7200;
     bool precise = false, timing = false;
+    std::optional<double> deltaT;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         if (opt == "--precise") { precise = true; continue; }
@@ -156,6 +159,8 @@ int main(int argc, char** argv)
             site.latitudeDegrees = std::atof(v);
         } else if (opt == "--longitude") {
             site.longitudeDegrees = std::atof(v);
+        } else if (opt == "--delta-t") {
+            deltaT = std::atof(v);
         } else if (opt == "--offset") {
             int hh = 0, mm = 0;
             const char sign = v[0];
@@ -173,7 +178,7 @@ int main(int argc, char** argv)
     const DayNumber first = DayOfDate(y, m, d);
     if (auto problem = AccurateRangeProblem(first, first + days - 1)) return Fail(*problem);
 
-    AccurateMethod method(site);
+    AccurateMethod method(site, deltaT);
     const auto start = std::chrono::steady_clock::now();
     std::string out = "date,body,event,local_time,utc_offset,ut,state\n";
     for (DayNumber n = first; n < first + days; ++n) {
