@@ -10,7 +10,7 @@ inline constexpr int UsageStatus = 2;  // the command-line convention for a bad 
 
 struct BadOption {
     std::string message;
-    bool usage = true;  // followed by the usage text; a combination refused says its one line alone
+    bool usage = true;  // followed by the hint of --help; a combination refused says its one line alone
 };
 
 }  // namespace pe

@@ -4,9 +4,11 @@
 #include "cli/batch.hpp"
 
 #include <cstdio>
+#include <optional>
 
 #include "cli/bad_option.hpp"
 #include "cli/checks.hpp"
+#include "cli/find_place.hpp"
 #include "cli/help.hpp"
 #include "cli/options.hpp"
 #include "platform/io_error.hpp"
@@ -14,25 +16,47 @@
 
 namespace pe {
 
+namespace {
+
+// Text to standard output, whole: 0, the silent end of a pipe nobody reads,
+// or the write error.
+int Printed(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    return StandardOutputReaderGone() ? BrokenPipeStatus : IoWriteFailed;
+}
+
+}  // namespace
+
 int RunBatch(const std::vector<std::string>& args)
 {
     Request request;
+    // Loaded at most once, and only by a run that names a place or gives a
+    // site in degrees without a zone.
+    std::optional<Gazetteer> places;
+    const GazetteerSource gazetteer = [&places]() -> const Gazetteer& {
+        if (!places) places = LoadGeoNamesGazetteer();
+        return *places;
+    };
     try {
         ParsedOptions options = ParseOptions(args);
-        if (options.help) {
-            std::fputs(UsageText(), stdout);
-            return std::fflush(stdout) == 0 ? 0 : IoWriteFailed;
+        if (options.help) return Printed(UsageText());
+        if (options.version) return Printed(std::string("planet-events ") + PE_VERSION + "\n");
+        if (options.findPlace) {
+            const PlaceListing listing = ListPlaces(gazetteer(), *options.findPlace);
+            if (!listing.message.empty()) std::fprintf(stderr, "planet-events: %s\n", listing.message.c_str());
+            const int status = Printed(listing.text);
+            return status != 0 ? status : listing.status;
         }
-        if (options.version) {
-            std::printf("planet-events %s\n", PE_VERSION);
-            return std::fflush(stdout) == 0 ? 0 : IoWriteFailed;
-        }
-        request = CheckOptions(std::move(options));
+        request = CheckOptions(std::move(options), gazetteer);
     } catch (const BadOption& bad) {
+        // The one line that says what is wrong, and where to read more; never the whole help.
         if (!bad.message.empty()) std::fprintf(stderr, "planet-events: %s\n", bad.message.c_str());
-        if (bad.usage) std::fputs(UsageText(), stderr);
+        if (bad.usage) std::fputs("try 'planet-events --help'\n", stderr);
         return UsageStatus;
     }
+    for (const std::string& note : request.notes) std::fprintf(stderr, "planet-events: %s\n", note.c_str());
     return RunRequest(request);
 }
 

@@ -29,9 +29,16 @@ CivilDate Today(const LocalZone& zone)
 
 }  // namespace
 
-Request CheckOptions(ParsedOptions p)
+Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
 {
     Request& r = p.request;
+    if (p.end && p.daysGiven) throw BadOption{"--end: not with --days (the span is one or the other)", false};
+    // The tables and the chart are for real use: the accurate method unless
+    // asked otherwise; the classic format keeps its own.
+    const bool table = r.format != OutputFormat::Classic || !r.chart.empty();
+    if (table && !p.methodGiven) r.method = MethodKind::Accurate;
+    ResolveSite(SiteOptions{p.latitudeGiven, p.longitudeGiven, p.lat, p.lon, p.place, p.zoneGiven, p.tzGiven}, r,
+                gazetteer);
     if (r.bodies.empty()) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
     if (r.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
     if (p.zoneGiven && p.tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
@@ -72,21 +79,37 @@ Request CheckOptions(ParsedOptions p)
     } else if (p.dirGiven || r.quiet) {
         throw BadOption{std::string(p.dirGiven ? "--dir" : "--quiet") + ": for --format classic only", false};
     }
+    if (p.widthGiven && r.format != OutputFormat::Table)
+        throw BadOption{"--width: for --format table (the almanac's grid has its own width)", false};
+    if (p.layoutGiven && r.format != OutputFormat::Csv && r.format != OutputFormat::Json)
+        throw BadOption{"--layout: for --format csv or json", false};
     if (!p.startGiven) {
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
     }
-    if (!r.chart.empty() && !p.daysGiven) {
-        // A chart of the year: a start the user typed is kept, "today" is
-        // taken as its year (a chart from today would cut off the months
-        // already past, which an observer planning the year wants to see).
+    if (p.end) {
+        const DayNumber first = DayNumberOfDate(r.start), last = DayNumberOfDate(*p.end);
+        if (last < first) throw BadOption{"--end: before the start date", false};
+        r.days = static_cast<long>(last - first + 1);
+        p.daysGiven = true;
+        if (!r.chart.empty() && r.days > MaxChartDays)
+            throw BadOption{"--chart: at most " + std::to_string(MaxChartDays) + " dates (a century) on one page",
+                            false};
+    }
+    if ((!r.chart.empty() || r.format == OutputFormat::Almanac) && !p.daysGiven) {
+        // A chart or an almanac of the year: a start the user typed is kept,
+        // "today" is taken as its year (a year from today would cut off the
+        // months already past, which an observer planning the year wants to see).
         if (!p.startGiven) r.start = CivilDate{1, 1, r.start.year};
         const CivilDate yearEnd{31, 12, r.start.year};
         r.days = static_cast<long>(DayNumberOfDate(yearEnd) - DayNumberOfDate(r.start) + 1);
     }
     const DayNumber firstDay = DayNumberOfDate(r.start);
-    if (const auto problem = MethodRangeProblem(r.method, firstDay, firstDay + r.days - 1))
-        throw BadOption{"--method accurate: " + *problem, false};
+    if (const auto problem = MethodRangeProblem(r.method, firstDay, firstDay + r.days - 1)) {
+        if (p.methodGiven) throw BadOption{"--method accurate: " + *problem, false};
+        throw BadOption{"the default method of tables and charts: " + *problem + ", or give --method classic",
+                        false};
+    }
     r.settings.startDay = r.start.day;
     r.settings.startMonth = r.start.month;
     r.settings.startYear = r.start.year;

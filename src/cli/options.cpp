@@ -1,11 +1,11 @@
 #include "cli/options.hpp"
 
-#include <getopt.h>
-
 #include <climits>
 
 #include "cli/bad_option.hpp"
+#include "cli/site.hpp"
 #include "cli/values.hpp"
+#include "gazetteer/gazetteer.hpp"
 #include "run/run_support.hpp"
 
 namespace pe {
@@ -17,6 +17,18 @@ std::string FileName(const char* option, const std::string& value, const char* w
     if (value.empty()) throw BadOption{std::string(option) + ": expected " + what};
     return value;
 }
+
+std::string PlaceText(const char* option, const std::string& value)
+{
+    if (FoldName(value.substr(0, value.find(','))).empty())
+        throw BadOption{std::string(option) + ": expected a place's name (Cluj-Napoca, \"Paris, FR\")"};
+    return value;
+}
+
+// The table's width: a date, its offset and one column need 27 characters;
+// below 40 the headings would be cut to nothing.
+constexpr long MinWidth = 40;
+constexpr long MaxWidth = 1000;
 
 // One row per option; a new option is a new row here, a field of the
 // request, and its line in the help text.
@@ -37,17 +49,28 @@ const std::vector<OptionRow> Rows = {
          o.request.days = ParseWhole("--days", v, 1, LONG_MAX / 2, "expected a number of days, 1 or more");
          o.daysGiven = true;
      }},
+    {"end", true, [](ParsedOptions& o, const std::string& v) { o.end = ParseDate("--end", v); }},
+    {"place", true, [](ParsedOptions& o, const std::string& v) { o.place = PlaceText("--place", v); }},
+    {"find-place", true, [](ParsedOptions& o, const std::string& v) { o.findPlace = PlaceText("--find-place", v); }},
+    {"lat", true, [](ParsedOptions& o, const std::string& v) { o.lat = ParseDegrees("--lat", Axis::Latitude, v); }},
+    {"lon", true, [](ParsedOptions& o, const std::string& v) { o.lon = ParseDegrees("--lon", Axis::Longitude, v); }},
     {"latitude", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.settings.site.latitude =
              ParseRealOption("--latitude", v, MinLatitude, MaxLatitude, "degrees from -90 to 90");
+         o.latitudeGiven = true;
      }},
     {"longitude", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.settings.site.longitude =
              ParseRealOption("--longitude", v, MinLongitude, MaxLongitude, "hours from -12 to 12");
+         o.longitudeGiven = true;
      }},
-    {"method", true, [](ParsedOptions& o, const std::string& v) { o.request.method = ParseMethod(v); }},
+    {"method", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.method = ParseMethod(v);
+         o.methodGiven = true;
+     }},
     {"zone", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.settings.site.timeZone = static_cast<Int16>(
@@ -64,6 +87,16 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.format = ParseFormat(v);
          o.formatGiven = true;
+     }},
+    {"width", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.width = static_cast<int>(ParseWhole("--width", v, MinWidth, MaxWidth, "expected characters, 40 to 1000"));
+         o.widthGiven = true;
+     }},
+    {"layout", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.layout = ParseLayout(v);
+         o.layoutGiven = true;
      }},
     {"output", true,
      [](ParsedOptions& o, const std::string& v) {
@@ -91,6 +124,25 @@ const std::vector<OptionRow> Rows = {
     {"version", false, [](ParsedOptions& o, const std::string&) { o.version = true; }},
 };
 
+// " (did you mean --planet?)" for a name a typing error or two from an
+// option's, or one that begins an option's; "" when none is close.
+std::string CloseOption(const std::string& name)
+{
+    const OptionRow* closest = nullptr;
+    std::size_t least = 3;  // at most two errors
+    for (const OptionRow& row : Rows) {
+        const std::string option = row.name;
+        // The beginning of a name first ("--lati" is --latitude cut short), then the typing errors.
+        const std::size_t errors =
+            option.compare(0, name.size(), name) == 0 ? 0 : TypingErrors(name, option, 2);
+        if (errors < least) {
+            least = errors;
+            closest = &row;
+        }
+    }
+    return closest ? std::string(" (did you mean --") + closest->name + "?)" : std::string();
+}
+
 }  // namespace
 
 const std::vector<OptionRow>& OptionTable() { return Rows; }
@@ -104,37 +156,39 @@ const OptionRow* FindOption(std::string_view name)
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args)
 {
-    std::vector<option> longOptions;
-    for (std::size_t i = 0; i < Rows.size(); ++i)
-        longOptions.push_back(
-            {Rows[i].name, Rows[i].takesValue ? required_argument : no_argument, nullptr, static_cast<int>(1000 + i)});
-    longOptions.push_back({nullptr, 0, nullptr, 0});
-
-    std::vector<std::string> storage;
-    storage.reserve(args.size() + 1);
-    storage.emplace_back("planet-events");
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : storage) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
     ParsedOptions o;
     o.request.settings.site.latitude = 44.4139L;
     o.request.settings.site.longitude = 1.7397541L;
     o.request.settings.site.timeZone = 2;
     o.request.jobs = DefaultJobs();
 
-    optind = 0;  // a fresh scan for every call
-    opterr = 1;  // getopt names an unknown option or a missing value itself
-    const int argc = static_cast<int>(storage.size());
-    for (;;) {
-        const int c = getopt_long(argc, argv.data(), "", longOptions.data(), nullptr);
-        if (c == -1) break;
-        const std::size_t row = static_cast<std::size_t>(c - 1000);
-        if (c < 1000 || row >= Rows.size()) throw BadOption{};  // getopt has written the message
-        Rows[row].apply(o, optarg != nullptr ? optarg : "");
+    // Names are taken whole: an abbreviation would make --lat the classic
+    // --latitude today and an error once another option begins the same.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            if (i + 1 < args.size()) throw BadOption{"unexpected argument '" + args[i + 1] + "'"};
+            break;
+        }
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+            if (arg.size() > 1 && arg[0] == '-')
+                throw BadOption{"unknown option '" + arg + "' (the options are long ones: --planet, --event, ...)"};
+            throw BadOption{"unexpected argument '" + arg + "'"};
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const OptionRow* row = FindOption(name);
+        if (!row) throw BadOption{"unknown option '--" + name + "'" + CloseOption(name)};
+        std::string value;
+        if (equals != std::string::npos) {
+            if (!row->takesValue) throw BadOption{"--" + name + ": takes no value"};
+            value = arg.substr(equals + 1);
+        } else if (row->takesValue) {
+            if (i + 1 == args.size()) throw BadOption{"--" + name + ": missing its value"};
+            value = args[++i];
+        }
+        row->apply(o, value);
     }
-    if (optind < argc) throw BadOption{std::string("unexpected argument '") + argv[optind] + "'"};
     return o;
 }
 

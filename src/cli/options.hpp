@@ -2,6 +2,7 @@
 // of its value; the scan of the arguments over the rows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,17 @@ struct ParsedOptions {
     bool formatGiven = false;
     bool outputGiven = false;
     bool dirGiven = false;
+    bool methodGiven = false;
+    bool widthGiven = false;
+    bool layoutGiven = false;
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
+    // The site: the classic options, the degrees, or a place by name.
+    bool latitudeGiven = false;
+    bool longitudeGiven = false;
+    std::optional<double> lat, lon;   // degrees, north and east positive
+    std::optional<std::string> place;
+    std::optional<std::string> findPlace;  // --find-place: list the matches and end
+    std::optional<CivilDate> end;          // the last date, inclusive
 };
 
 // One option: its long name, whether it takes a value, and what the value
@@ -49,8 +60,12 @@ const OptionRow* FindOption(std::string_view name);
 //   zone 2) where none was given
 //
 // Notes:
-//  1. Throws BadOption for an unknown option, a missing or bad value, or an
-//     argument that is not an option; the combinations are CheckOptions'.
+//  1. Throws BadOption for an unknown option (with the closest name, when one
+//     is close), a missing or bad value, or an argument that is not an
+//     option; the combinations are CheckOptions'.
+//  2. "--name value" or "--name=value"; names are taken whole, never by
+//     their beginning, so that a new option cannot change what an old
+//     abbreviation meant (--lat was once --latitude cut short).
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 }  // namespace pe

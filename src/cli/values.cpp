@@ -141,9 +141,11 @@ std::vector<Phenomenon> ParseEvents(const std::string& value)
     return events;
 }
 
-CivilDate ParseStart(const std::string& value)
+CivilDate ParseStart(const std::string& value) { return ParseDate("--start", value); }
+
+CivilDate ParseDate(std::string_view option, const std::string& value)
 {
-    const BadOption bad{"--start: expected an existing date YYYY-MM-DD, got '" + value + "'"};
+    const BadOption bad{std::string(option) + ": expected an existing date YYYY-MM-DD, got '" + value + "'"};
     // [-]Y..Y-MM-DD: split at the last two dashes.
     const std::size_t second = value.rfind('-');
     const std::size_t first = second == std::string::npos || second == 0 ? std::string::npos
@@ -178,7 +180,16 @@ OutputFormat ParseFormat(const std::string& value)
     if (v == "table") return OutputFormat::Table;
     if (v == "csv") return OutputFormat::Csv;
     if (v == "json") return OutputFormat::Json;
-    throw BadOption{"--format: expected classic, table, csv or json, got '" + value + "'"};
+    if (v == "almanac") return OutputFormat::Almanac;
+    throw BadOption{"--format: expected classic, table, csv, json or almanac, got '" + value + "'"};
+}
+
+Layout ParseLayout(const std::string& value)
+{
+    const std::string v = Lower(value);
+    if (v == "long") return Layout::Long;
+    if (v == "wide") return Layout::Wide;
+    throw BadOption{"--layout: expected long or wide, got '" + value + "'"};
 }
 
 MethodKind ParseMethod(const std::string& value)

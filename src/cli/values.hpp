@@ -34,8 +34,11 @@ std::vector<Body> ParseBodies(const std::string& value);
 std::vector<Phenomenon> ParseEvents(const std::string& value);
 // YYYY-MM-DD, years -32768 to 32767, an existing date of the calendar.
 CivilDate ParseStart(const std::string& value);
+// The same for any option's date: the message names the option.
+CivilDate ParseDate(std::string_view option, const std::string& value);
 OutputFormat ParseFormat(const std::string& value);
 MethodKind ParseMethod(const std::string& value);
+Layout ParseLayout(const std::string& value);
 
 // The processors, at most MaxJobs.
 int DefaultJobs();

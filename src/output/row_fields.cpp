@@ -64,6 +64,34 @@ std::string OffsetText(int offsetSeconds)
     return text;
 }
 
+std::string MinuteText(long double localHours)
+{
+    Int16 h = 0, m = 0;
+    SplitHours(Real48(localHours), h, m);
+    int hours = h, minutes = m;
+    if (minutes == 60) {
+        ++hours;
+        minutes = 0;
+    }
+    std::string text;
+    text.reserve(5);
+    AppendDigits(text, hours, 2);
+    text += ':';
+    AppendDigits(text, minutes, 2);
+    return text;
+}
+
+std::string_view StateMark(DayState state)
+{
+    switch (state) {
+    case DayState::Up: return "****";
+    case DayState::Down: return "----";
+    case DayState::None: return "....";
+    case DayState::Event: break;
+    }
+    return {};
+}
+
 RowFields FieldsOf(const EventRow& row)
 {
     RowFields f;

@@ -25,6 +25,7 @@ struct TableHeading {
     std::vector<Column> columns;  // in the order of --planet, then of --event
     long double latitude = 0;     // degrees, north positive
     long double longitude = 0;    // hours, east positive
+    std::string siteName;         // the place's name ("Cluj-Napoca, Romania"), or "" for coordinates alone
     std::string zoneName;         // "Europe/Bucharest", or "UT+02:00" for a fixed zone
     std::string methodName;       // "classic", ...
     CivilDate firstDate;          // the first local date
@@ -60,9 +61,46 @@ public:
 
 // The writers of the formats. The text ones write to out; the classic one
 // serves one column and writes its lines as a --zone run does.
-std::unique_ptr<RowWriter> MakeTableWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out);
+
+// The default width of the table's lines, in characters.
+constexpr int DefaultTableWidth = 100;
+
+// MakeTableWriter
+//
+// The table for people: a heading and legend, then each month under its own
+// heading, one line per local date and one column per body and phenomenon.
+//
+// Given:
+//   out     the stream of the text
+//   width   the widest line, in characters: columns that do not fit continue
+//           in further blocks of the same month, the heading and legend are
+//           wrapped (a block holds one column at least, however narrow)
+std::unique_ptr<RowWriter> MakeTableWriter(std::ostream& out, int width = DefaultTableWidth);
+
+// MakeAlmanacWriter
+//
+// The one-year grid of the almanac offices: for each body, each calendar
+// year of the span and each pair of phenomena (rise and set, dawn and dusk,
+// transit alone), one page of days 1-31 down and the twelve months across,
+// each cell the local times hhmm. Written at End; pages after the first
+// begin with a form feed.
+//
+// Notes:
+//  1. A date with a second event of a phenomenon shows the first in its cell;
+//     the others are listed under the page's legend.
+//  2. Cells of dates outside the span, or not in the calendar, are blank.
+std::unique_ptr<RowWriter> MakeAlmanacWriter(std::ostream& out);
+
+// MakeWideCsvWriter, MakeWideJsonWriter
+//
+// The wide layout, for spreadsheets: one row (CSV) or object (JSON Lines) per
+// local date, the fields date, utc_offset (at the date's 00:00) and one per
+// column, named body_event ("sun_rise"): the local time HH:MM:SS, a second
+// event after a ';', or the state's word (up, down, none).
+std::unique_ptr<RowWriter> MakeWideCsvWriter(std::ostream& out);
+std::unique_ptr<RowWriter> MakeWideJsonWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeClassicRowWriter(ResultLineSink& out);
 
 // MakeFanOutWriter
@@ -113,6 +151,23 @@ RowFields FieldsOf(const EventRow& row);
 
 // "YYYY-MM-DD" of a civil date, years of four digits at least, a minus sign before negative ones.
 std::string DateText(const CivilDate& date);
+
+// "HH:MM" of local hours, the minute rounded as the classic lines round it
+// (a time that rounds to 60 minutes shows as the next hour).
+std::string MinuteText(long double localHours);
+
+// The marks of the table and the almanac for a date without an event, as
+// the almanac offices' yearly tables write them: "****" up all day, "----"
+// down all day, "...." none; empty for Event.
+std::string_view StateMark(DayState state);
+
+// WrapWords, WrapText
+//
+// Lines of at most width characters, each ended by a new line: the words
+// joined by single blanks (WrapText: the text's words, split at blanks). A
+// word longer than the width stands alone on its line.
+std::string WrapWords(const std::vector<std::string>& words, std::size_t width);
+std::string WrapText(std::string_view text, std::size_t width);
 
 // "+HH:MM" of an offset in seconds ("+HH:MM:SS" when it has seconds).
 std::string OffsetText(int offsetSeconds);

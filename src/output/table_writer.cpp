@@ -1,10 +1,13 @@
-// The table for people: one line per local date, one column per body and
-// phenomenon, times HH:MM; a second event of a date on a line below it.
+// The table for people: each month under its heading, one line per local
+// date, one column per body and phenomenon, times HH:MM; a second event of a
+// date on a line below it; columns beyond the width in further blocks.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "calendar/day_number.hpp"
 #include "common/event_names.hpp"
 #include "output/row_writer.hpp"
 
@@ -12,14 +15,13 @@ namespace pe {
 
 namespace {
 
-constexpr std::size_t CellWidth = 5;
-constexpr std::size_t DateWidth = 11;  // "-0500-03-01": the longest date the walk reaches
+constexpr std::size_t CellWidth = 5;   // "HH:MM"
+constexpr std::size_t CellGap = 1;
 constexpr std::size_t OffsetWidth = 7; // "+05:45*"
+constexpr std::size_t FieldGap = 2;    // between the date, the offset and the cells
 
-// The marks of dates without an event, as the almanac offices' yearly tables write them.
-constexpr const char* UpMark = "****";
-constexpr const char* DownMark = "----";
-constexpr const char* NoneMark = "....";
+constexpr const char* MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
 
 std::string Padded(std::string text, std::size_t width)
 {
@@ -28,124 +30,178 @@ std::string Padded(std::string text, std::size_t width)
     return text;
 }
 
+std::string Trimmed(std::string line)
+{
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 std::string_view ShortName(Phenomenon event)
 {
     return event == Phenomenon::Transit ? std::string_view("trans") : PhenomenonName(event);
 }
 
-// HH:MM of local hours, the minute rounded as the classic lines round it
-// (a time that rounds to 60 minutes shows as the next hour).
-std::string MinuteText(long double localHours)
-{
-    Int16 h = 0, m = 0;
-    SplitHours(Real48(localHours), h, m);
-    int hours = h, minutes = m;
-    if (minutes == 60) {
-        ++hours;
-        minutes = 0;
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", hours, minutes);
-    return text;
-}
+// One local date's lines as cells, kept until its month is written.
+struct DateLines {
+    CivilDate date;
+    std::string offset;                          // "+03:00", with '*' on a date the clocks change
+    std::vector<std::vector<std::string>> cells; // per column, its events or mark in time order
+};
 
 class TableWriter : public RowWriter {
 public:
-    explicit TableWriter(std::ostream& out) : out_(out) {}
+    TableWriter(std::ostream& out, int width) : out_(out), width_(static_cast<std::size_t>(std::max(width, 1))) {}
 
     void Begin(const TableHeading& h) override
     {
         columns_ = h.columns;
-        char site[160];
-        std::snprintf(site, sizeof site, "%.4f%s, %.7f h %s (%.4f%s)", static_cast<double>(fabsl(h.latitude)),
-                      h.latitude < 0 ? " S" : " N", static_cast<double>(fabsl(h.longitude)),
-                      h.longitude < 0 ? "W" : "E", static_cast<double>(fabsl(h.longitude) * 15),
-                      h.longitude < 0 ? " W" : " E");
-        out_ << "Site " << site << ", zone " << h.zoneName << ", method " << h.methodName << ", from "
-             << DateText(h.firstDate) << ", " << h.days << (h.days == 1 ? " date\n" : " dates\n");
-        if (h.methodName == "accurate")
-            out_ << "Local legal time HH:MM (the method is good to the second; the times are rounded to the minute).\n";
-        else
-            out_ << "Local legal time HH:MM (the method is good to a minute for Mercury to Saturn and the Sun,\n"
-                    "a few minutes for Uranus and Neptune).\n";
-        out_ << UpMark << " above the horizon circle all day, " << DownMark << " below it all day,\n"
-             << NoneMark << " no such moment on this date; a second event of a date is on the line below it.\n"
-                "UTC offset at the date's 00:00, to the minute; * the clocks change on this date, each time in the offset of its instant.\n\n";
-        // The bodies over their columns, then the phenomena.
-        std::string bodies = Padded("", DateWidth + OffsetWidth + 2);
-        std::string events = Padded("date", DateWidth) + ' ' + Padded("UTC", OffsetWidth) + ' ';
-        for (std::size_t i = 0; i < columns_.size();) {
-            std::size_t n = 1;
-            while (i + n < columns_.size() && columns_[i + n].body == columns_[i].body) ++n;
-            // A name longer than its columns is cut to its first three letters ("ura" for one column).
-            std::string name(BodyName(columns_[i].body));
-            const std::size_t room = n * (CellWidth + 1) - 1;
-            if (name.size() > room) name.resize(3);
-            bodies += Padded(name, room) + " ";
-            for (std::size_t k = 0; k < n; ++k)
-                events += Padded(std::string(ShortName(columns_[i + k].event)), CellWidth + 1);
-            i += n;
-        }
-        out_ << Trimmed(bodies) << '\n' << Trimmed(events) << '\n';
+        const CivilDate last = h.days > 0 ? CivilDateOfDayNumber(DayNumberOfDate(h.firstDate) + h.days - 1) : h.firstDate;
+        dateWidth_ = std::max(DateText(h.firstDate).size(), DateText(last).size());
+        SplitIntoBlocks();
+
+        char latitude[40], longitude[40];
+        std::snprintf(latitude, sizeof latitude, "%.4f %s", static_cast<double>(fabsl(h.latitude)),
+                      h.latitude < 0 ? "S" : "N");
+        std::snprintf(longitude, sizeof longitude, "%.4f %s,", static_cast<double>(fabsl(h.longitude) * 15),
+                      h.longitude < 0 ? "W" : "E");
+        const std::string span = h.days == 1 ? DateText(h.firstDate) + "." : DateText(h.firstDate) + " to " + DateText(last) + ".";
+        out_ << WrapWords({h.siteName.empty() ? "Site" : h.siteName + ",", latitude, longitude,
+                           "zone " + h.zoneName + ",", "method " + h.methodName + ",", span},
+                          width_);
+        const std::string good = h.methodName == "accurate"
+                                     ? "the method is good to the second"
+                                     : "the method is good to a minute for Mercury to Saturn and the Sun, a few "
+                                       "minutes for Uranus and Neptune";
+        out_ << WrapText("Local clock time HH:MM, rounded to the minute (" + good + "). " +
+                             std::string(StateMark(DayState::Up)) + " above the horizon circle all day, " +
+                             std::string(StateMark(DayState::Down)) + " below it all day, " +
+                             std::string(StateMark(DayState::None)) +
+                             " no such moment on the date; a second event of a date is on the line below it. "
+                             "UTC: the offset at the date's 00:00; * the clocks change on the date, each time in "
+                             "the offset of its instant.",
+                         width_);
     }
 
     void BeginDate(const DateSpan& span) override
     {
-        Flush();
-        span_ = span;
-        cells_.assign(columns_.size(), {});
+        CloseDate();
+        if (!month_.empty() && (span.localDate.month != month_.front().date.month ||
+                                span.localDate.year != month_.front().date.year))
+            WriteMonth();
+        DateLines d;
+        d.date = span.localDate;
+        // To the minute, as the table's times (a local mean time's seconds are in the CSV).
+        d.offset = OffsetText(span.offsetAtStart - span.offsetAtStart % 60);
+        if (span.offsetAtEnd != span.offsetAtStart) d.offset += '*';
+        d.cells.assign(columns_.size(), {});
+        month_.push_back(std::move(d));
         column_ = 0;
-        last_ = {};
+        started_ = false;
         open_ = true;
     }
 
     void Row(const EventRow& row) override
     {
+        if (!open_) return;
         // Rows come in column order; a new body or phenomenon moves to the next cell.
         if (started_ && (row.body != last_.body || row.event != last_.event)) ++column_;
         started_ = true;
         last_ = Column{row.body, row.event};
-        if (column_ >= cells_.size()) return;
-        std::vector<std::string>& cell = cells_[column_];
-        switch (row.state) {
-        case DayState::Event: cell.push_back(MinuteText(row.localHours)); break;
-        case DayState::Up: cell.push_back(UpMark); break;
-        case DayState::Down: cell.push_back(DownMark); break;
-        case DayState::None: cell.push_back(NoneMark); break;
-        }
+        std::vector<std::vector<std::string>>& cells = month_.back().cells;
+        if (column_ >= cells.size()) return;
+        cells[column_].push_back(row.state == DayState::Event ? MinuteText(row.localHours)
+                                                              : std::string(StateMark(row.state)));
     }
 
-    void End() override { Flush(); }
+    void End() override
+    {
+        CloseDate();
+        WriteMonth();
+    }
 
 private:
-    static std::string Trimmed(std::string line)
+    void CloseDate() { open_ = false; }
+
+    std::size_t PrefixWidth() const { return dateWidth_ + FieldGap + OffsetWidth + FieldGap; }
+
+    // Consecutive columns, as many to a block as the width holds; a body's
+    // columns stay in one block unless they alone are wider than the width.
+    void SplitIntoBlocks()
     {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        return line;
+        blocks_.clear();
+        const std::size_t room = width_ > PrefixWidth() ? width_ - PrefixWidth() + CellGap : 0;
+        const std::size_t perBlock = std::max<std::size_t>(1, room / (CellWidth + CellGap));
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < columns_.size();) {
+            std::size_t n = 1;
+            while (i + n < columns_.size() && columns_[i + n].body == columns_[i].body) ++n;
+            if (i + n - first > perBlock && i > first) {
+                blocks_.push_back({first, i});
+                first = i;
+            }
+            while (i + n - first > perBlock) {
+                blocks_.push_back({first, first + perBlock});
+                first += perBlock;
+            }
+            i += n;
+        }
+        if (first < columns_.size() || blocks_.empty()) blocks_.push_back({first, columns_.size()});
     }
 
-    void Flush()
+    // The bodies over their columns, then the phenomena; a body cut by the
+    // block's edge is named again over its columns of the next block.
+    void WriteColumnHeadings(std::size_t first, std::size_t end)
     {
-        if (!open_) return;
-        // To the minute, as the table's times (a local mean time's seconds are in the CSV).
-        std::string offset = OffsetText(span_.offsetAtStart - span_.offsetAtStart % 60);
-        if (span_.offsetAtEnd != span_.offsetAtStart) offset += '*';
-        std::size_t lines = 1;
-        for (const auto& cell : cells_) lines = std::max(lines, cell.size());
-        for (std::size_t l = 0; l < lines; ++l) {
-            std::string line = l == 0 ? Padded(DateText(span_.localDate), DateWidth) + ' ' + Padded(offset, OffsetWidth) + ' '
-                                      : Padded("", DateWidth + OffsetWidth + 2);
-            for (const auto& cell : cells_) line += Padded(l < cell.size() ? cell[l] : "", CellWidth + 1);
-            out_ << Trimmed(line) << '\n';
+        std::string bodies = Padded("", PrefixWidth());
+        std::string events = Padded("date", dateWidth_ + FieldGap) + Padded("UTC", OffsetWidth + FieldGap);
+        for (std::size_t i = first; i < end;) {
+            std::size_t n = 1;
+            while (i + n < end && columns_[i + n].body == columns_[i].body) ++n;
+            // A name longer than its columns is cut to its first three letters ("ura" for one column).
+            std::string name(BodyName(columns_[i].body));
+            const std::size_t room = n * (CellWidth + CellGap) - CellGap;
+            if (name.size() > room) name.resize(3);
+            bodies += Padded(name, room + CellGap);
+            for (std::size_t k = 0; k < n; ++k)
+                events += Padded(std::string(ShortName(columns_[i + k].event)), CellWidth + CellGap);
+            i += n;
         }
-        open_ = false;
-        started_ = false;
+        out_ << Trimmed(bodies) << '\n' << Trimmed(events) << '\n';
+    }
+
+    void WriteMonth()
+    {
+        if (month_.empty()) return;
+        const CivilDate& date = month_.front().date;
+        const std::string title = std::string(MonthNames[(date.month - 1) % 12]) + ' ' + std::to_string(date.year);
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            const auto [first, end] = blocks_[b];
+            out_ << '\n' << title;
+            if (blocks_.size() > 1) out_ << "  (" << b + 1 << " of " << blocks_.size() << ")";
+            out_ << '\n';
+            WriteColumnHeadings(first, end);
+            for (const DateLines& d : month_) {
+                std::size_t lines = 1;
+                for (std::size_t c = first; c < end; ++c) lines = std::max(lines, d.cells[c].size());
+                for (std::size_t l = 0; l < lines; ++l) {
+                    std::string line = l == 0 ? Padded(DateText(d.date), dateWidth_ + FieldGap) +
+                                                    Padded(d.offset, OffsetWidth + FieldGap)
+                                              : Padded("", PrefixWidth());
+                    for (std::size_t c = first; c < end; ++c)
+                        line += Padded(l < d.cells[c].size() ? d.cells[c][l] : "", CellWidth + CellGap);
+                    out_ << Trimmed(line) << '\n';
+                }
+            }
+        }
+        month_.clear();
     }
 
     std::ostream& out_;
+    std::size_t width_;
+    std::size_t dateWidth_ = 10;
     std::vector<Column> columns_;
-    DateSpan span_;
-    std::vector<std::vector<std::string>> cells_;
+    std::vector<std::pair<std::size_t, std::size_t>> blocks_;  // [first, end) of the columns
+    std::vector<DateLines> month_;
     std::size_t column_ = 0;
     Column last_;
     bool started_ = false;
@@ -154,6 +210,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RowWriter> MakeTableWriter(std::ostream& out) { return std::make_unique<TableWriter>(out); }
+std::unique_ptr<RowWriter> MakeTableWriter(std::ostream& out, int width)
+{
+    return std::make_unique<TableWriter>(out, width);
+}
 
 }  // namespace pe

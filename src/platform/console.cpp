@@ -279,6 +279,7 @@ void Console::Flush()
         } else {
             const int err = wrote < 0 ? errno : EIO;
             pending.clear();
+            if (err == EPIPE) throw BrokenPipe();
             throw IoError(IoWriteFailed, "standard output", std::strerror(err));
         }
     }

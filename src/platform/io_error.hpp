@@ -29,4 +29,33 @@ private:
     int code_;
 };
 
+// The exit status of a program cut off by a pipe (128 + SIGPIPE), as a shell
+// reports it: what a run ends with, silently, when its reader has gone.
+inline constexpr int BrokenPipeStatus = 141;
+
+// Standard output is a pipe or socket whose reader has gone (`| head`): not
+// a fault to report, the end of a run nobody reads any more.
+class BrokenPipe : public IoError {
+public:
+    BrokenPipe() : IoError(IoWriteFailed, "standard output", "Broken pipe") {}
+};
+
+// StandardOutputReaderGone
+//
+// Returned:
+//   whether standard output is a pipe or socket with no reader left (a write
+//   would fail with EPIPE); false for a terminal, a file, or a pipe still read
+//
+// Notes:
+//  1. Asked after a write to standard output failed, to tell a reader that
+//     left from a full disk: the errno of the failed write is long gone by
+//     then, behind a stream's buffer.
+bool StandardOutputReaderGone() noexcept;
+
+// ThrowStandardOutputFailure
+//
+// Throws BrokenPipe when the reader of standard output has gone, otherwise
+// IoError 101 for standard output: for a stream to standard output found failed.
+[[noreturn]] void ThrowStandardOutputFailure();
+
 }  // namespace pe

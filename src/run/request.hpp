@@ -17,7 +17,12 @@
 namespace pe {
 
 // NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, NoTable };
+enum class OutputFormat { Classic, Table, Csv, Json, Almanac, NoTable };
+
+// The layout of CSV and JSON: a row per event (Long) or per date (Wide).
+enum class Layout { Long, Wide };
+
+inline constexpr int DefaultWidth = 100;  // the table's lines, in characters
 
 inline constexpr long DefaultDays = 365;
 
@@ -38,6 +43,12 @@ struct Request {
     std::string directory;  // classic: the result file's directory
     bool quiet = false;     // classic: no result lines on the console
     int jobs = 1;           // threads searching the dates
+    int width = DefaultWidth;      // table: the widest line
+    Layout layout = Layout::Long;  // csv, json
+    std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
+    // What the run assumed that was not given (a zone, a site, the place
+    // taken among several), one line each, for the front end to show.
+    std::vector<std::string> notes;
     std::optional<double> deltaTSeconds;  // accurate: Delta T fixed for the whole run
 
     // Whether the run goes through the table pipeline (any format or method

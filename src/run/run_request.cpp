@@ -23,6 +23,7 @@ int RunPipeline(const Request& r)
                 batch.heading.columns.push_back(Column{body, event});
     batch.heading.latitude = r.settings.site.latitude;
     batch.heading.longitude = r.settings.site.longitude;
+    batch.heading.siteName = r.siteName;
     batch.heading.firstDate = r.start;
     batch.heading.days = r.days;
     batch.method = r.method;
@@ -32,6 +33,8 @@ int RunPipeline(const Request& r)
     batch.directory = r.directory;
     batch.quiet = r.quiet;
     batch.jobs = r.jobs;
+    batch.width = r.width;
+    batch.layout = r.layout;
     batch.deltaTSeconds = r.deltaTSeconds;
     return RunTableBatch(batch);
 }

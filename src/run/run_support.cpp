@@ -108,6 +108,10 @@ int Guarded(Console& console, ResultFile& file, ConsoleAndFileSink* sink, const 
         SaveWhatWasShown(console, file, sink);
         Report(e.code(), e.what());
         return e.code();
+    } catch (const BrokenPipe&) {
+        // Nobody reads any more: the file keeps its complete lines, nothing is said.
+        SaveWhatWasShown(console, file, sink, false);
+        return BrokenPipeStatus;
     } catch (const IoError& e) {
         SaveWhatWasShown(console, file, sink, false);
         Report(e.code(), e.what());

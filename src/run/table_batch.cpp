@@ -18,12 +18,14 @@ namespace pe {
 
 namespace {
 
-std::unique_ptr<RowWriter> TextWriter(OutputFormat format, std::ostream& out)
+std::unique_ptr<RowWriter> TextWriter(const TableBatch& batch, std::ostream& out)
 {
-    switch (format) {
-    case OutputFormat::Csv: return MakeCsvWriter(out);
-    case OutputFormat::Json: return MakeJsonWriter(out);
-    default: return MakeTableWriter(out);
+    const bool wide = batch.layout == Layout::Wide;
+    switch (batch.format) {
+    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
+    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
+    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
+    default: return MakeTableWriter(out, batch.width);
     }
 }
 
@@ -78,8 +80,11 @@ int RunTableBatch(TableBatch& batch)
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
-    const auto keepGoing = [] {
+    const bool toStandardOutput = batch.format != OutputFormat::NoTable && batch.output.empty();
+    const auto keepGoing = [toStandardOutput] {
         ThrowOnTerminationSignal();
+        // A table nobody reads any more ends the run at the next date.
+        if (toStandardOutput && !std::cout) ThrowStandardOutputFailure();
         return true;
     };
 
@@ -118,7 +123,7 @@ int RunTableBatch(TableBatch& batch)
         }
         if (batch.format != OutputFormat::NoTable) {
             if (!batch.output.empty()) tableFile.Open(batch.output);
-            table = TextWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream());
+            table = TextWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
             writers.push_back(table.get());
             if (request.heading.columns.size() != batch.heading.columns.size()) {
                 shown = MakeColumnsWriter(*table, batch.heading.columns);
@@ -128,9 +133,9 @@ int RunTableBatch(TableBatch& batch)
         if (chart) writers.push_back(chart.get());
         const auto writer = MakeFanOutWriter(writers);
         RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
-        if (batch.format != OutputFormat::NoTable && batch.output.empty()) {
+        if (toStandardOutput) {
             std::cout.flush();
-            if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+            if (!std::cout) ThrowStandardOutputFailure();
         }
         if (chart) chartFile.Commit();
         if (!batch.output.empty()) tableFile.Commit();
@@ -138,6 +143,9 @@ int RunTableBatch(TableBatch& batch)
     } catch (const RunTimeError& e) {
         Report(e.code(), e.what());
         return e.code();
+    } catch (const BrokenPipe&) {
+        // The files not yet committed are removed as their owners go.
+        return BrokenPipeStatus;
     } catch (const IoError& e) {
         Report(e.code(), e.what());
         return e.code();

@@ -25,6 +25,8 @@ struct TableBatch {
     std::string directory;              // classic: the result file's directory
     bool quiet = false;                 // classic: no console lines
     int jobs = 1;                       // threads searching the dates
+    int width = DefaultWidth;           // table: the widest line
+    Layout layout = Layout::Long;       // csv, json: a row per event or per date
     std::optional<double> deltaTSeconds;  // accurate: Delta T fixed for the run (--delta-t)
 };
 

@@ -167,7 +167,7 @@ TEST(CalendarEnd, TheLastDateHasItsLineForEveryZoneAndTheShortfallIsSaid)
     const TempDir dir;
     ChildSetup setup;
     setup.args = {"--planet", "4", "--event", "3", "--start", "32767-12-30", "--days", "2", "--zone", "0",
-                  "--dir", dir.path().string(), "--quiet"};
+                  "--latitude", "44.4139", "--dir", dir.path().string(), "--quiet"};
     ChildProcess run(setup);
     EXPECT_EQ(run.WaitForEnd(), ExitedWith(0));
     EXPECT_EQ(run.Err(), "");

@@ -91,7 +91,7 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text)
 }
 
 const std::vector<std::string> JupiterYear = {"--planet", "jupiter", "--event", "transit", "--tz", "Europe/Bucharest",
-                                              "--start", "2027-01-01"};
+                                              "--latitude", "44.4139", "--longitude", "1.7397541", "--start", "2027-01-01"};
 
 // The points of the chart read back through the axes' scale are the CSV's
 // local dates and times of the same run, within a pixel; the CSV holds the
@@ -172,7 +172,7 @@ TEST(ChartRun, AloneWritesTheChartOnlyOverTheYearOfTheStart)
         if (c.span.empty() && ((today.month == 12 && today.day == 31) || (today.month == 1 && today.day == 1)))
             continue;
         const fs::path dir = TempDir();
-        const BatchRun run = RunBatchIn(dir, With({"--chart", "c.svg", "--planet", "all", "--event", "all", "--zone", "2"}, c.span));
+        const BatchRun run = RunBatchIn(dir, With({"--chart", "c.svg", "--planet", "all", "--event", "all", "--zone", "2", "--latitude", "44.4139"}, c.span));
         ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");

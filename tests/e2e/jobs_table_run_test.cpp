@@ -50,18 +50,18 @@ TEST(JobsTableRun, EveryFormatAndMethodWritesTheSameBytesForEveryNumberOfJobs)
         std::vector<std::string> files;  // expected besides standard output
     } cases[] = {
         {"classic csv, 4 years",
-         {"--planet", "mercury,jupiter,sun", "--event", "all", "--format", "csv", "--days", "1500"},
+         {"--method", "classic", "--planet", "mercury,jupiter,sun", "--event", "all", "--format", "csv", "--days", "1500"},
          {}},
         {"classic table, all planets' transits",
-         {"--planet", "all", "--event", "transit", "--format", "table", "--days", "400"},
+         {"--method", "classic", "--planet", "all", "--event", "transit", "--format", "table", "--days", "400"},
          {}},
         {"classic json to a file",
-         {"--planet", "venus,sun", "--event", "rise,set,dawn", "--format", "json", "--days", "600", "--output",
+         {"--method", "classic", "--planet", "venus,sun", "--event", "rise,set,dawn", "--format", "json", "--days", "600", "--output",
           "t.json"},
          {"t.json"}},
         {"classic format with a tz zone", {"--planet", "mars", "--event", "rise", "--days", "700"}, {"raspl.dat"}},
         {"classic chart and csv",
-         {"--planet", "saturn,mercury", "--event", "all", "--format", "csv", "--days", "365", "--chart", "c.svg"},
+         {"--method", "classic", "--planet", "saturn,mercury", "--event", "all", "--format", "csv", "--days", "365", "--chart", "c.svg"},
          {"c.svg"}},
         {"accurate csv with the Moon",
          {"--method", "accurate", "--planet", "sun,moon,mars", "--event", "all", "--format", "csv", "--days", "700"},
@@ -70,6 +70,14 @@ TEST(JobsTableRun, EveryFormatAndMethodWritesTheSameBytesForEveryNumberOfJobs)
          {"--method", "accurate", "--planet", "moon,venus", "--event", "all", "--format", "table", "--days", "400",
           "--chart", "a.svg"},
          {"a.svg"}},
+        {"accurate almanac over two years",
+         {"--method", "accurate", "--planet", "sun,moon", "--event", "rise,set", "--format", "almanac", "--days",
+          "500"},
+         {}},
+        {"accurate wide json to a file",
+         {"--method", "accurate", "--planet", "sun,moon", "--event", "all", "--format", "json", "--layout", "wide",
+          "--days", "400", "--output", "w.json"},
+         {"w.json"}},
         {"accurate classic format",
          {"--method", "accurate", "--planet", "jupiter", "--event", "transit", "--days", "500"},
          {"tmpl.dat"}},
@@ -95,7 +103,7 @@ TEST(JobsTableRun, EveryFormatAndMethodWritesTheSameBytesForEveryNumberOfJobs)
 // The end of the calendar cuts the span: the same last rows for every N.
 TEST(JobsTableRun, ASpanCutByTheEndOfTheCalendarIsTheSameForEveryNumberOfJobs)
 {
-    const std::vector<std::string> args = {"--planet", "uranus,sun", "--event", "all", "--format", "csv",
+    const std::vector<std::string> args = {"--method", "classic", "--planet", "uranus,sun", "--event", "all", "--format", "csv",
                                            "--tz", "America/New_York", "--start", "32765-06-01", "--days", "5000"};
     const Result one = RunWithJobs(args, "1");
     ASSERT_EQ(one.ending, ExitedWith(0)) << one.err;

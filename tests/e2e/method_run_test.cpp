@@ -85,7 +85,7 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
         std::vector<std::string> args;
         std::string firstLine;  // how the message begins
     } cases[] = {
-        {{"--planet", "moon", "--event", "rise", "--format", "csv"}, "planet-events: --planet moon: "},
+        {{"--method", "classic", "--planet", "moon", "--event", "rise", "--format", "csv"}, "planet-events: --planet moon: "},
         {{"--planet", "luna", "--event", "rise"}, "planet-events: --planet moon: "},
         {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--start", "0999-12-31", "--days", "2"},
          "planet-events: --method accurate: "},
@@ -93,7 +93,8 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
          "planet-events: --method accurate: "},
         {{"--method", "accurate", "--planet", "moon", "--event", "rise"}, "planet-events: --format classic: "},
         {{"--method", "precise", "--planet", "mars", "--event", "rise"}, "planet-events: --method: "},
-        {{"--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "69"}, "planet-events: --delta-t: "},
+        {{"--method", "classic", "--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "69"},
+         "planet-events: --delta-t: "},
         {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "1e6"},
          "planet-events: --delta-t: "},
         {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "69s"},

@@ -219,7 +219,7 @@ TEST(AllColumns, AreTheSeparateClassicRuns)
     const fs::path dir = TempDir();
     const std::vector<std::string> site = {"--start", "2007-11-01", "--days", "90", "--latitude", "60",
                                            "--longitude", "0.7167", "--zone", "1"};
-    const Result all = RunProgram(With(site, {"--planet", "all", "--event", "all", "--format", "csv"}));
+    const Result all = RunProgram(With(site, {"--method", "classic", "--planet", "all", "--event", "all", "--format", "csv"}));
     ASSERT_EQ(all.status, 0) << all.err;
     // (body, event, date) -> minutes of the day, rounded from the seconds.
     std::map<std::tuple<std::string, std::string, std::string>, std::vector<int>> table;
@@ -342,6 +342,12 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
         {"--planet", "mars", "--event", "rise", "--format", "xml"},
         {"--planet", "mars,pluto", "--event", "rise", "--format", "csv"},
         {"--planet", "mars", "--event", "rise,noon", "--format", "csv"},
+        {"--planet", "mars", "--event", "rise", "--format", "table", "--layout", "wide"},
+        {"--planet", "mars", "--event", "rise", "--layout", "wide"},
+        {"--planet", "mars", "--event", "rise", "--format", "csv", "--layout", "tall"},
+        {"--planet", "mars", "--event", "rise", "--format", "csv", "--width", "80"},
+        {"--planet", "mars", "--event", "rise", "--format", "almanac", "--width", "80"},
+        {"--planet", "mars", "--event", "rise", "--format", "table", "--width", "39"},
     };
     for (const auto& args : bad) {
         const fs::path dir = TempDir();
@@ -352,7 +358,8 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_EQ(r.err.rfind("planet-events: --", 0), 0u) << shown << r.err;
         if (shown.find("pluto") == std::string::npos && shown.find("noon") == std::string::npos &&
-            shown.find("xml") == std::string::npos) {
+            shown.find("xml") == std::string::npos && shown.find("tall") == std::string::npos &&
+            shown.find("39") == std::string::npos) {
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
         }
         EXPECT_TRUE(fs::is_empty(dir)) << shown;
@@ -392,7 +399,7 @@ TEST(Output, ATerminatedRunLeavesNoFile)
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
-        execl(PE_BINARY, PE_BINARY, "--planet", "all", "--event", "all", "--format", "csv", "--days", "3000000",
+        execl(PE_BINARY, PE_BINARY, "--method", "classic", "--planet", "all", "--event", "all", "--format", "csv", "--days", "3000000",
               "--start", "2000-01-01", "--output", "all.csv", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -1,0 +1,65 @@
+# bash completion of planet-events: its options, and the values of those
+# that take a word (bodies, phenomena, formats, methods, layouts, tz zones);
+# a comma-separated list completes its last item.
+# Installed by make install; every option of --help is listed here
+# (tests/build/completion_test.sh).
+
+_planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
+--longitude --method --zone --tz --format --width --layout --output --chart --dir --jobs --delta-t --quiet --help --version"
+
+# The zones of the tz database: its zones and links, from the compiled
+# database's source when there is one, else its files.
+_planet_events_zones()
+{
+    local dir=${TZDIR:-/usr/share/zoneinfo}
+    if [[ -r $dir/tzdata.zi ]]; then
+        awk '$1 == "Z" { print $2 } $1 == "L" { print $3 }' "$dir/tzdata.zi"
+    elif [[ -d $dir ]]; then
+        (cd "$dir" && find . -type f -name '[A-Z]*' ! -path './posix/*' ! -path './right/*' | sed 's|^\./||')
+    fi
+}
+
+_planet_events()
+{
+    local cur prev words
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    if [[ $prev == = && $COMP_CWORD -ge 2 ]]; then  # --planet=ju, split at the '=' by bash
+        prev=${COMP_WORDS[COMP_CWORD-2]}
+    elif [[ $cur == --*=* ]]; then  # --planet=ju as one word
+        prev=${cur%%=*}
+        cur=${cur#*=}
+    elif [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$_planet_events_options" -- "$cur"))
+        return
+    fi
+    case $prev in
+    --planet) words="mercury venus mars jupiter saturn uranus neptune sun moon all mercur marte neptun soare luna" ;;
+    --event) words="rise set transit dawn dusk all rasarit apus meridian zori amurg" ;;
+    --format) words="classic table csv json almanac" ;;
+    --method) words="classic accurate" ;;
+    --layout) words="long wide" ;;
+    --tz)
+        COMPREPLY=($(compgen -W "$(_planet_events_zones)" -- "$cur"))
+        return
+        ;;
+    --output | --chart)
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+        ;;
+    --dir)
+        COMPREPLY=($(compgen -d -- "$cur"))
+        return
+        ;;
+    *) return ;;
+    esac
+    # The last item of a list: "sun,ju" completes to "sun,jupiter".
+    local head="" item=$cur
+    if [[ ($prev == --planet || $prev == --event) && $cur == *,* ]]; then
+        head=${cur%,*},
+        item=${cur##*,}
+    fi
+    COMPREPLY=($(compgen -P "$head" -W "$words" -- "$item"))
+}
+
+complete -F _planet_events planet-events

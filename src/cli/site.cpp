@@ -1,0 +1,159 @@
+#include "cli/site.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/bad_option.hpp"
+#include "dating/local_zone.hpp"
+
+namespace pe {
+
+namespace {
+
+constexpr long double HoursPerDegree = 1.0L / 15.0L;
+
+// A plain decimal: an optional sign, digits with at most one point, at least one digit.
+bool IsDecimalText(const std::string& text)
+{
+    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            digit = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// "44.4323N", "74.0060W": four decimals, a ten-thousandth of a degree being some 11 m.
+std::string Hemispheres(double latitude, double longitude)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f%c %.4f%c", std::fabs(latitude), latitude < 0 ? 'S' : 'N',
+                  std::fabs(longitude), longitude < 0 ? 'W' : 'E');
+    return text;
+}
+
+void SetSite(Request& r, double latitude, double longitude)
+{
+    r.settings.site.latitude = static_cast<long double>(latitude);
+    r.settings.site.longitude = static_cast<long double>(longitude) * HoursPerDegree;
+}
+
+// "Paris, FR": a form the user can give back to --place.
+std::string Pasteable(const Place& p) { return "'" + p.name + ", " + p.countryCode + "'"; }
+
+std::string NoPlaceMessage(const std::string& text, const std::vector<Place>& suggestions)
+{
+    std::string message = "--place: no place named '" + text + "'";
+    if (suggestions.empty()) return message + " (--find-place TEXT searches the names)";
+    message += "; did you mean ";
+    for (std::size_t i = 0; i < suggestions.size(); ++i) {
+        if (i > 0) message += i + 1 == suggestions.size() ? " or " : ", ";
+        message += Pasteable(suggestions[i]);
+    }
+    return message + "?";
+}
+
+std::unique_ptr<LocalZone> ZoneOfPlace(const Place& place)
+{
+    auto zone = LoadTzZone(place.zone);
+    if (!zone)
+        throw BadOption{"the zone " + place.zone + " of " + place.name +
+                            " is not in the system's tz database; give --tz or --zone",
+                        false};
+    return zone;
+}
+
+}  // namespace
+
+double ParseDegrees(const char* option, Axis axis, const std::string& value)
+{
+    const bool latitude = axis == Axis::Latitude;
+    const double limit = latitude ? 90 : 180;
+    const char* letters = latitude ? "NS" : "EW";
+    const std::string expected = std::string(option) + ": expected degrees from " +
+                                 (latitude ? "-90 to 90, or 0 to 90 with N or S (44.43N)"
+                                           : "-180 to 180, or 0 to 180 with E or W (26.1E)") +
+                                 ", got '" + value + "'";
+    std::string number = value;
+    double sign = 1;
+    if (!number.empty()) {
+        const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(number.back())));
+        const char* other = latitude ? "EW" : "NS";
+        if (last == other[0] || last == other[1])
+            throw BadOption{std::string(option) + ": " + last + " is a " + (latitude ? "longitude" : "latitude") +
+                            "'s letter; expected " + letters[0] + " or " + letters[1] + ", got '" + value + "'"};
+        if (last == letters[0] || last == letters[1]) {
+            number.pop_back();
+            sign = last == letters[0] ? 1 : -1;
+            if (!number.empty() && (number[0] == '+' || number[0] == '-'))
+                throw BadOption{std::string(option) + ": a sign or a hemisphere letter, not both, got '" + value + "'"};
+        }
+    }
+    if (!IsDecimalText(number)) throw BadOption{expected};
+    const double degrees = sign * std::strtod(number.c_str(), nullptr);
+    if (!(std::fabs(degrees) <= limit)) throw BadOption{expected};
+    return degrees;
+}
+
+std::string PlaceLine(const Place& p)
+{
+    std::string line = p.name;
+    if (!p.state.empty() && p.state != p.name) line += ", " + p.state;
+    line += ", " + p.country;
+    return line + " (" + Hemispheres(p.latitude, p.longitude) + ", " + p.zone + ")";
+}
+
+void ResolveSite(const SiteOptions& g, Request& r, const GazetteerSource& gazetteer)
+{
+    const bool classic = g.latitude || g.longitude;
+    const bool degrees = g.lat || g.lon;
+    const bool zoneGiven = g.zone || g.tz;
+    if (g.place && (classic || degrees))
+        throw BadOption{"--place: not with --lat/--lon or --latitude/--longitude (the place is the site)", false};
+    if (classic && degrees)
+        throw BadOption{"--lat/--lon: not with --latitude/--longitude (one site: degrees, or the classic degrees "
+                        "and hours)",
+                        false};
+    if (degrees && !(g.lat && g.lon))
+        throw BadOption{std::string(g.lat ? "--lat: goes with --lon" : "--lon: goes with --lat") + " (a site is both)",
+                        false};
+
+    if (g.place) {
+        const PlaceLookup found = LookUpPlace(gazetteer(), *g.place);
+        if (!found.place) throw BadOption{NoPlaceMessage(*g.place, found.suggestions), false};
+        const Place& p = *found.place;
+        SetSite(r, p.latitude, p.longitude);
+        r.siteName = p.name + ", " + p.country;
+        if (!zoneGiven) r.tz = ZoneOfPlace(p);
+        if (found.others > 0)
+            r.notes.push_back("--place '" + *g.place + "': took " + PlaceLine(p) + ", the most populous of " +
+                              std::to_string(found.others + 1) + " places of that name (--find-place lists them)");
+    } else if (degrees) {
+        SetSite(r, *g.lat, *g.lon);
+        if (!zoneGiven) {
+            const auto near = NearestPlace(gazetteer(), *g.lat, *g.lon);
+            if (!near) throw BadOption{"--lat/--lon: no place in the gazetteer to take a zone from; give --tz", false};
+            r.tz = ZoneOfPlace(near->place);
+            char distance[32];
+            std::snprintf(distance, sizeof distance, near->kilometres < 10 ? "%.1f km" : "%.0f km", near->kilometres);
+            r.notes.push_back("zone " + near->place.zone + ", of the nearest place, " + near->place.name + ", " +
+                              near->place.country + " (" + distance + " away); --tz or --zone for another");
+        }
+    } else if (classic && !zoneGiven) {
+        r.notes.push_back("no zone given: UT+2, the classic default (--tz NAME or --zone H for the site's own)");
+    } else if (!classic && zoneGiven) {
+        const long double latitude = r.settings.site.latitude, hours = r.settings.site.longitude;
+        r.notes.push_back("no site given: Bucharest, " +
+                          Hemispheres(static_cast<double>(latitude), static_cast<double>(hours / HoursPerDegree)) +
+                          ", the classic default (--place NAME, or --lat and --lon, for another)");
+    }
+}
+
+}  // namespace pe

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The shell completions, as installed: bash completes options, bodies (the
+# last item of a list too), phenomena, formats and tz zones; both scripts
+# list every option of --help; zsh reads its script.
+set -euo pipefail
+src="$1"
+build="$2"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+cmake --install "$build" --prefix "$tmp/usr" >/dev/null
+bashScript="$tmp/usr/share/bash-completion/completions/planet-events"
+zshScript="$tmp/usr/share/zsh/site-functions/_planet-events"
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+[ -f "$bashScript" ] || { echo "FAILED: no $bashScript"; exit 1; }
+[ -f "$zshScript" ] || { echo "FAILED: no $zshScript"; exit 1; }
+
+# What bash offers for the words typed, the last one being completed; the
+# words as bash splits them (COMP_WORDBREAKS makes '=' a word of its own).
+complete_words() {
+    bash --norc --noprofile -c '
+        source "$1"; shift
+        COMP_WORDS=(planet-events "$@"); COMP_CWORD=$#
+        _planet_events
+        printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$bashScript" "$@"
+}
+while IFS='|' read -r typed expected; do
+    read -ra words <<<"$typed"
+    [ "${typed: -1}" = " " ] && words+=("")
+    got="$(complete_words "${words[@]}" | tr '\n' ' ' | sed 's/ $//')"
+    [ "$got" = "$expected" ] || fail "'planet-events $typed<TAB>' gave '$got', not '$expected'"
+done <<'CASES'
+--planet ju|jupiter
+--planet sun,ju|sun,jupiter
+--planet = ju|jupiter
+--planet ne|neptun neptune
+--event d|dawn dusk
+--format a|almanac
+--layout w|wide
+--method a|accurate
+--tz Europe/Buchare|Europe/Bucharest
+--tz America/New_Y|America/New_York
+--pl|--place --planet
+--la|--lat --latitude --layout
+--find|--find-place
+--days |
+CASES
+
+# Both scripts name every option of --help.
+options="$("$tmp/usr/bin/planet-events" --help | grep -o '^  --[a-z-]*' | tr -d ' ')"
+for option in $options; do
+    offered="$(complete_words "$option")"
+    grep -qx -- "$option" <<<"$offered" || fail "bash does not offer $option"
+    grep -q -- "'$option[=[]" "$zshScript" || fail "zsh does not offer $option"
+done
+if command -v zsh >/dev/null; then
+    zsh -n "$zshScript" || fail "zsh cannot read $zshScript"
+fi
+[ "$failures" -eq 0 ] && echo "passed"
+exit $((failures > 0))
