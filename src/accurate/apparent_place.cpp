@@ -7,6 +7,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include "accurate/moon_series.hpp"
 #include "accurate/vsop87.hpp"
 
 namespace pe {
@@ -80,7 +81,7 @@ EarthState EarthAt(double tt1, double tt2)
 }
 
 StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth,
-                               const HeliocentricSource& planets)
+                               const EphemerisSource& source)
 {
     const Vector3& ep = earth.heliocentric.p;
     const Vector3& ev = earth.heliocentric.v;
@@ -94,16 +95,21 @@ StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthSta
         return s;
     }
     if (body == Body::Moon) {
-        double pv[2][3];
-        eraMoon98(tt1, tt2, pv);
-        double d = std::sqrt(pv[0][0] * pv[0][0] + pv[0][1] * pv[0][1] + pv[0][2] * pv[0][2]);
-        eraMoon98(tt1, tt2 - d / LightAuPerDay, pv);
+        const StateVector m = source ? source(body, tt1, tt2) : MoonGeocentric(tt1, tt2);
+        // Back along the velocity by the light time: the Moon's acceleration
+        // over 1.3 s moves it by nanometres' worth of arc.
+        const double tau = Norm(m.p) / LightAuPerDay;
+        StateVector emitted;
+        for (int i = 0; i < 3; ++i) {
+            emitted.p[i] = m.p[i] - tau * m.v[i];
+            emitted.v[i] = m.v[i];
+        }
         const Vector3 zero{};
-        return Retarded(pv, zero, zero);
+        return Retarded(emitted, zero, zero);
     }
     if (!IsPlanet(body)) throw std::invalid_argument("ApparentGeocentric: not a body");
     const auto planetAt = [&](double t2) {
-        return planets ? planets(body, tt1, t2) : Vsop87Heliocentric(Vsop87BodyOf(body), tt1, t2);
+        return source ? source(body, tt1, t2) : Vsop87Heliocentric(Vsop87BodyOf(body), tt1, t2);
     };
     StateVector planet;
     double tau = 0;

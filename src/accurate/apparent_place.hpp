@@ -38,9 +38,9 @@ struct EarthState {
 //     1900-2100, degrading slowly outside.
 EarthState EarthAt(double tt1, double tt2);
 
-// The heliocentric state of a planet (AU, AU/day, ICRS axes) at a TT instant
-// given as a two-part Julian Date.
-using HeliocentricSource = std::function<StateVector(Body planet, double tt1, double tt2)>;
+// The geometric state of a body (AU, AU/day, ICRS axes) at a TT instant given
+// as a two-part Julian Date: a planet's heliocentric, the Moon's geocentric.
+using EphemerisSource = std::function<StateVector(Body body, double tt1, double tt2)>;
 
 // ApparentGeocentric
 //
@@ -51,9 +51,9 @@ using HeliocentricSource = std::function<StateVector(Body planet, double tt1, do
 //   body       Mercury to Neptune, the Sun or the Moon
 //   tt1, tt2   TT as a two-part Julian Date
 //   earth      EarthAt at the same instant
-//   planets    the planets' heliocentric states (by default the series of
-//              VSOP87, Vsop87Heliocentric; the place cache passes its own
-//              interpolation of them)
+//   source     the planets' and the Moon's states (by default the series of
+//              VSOP87, Vsop87Heliocentric, and of ELP/MPP02, MoonGeocentric;
+//              the place cache passes its own grid of them)
 // Returned:
 //   p   apparent direction times the geometric distance at the emission, AU,
 //       axes of the GCRS
@@ -70,13 +70,13 @@ using HeliocentricSource = std::function<StateVector(Body planet, double tt1, do
 //     gives 1" for the outer planets at the ends of 1000-3000).
 //  2. The Sun: minus the Earth's heliocentric position (the Sun's barycentric
 //     motion during the 8.3 min of light time is 6 km), then eraAb.
-//  3. The Moon: eraMoon98 (Meeus's abridged ELP-2000/82, about 10" in
-//     longitude and 4" in latitude against DE404) at the time of emission. No
-//     annual aberration: for a body that travels with the Earth round the Sun
-//     the aberration by the Earth's barycentric velocity and the light-time
-//     displacement by the same velocity cancel.
+//  3. The Moon: ELP/MPP02 (fitted to DE405) taken back by its light time
+//     (1.3 s) along its geocentric velocity. No annual aberration: for a body
+//     that travels with the Earth round the Sun the aberration by the Earth's
+//     barycentric velocity and the light-time displacement by the same
+//     velocity cancel.
 StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth,
-                               const HeliocentricSource& planets = {});
+                               const EphemerisSource& source = {});
 
 // The true equator and equinox of date at one instant.
 struct EquatorOfDate {

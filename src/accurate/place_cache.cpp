@@ -7,9 +7,12 @@
 #include <erfam.h>
 
 #include "accurate/delta_t.hpp"
+#include "accurate/moon_series.hpp"
 #include "accurate/vsop87.hpp"
 
 namespace pe {
+
+static_assert(MoonBlockMax == Vsop87BlockMax, "the planets and the Moon share the blocks' layout");
 
 namespace {
 
@@ -107,16 +110,25 @@ const StateVector& PlaceCache::BodyNode(Body body, std::int64_t k)
     });
 }
 
+double PlaceCache::SourceStepDays(Body body)
+{
+    return body == Body::Moon ? MoonStepDays : HeliocentricStepDays[static_cast<int>(body) - 1];
+}
+
 const StateVector& PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
 {
-    const double h = HeliocentricStepDays[static_cast<int>(planet) - 1];
+    const double h = SourceStepDays(planet);
     auto& map = heliocentric_[static_cast<std::size_t>(planet)];
     const std::int64_t block = k >= 0 ? k / Vsop87BlockMax : -((-k - 1) / Vsop87BlockMax) - 1;
     const HeliocentricBlock& nodes = Node(map, block, [planet, h, block] {
-        EclipticSpherical s[Vsop87BlockMax];
         const double first = static_cast<double>(block * Vsop87BlockMax) * h;
-        Vsop87SphericalBlock(Vsop87BodyOf(planet), J2000, first, h, Vsop87BlockMax, s);
         HeliocentricBlock b;
+        if (planet == Body::Moon) {
+            MoonGeocentricBlock(J2000, first, h, Vsop87BlockMax, b.data());
+            return b;
+        }
+        EclipticSpherical s[Vsop87BlockMax];
+        Vsop87SphericalBlock(Vsop87BodyOf(planet), J2000, first, h, Vsop87BlockMax, s);
         for (int i = 0; i < Vsop87BlockMax; ++i) b[i] = Vsop87Equatorial(s[i]);
         return b;
     });
@@ -125,7 +137,7 @@ const StateVector& PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
 
 StateVector PlaceCache::HeliocentricAt(Body planet, double tt)
 {
-    const double h = HeliocentricStepDays[static_cast<int>(planet) - 1];
+    const double h = SourceStepDays(planet);
     const double q = tt / h;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     const double s = q - static_cast<double>(k);

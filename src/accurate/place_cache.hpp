@@ -53,7 +53,8 @@ struct PlaceOfDate {
 //     the matrix and the equation of the origins by four-point Lagrange
 //     interpolation; the barycentric velocity (only for aberration) linearly.
 //  4. A planet's geocentric node takes the planet from its heliocentric grid
-//     (HeliocentricStepDays), interpolated the same way.
+//     (HeliocentricStepDays), interpolated the same way; the Moon's takes
+//     the lunar series computed in blocks on its own grid instants.
 //  5. Values are kept for the run; past MaxNodes in one table the table is
 //     emptied (the values are recomputed as needed, identically).
 class PlaceCache {
@@ -91,6 +92,7 @@ private:
     EquatorOfDate EquatorAt(double ttDays);
     StateVector HeliocentricAt(Body planet, double ttDays);
     const StateVector& HeliocentricNode(Body planet, std::int64_t k);
+    static double SourceStepDays(Body body);
 
     // The grid steps of the last call, per body and for the nutation: most
     // calls fall in the same step as the one before. (Elements of an
