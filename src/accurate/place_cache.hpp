@@ -13,12 +13,14 @@
 namespace pe {
 
 // Grid steps, days of TT. Chosen so that the interpolation error stays under
-// 0.2" (0.013 s of the Earth's rotation, a fifth of the ephemerides' own
-// errors; checked in the tests against direct evaluation): the Earth's orbit
+// 0.2" (0.013 s of the Earth's rotation; 0.07-0.13" measured over 1000-3000,
+// most of it the Earth's and the nutation's four-day steps; checked in the
+// tests against direct evaluation): the Earth's orbit
 // and the nutation's shortest large term (13.7 d, 0.23") are smooth over
 // days; Mercury's geocentric motion near inferior conjunction and the Moon's
-// over half a day. The Earth and the nutation are the costly calls (about
-// 40 and 50 microseconds), the planets and the Moon cheap (1 and 4).
+// over half a day. The Earth and the nutation are costly calls (about 40 and
+// 50 microseconds); the planets' and the Moon's series are computed in
+// blocks (below and note 4).
 inline constexpr double EarthStepDays = 4.0;
 inline constexpr double EquatorStepDays = 4.0;
 inline constexpr double SunStepDays = 1.0;
