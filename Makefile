@@ -1,4 +1,5 @@
-# Thin wrapper over CMake: `make run` builds the program alone and starts it,
+# Thin wrapper over CMake: `make run` builds the program alone and starts it
+# (`make serve` starts its web server),
 # `make test` builds everything and runs every test, `make install` puts the
 # program in $(PREFIX)/bin. Each first makes sure the Debian packages it
 # needs (debian-packages.txt) are there.
@@ -14,7 +15,7 @@ PACKAGES = bash tools/ensure-packages.sh
 # that failed (a missing package) is simply done again, never taken as done.
 CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-.PHONY: all build program run test asan bench install clean
+.PHONY: all build program run serve test asan bench install clean
 
 all: build
 
@@ -25,6 +26,11 @@ program:
 
 run: program
 	./$(BUILD)/planet-events
+
+# The web page and the JSON service on http://127.0.0.1:8080/ (Ctrl+C
+# stops it); SERVE_FLAGS="--bind 0.0.0.0 --port 8000" for others.
+serve: program
+	./$(BUILD)/planet-events serve $(SERVE_FLAGS)
 
 build:
 	@$(PACKAGES) program test

@@ -5,7 +5,8 @@
 # (tests/build/completion_test.sh).
 
 _planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
---longitude --method --zone --tz --format --width --layout --output --chart --dir --jobs --delta-t --quiet --help --version"
+--longitude --method --zone --tz --format --width --layout --output --sites --chart --horizon --elevation --pressure
+--temperature --tonight --min-altitude --sun-altitude --dir --jobs --delta-t --quiet --help --version"
 
 # The zones of the tz database: its zones and links, from the compiled
 # database's source when there is one, else its files.
@@ -35,15 +36,17 @@ _planet_events()
     fi
     case $prev in
     --planet) words="mercury venus mars jupiter saturn uranus neptune sun moon all mercur marte neptun soare luna" ;;
-    --event) words="rise set transit dawn dusk all rasarit apus meridian zori amurg" ;;
-    --format) words="classic table csv json almanac" ;;
+    --event) words="rise set transit lower-transit dawn dusk civil-dawn civil-dusk nautical-dawn nautical-dusk
+new-moon first-quarter full-moon last-quarter all rasarit apus meridian meridian-inferior zori amurg zori-civili
+amurg-civil zori-nautici amurg-nautic luna-noua primul-patrar luna-plina ultimul-patrar" ;;
+    --format) words="classic table csv json almanac ics" ;;
     --method) words="classic accurate" ;;
     --layout) words="long wide" ;;
     --tz)
         COMPREPLY=($(compgen -W "$(_planet_events_zones)" -- "$cur"))
         return
         ;;
-    --output | --chart)
+    --output | --chart | --sites)
         COMPREPLY=($(compgen -f -- "$cur"))
         return
         ;;

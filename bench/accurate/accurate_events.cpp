@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "accurate/accurate_method.hpp"
+#include "accurate/magnitude.hpp"
+#include "accurate/place_cache.hpp"
+#include "common/event_names.hpp"
 
 namespace {
 
@@ -30,7 +33,15 @@ using namespace pe;
 
 constexpr const char* BodyNames[] = {"", "mercury", "venus", "mars", "jupiter", "saturn",
                                      "uranus", "neptune", "sun", "moon"};
-constexpr const char* EventNames[] = {"rise", "set", "transit", "dawn", "dusk"};
+// Every phenomenon's name, in the order of the enumeration.
+std::vector<std::string> EventNames()
+{
+    std::size_t n = 0;
+    const PhenomenonNames* table = PhenomenonTable(n);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < n; ++i) names.emplace_back(table[i].name);
+    return names;
+}
 constexpr const char* StateNames[] = {"event", "up", "down", "none"};
 
 // The walk's calendar: Julian up to 1582 October 4, Gregorian from October 15.
@@ -139,13 +150,25 @@ int main(int argc, char** argv)
         const std::string opt = argv[i];
         if (opt == "--precise") { precise = true; continue; }
         if (opt == "--time") { timing = true; continue; }
+        if (opt == "--magnitudes" && i + 1 < argc) {
+            // The planets' visual magnitudes at a UT Julian Date: "planet magnitude" lines.
+            const double t = std::atof(argv[++i]) - 2451545.0;
+            const PlaceOfDate sun = PlaceCache().DirectPlaceAt(Body::Sun, t);
+            for (int b = 1; b <= 7; ++b) {
+                const PlaceOfDate p = PlaceCache().DirectPlaceAt(static_cast<Body>(b), t);
+                const PlanetLight light = PlanetLightOf(p.trueOfDate, sun.trueOfDate);
+                const double tilt = b == 5 ? SaturnRingTilt(p.trueOfDate) : 0;
+                std::printf("%s %.4f\n", BodyNames[b], VisualMagnitude(static_cast<Body>(b), light, tilt));
+            }
+            return 0;
+        }
         if (i + 1 >= argc) return Fail("missing value for " + opt);
         const char* v = argv[++i];
         if (opt == "--bodies") {
             std::vector<std::string> names(BodyNames + 1, BodyNames + 10);
             if (!ParseList(v, names, bodies, 1)) return Fail("unknown body in --bodies");
         } else if (opt == "--events") {
-            std::vector<std::string> names(EventNames, EventNames + 5);
+            const std::vector<std::string> names = EventNames();
             if (std::string(v) == "all") events = {0, 1, 2};
             else if (!ParseList(v, names, events, 0)) return Fail("unknown event in --events");
         } else if (opt == "--start") {
@@ -178,7 +201,10 @@ int main(int argc, char** argv)
     const DayNumber first = DayOfDate(y, m, d);
     if (auto problem = AccurateRangeProblem(first, first + days - 1)) return Fail(*problem);
 
-    AccurateMethod method(site, deltaT);
+    SkyOptions sky;
+    sky.deltaTSeconds = deltaT;
+    AccurateMethod method(site, sky);
+    const std::vector<std::string> eventNames = EventNames();
     const auto start = std::chrono::steady_clock::now();
     std::string out = "date,body,event,local_time,utc_offset,ut,state\n";
     for (DayNumber n = first; n < first + days; ++n) {
@@ -192,7 +218,7 @@ int main(int argc, char** argv)
                 const Phenomenon event = static_cast<Phenomenon>(e);
                 if (!method.Supports(body, event)) continue;
                 const SpanEvents found = method.Search(body, event, from, to);
-                const std::string head = date + "," + BodyNames[b] + "," + EventNames[e] + ",";
+                const std::string head = date + "," + BodyNames[b] + "," + eventNames[static_cast<std::size_t>(e)] + ",";
                 for (const UtInstant& t : found.instants) {
                     const double local = (UtDaysOf(t) - t0) * 86400.0;
                     out += head + ClockText(local, precise) + "," + zone + "," + DateText(t.day) +

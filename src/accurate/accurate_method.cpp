@@ -4,12 +4,37 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "accurate/moon_phases.hpp"
+#include "accurate/refraction.hpp"
+#include "common/event_names.hpp"
+
 namespace pe {
 
 namespace {
 
 constexpr DayNumber J2000Day = 2451545;  // day number of 2000 January 1
 constexpr double MarginDays = 3.0;
+constexpr double HalfTurn = 3.14159265358979323846;
+
+// The memo of crossings a phenomenon's circle uses.
+int CircleSlot(Phenomenon event)
+{
+    switch (event) {
+    case Phenomenon::Dawn:
+    case Phenomenon::Dusk: return 1;
+    case Phenomenon::NauticalDawn:
+    case Phenomenon::NauticalDusk: return 2;
+    case Phenomenon::CivilDawn:
+    case Phenomenon::CivilDusk: return 3;
+    default: return 0;
+    }
+}
+
+bool Upward(Phenomenon event)
+{
+    return event == Phenomenon::Rise || event == Phenomenon::Dawn || event == Phenomenon::NauticalDawn ||
+           event == Phenomenon::CivilDawn;
+}
 
 }  // namespace
 
@@ -48,18 +73,31 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site)
     return g;
 }
 
-AccurateMethod::AccurateMethod(const GeodeticSite& site, std::optional<double> deltaTSeconds)
+AccurateMethod::AccurateMethod(const GeodeticSite& site, const SkyOptions& sky)
     : site_(ObserverGeometryOf(site.latitudeDegrees, site.longitudeDegrees, site.heightMetres)),
-      cache_(deltaTSeconds)
+      riseSetDepression_(RiseSetDepression(sky)),
+      cache_(sky.deltaTSeconds)
 {
 }
 
 bool AccurateMethod::Supports(Body body, Phenomenon event) const
 {
     const bool known = IsPlanet(body) || body == Body::Sun || body == Body::Moon;
-    if (!known) return false;
-    if (event == Phenomenon::Dawn || event == Phenomenon::Dusk) return body == Body::Sun;
-    return event == Phenomenon::Rise || event == Phenomenon::Set || event == Phenomenon::Transit;
+    return known && BelongsTo(event, body);
+}
+
+MoonLight AccurateMethod::MoonLightAt(double utDays)
+{
+    const PlaceOfDate moon = cache_.PlaceAt(Body::Moon, utDays);
+    const PlaceOfDate sun = cache_.PlaceAt(Body::Sun, utDays);
+    const double obliquity = TrueObliquity(utDays + cache_.DeltaTDays(utDays));
+    const MoonIllumination m = MoonIlluminationOf(moon.trueOfDate, sun.trueOfDate, obliquity);
+    return MoonLight{m.fraction, m.waxing};
+}
+
+double AccurateMethod::RiseSetAltitude(Body body, double distance) const
+{
+    return TargetAltitude(HorizonCircleOf(body, Phenomenon::Rise, riseSetDepression_), body, distance);
 }
 
 TopocentricPlace AccurateMethod::PlaceAt(Body body, double utDays)
@@ -79,16 +117,36 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
 
     SpanEvents out;
     if (!(t0 < t1)) return out;
+    const auto lit = [this, body](SpanEvents& found) {
+        if (body != Body::Moon) return found;
+        for (const UtInstant& t : found.instants) found.light.push_back(MoonLightAt(UtDaysOf(t)));
+        return found;
+    };
 
-    if (event == Phenomenon::Transit) {
-        const auto hourAngle = [this, body](double t) { return PlaceAt(body, t).hourAngle; };
+    if (event == Phenomenon::Transit || event == Phenomenon::LowerTransit) {
+        // The lower transit is the upper one of the hour angle less half a turn.
+        const double shift = event == Phenomenon::Transit ? 0.0 : HalfTurn;
+        const auto hourAngle = [this, body, shift](double t) {
+            const double h = PlaceAt(body, t).hourAngle - shift;
+            return h <= -HalfTurn ? h + 2 * HalfTurn : h;
+        };
         for (double r : FindUpperTransits(hourAngle, t0, t1)) out.instants.push_back(UtInstantOf(r));
-        return out;
+        return lit(out);
     }
 
-    const HorizonCircle circle = HorizonCircleOf(body, event);
-    const bool twilight = event == Phenomenon::Dawn || event == Phenomenon::Dusk;
-    LastSpan& memo = last_[twilight ? 1 : 0];
+    if (IsMoonPhase(event)) {
+        const auto phase = [this, event](double t) {
+            const PlaceOfDate moon = cache_.PlaceAt(Body::Moon, t);
+            const PlaceOfDate sun = cache_.PlaceAt(Body::Sun, t);
+            return PhaseAngleFrom(event, moon.trueOfDate, sun.trueOfDate,
+                                  TrueObliquity(t + cache_.DeltaTDays(t)));
+        };
+        for (double r : FindUpperTransits(phase, t0, t1)) out.instants.push_back(UtInstantOf(r));
+        return lit(out);
+    }
+
+    const HorizonCircle circle = HorizonCircleOf(body, event, riseSetDepression_);
+    LastSpan& memo = last_[CircleSlot(event)];
     if (!(memo.valid && memo.body == body && memo.t0 == t0 && memo.t1 == t1)) {
         const auto height = [this, body, circle](double t) {
             const TopocentricPlace p = PlaceAt(body, t);
@@ -97,18 +155,16 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
         memo.crossings = FindCrossings(height, t0, t1);
         memo.valid = true;
         memo.body = body;
-        memo.twilight = twilight;
         memo.t0 = t0;
         memo.t1 = t1;
     }
     const Crossings& c = memo.crossings;
-    const bool upward = event == Phenomenon::Rise || event == Phenomenon::Dawn;
-    for (double r : upward ? c.upward : c.downward) out.instants.push_back(UtInstantOf(r));
+    for (double r : Upward(event) ? c.upward : c.downward) out.instants.push_back(UtInstantOf(r));
     if (out.instants.empty()) {
         if (!c.upward.empty() || !c.downward.empty()) out.quiet = DayState::None;
         else out.quiet = c.nonNegativeAtStart ? DayState::Up : DayState::Down;
     }
-    return out;
+    return lit(out);
 }
 
 }  // namespace pe

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/sky_options.hpp"
 #include "common/types.hpp"
 #include "accurate/crossings.hpp"
 #include "accurate/horizon_circle.hpp"
@@ -49,26 +50,30 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site);
 // AccurateMethod
 //
 // Notes:
-//  1. Supports rising, setting and upper transit of Mercury to Neptune, the
-//     Sun and the Moon, and dawn and dusk (the Sun's centre 18° down) of the
-//     Sun.
+//  1. Supports rising, setting, upper and lower transit of Mercury to
+//     Neptune, the Sun and the Moon; the astronomical, nautical and civil
+//     dawn and dusk (the Sun's centre 18°, 12°, 6° down) of the Sun; the
+//     four phases of the Moon.
 //  2. Rising and setting: the planets' centre, the Sun's and the Moon's upper
-//     limb, on the circle 34' below the horizon; topocentric places, so the
-//     Moon's parallax is in. Transit: the topocentric hour angle through 0.
-//  3. Instants are UT (taken as UT1); TT = UT + Delta T (DeltaTSeconds:
+//     limb, on the circle 34' below the horizon, or the one of the sky
+//     options (RiseSetDepression); topocentric places, so the Moon's
+//     parallax is in. Transit: the topocentric hour angle through 0; the
+//     lower transit through 180°.
+//  3. The phases: the Moon's geocentric apparent ecliptic longitude 0°, 90°,
+//     180° and 270° east of the Sun's (PhaseAngleFrom). Every event of the
+//     Moon carries its illuminated fraction (MoonIlluminationOf) in light.
+//  4. Instants are UT (taken as UT1); TT = UT + Delta T (DeltaTSeconds:
 //     observed values, the 2016/2020 spline before them, the long-term
-//     parabola after).
-//  4. The object keeps the ephemeris grid of the run (see PlaceCache) and the
+//     parabola after), or the run's fixed value.
+//  5. The object keeps the ephemeris grid of the run (see PlaceCache) and the
 //     crossings of the last span of each body and circle, so a rising and a
 //     setting asked for the same span cost one search. One object per run and
 //     thread.
-//  5. Search throws std::out_of_range for a span outside the years of
+//  6. Search throws std::out_of_range for a span outside the years of
 //     AccurateRangeProblem (with a few days' margin for the local dating).
 class AccurateMethod : public SearchMethod {
 public:
-    // deltaTSeconds: Delta T fixed for the whole run, or nothing for
-    // DeltaTSeconds's values.
-    explicit AccurateMethod(const GeodeticSite& site, std::optional<double> deltaTSeconds = std::nullopt);
+    explicit AccurateMethod(const GeodeticSite& site, const SkyOptions& sky = {});
 
     std::string_view Name() const override { return "accurate"; }
     bool Supports(Body body, Phenomenon event) const override;
@@ -78,18 +83,27 @@ public:
     // as the search sees it.
     TopocentricPlace PlaceAt(Body body, double utDays);
 
+    // The geocentric apparent place of a body on the true equator of date.
+    PlaceOfDate GeocentricAt(Body body, double utDays) { return cache_.PlaceAt(body, utDays); }
+
+    // The Moon's illumination at a UT instant.
+    MoonLight MoonLightAt(double utDays);
+
+    // The altitude of the body's centre at which it rises and sets, radians.
+    double RiseSetAltitude(Body body, double distance) const;
+
 private:
     struct LastSpan {
         bool valid = false;
         Body body = Body::Sun;
-        bool twilight = false;
         double t0 = 0, t1 = 0;
         Crossings crossings;
     };
 
     ObserverGeometry site_;
+    double riseSetDepression_;
     PlaceCache cache_;
-    LastSpan last_[2];  // horizon crossings; twilight
+    LastSpan last_[4];  // horizon crossings; astronomical, nautical, civil twilight
 };
 
 // UtDaysOf

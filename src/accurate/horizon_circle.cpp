@@ -5,12 +5,19 @@
 
 namespace pe {
 
-HorizonCircle HorizonCircleOf(Body body, Phenomenon event)
+HorizonCircle HorizonCircleOf(Body body, Phenomenon event, double riseSetDepression)
 {
-    if (event == Phenomenon::Dawn || event == Phenomenon::Dusk)
-        return {TwilightDepressionRadians, false};
+    switch (event) {
+    case Phenomenon::Dawn:
+    case Phenomenon::Dusk: return {TwilightDepressionRadians, false};
+    case Phenomenon::NauticalDawn:
+    case Phenomenon::NauticalDusk: return {NauticalDepressionRadians, false};
+    case Phenomenon::CivilDawn:
+    case Phenomenon::CivilDusk: return {CivilDepressionRadians, false};
+    default: break;
+    }
     const bool limb = body == Body::Sun || body == Body::Moon;
-    return {RefractionDepressionRadians, limb};
+    return {riseSetDepression, limb};
 }
 
 double TargetAltitude(const HorizonCircle& circle, Body body, double distance)

@@ -9,8 +9,11 @@ namespace pe {
 // The depression of the horizon for refraction at the horizon: 34'.
 inline constexpr double RefractionDepressionRadians = 34.0 / 60.0 * 3.14159265358979323846 / 180.0;
 
-// Astronomical twilight: the Sun's centre 18 degrees below the horizon.
+// Astronomical twilight: the Sun's centre 18 degrees below the horizon;
+// nautical 12 degrees, civil 6.
 inline constexpr double TwilightDepressionRadians = 18.0 * 3.14159265358979323846 / 180.0;
+inline constexpr double NauticalDepressionRadians = 12.0 * 3.14159265358979323846 / 180.0;
+inline constexpr double CivilDepressionRadians = 6.0 * 3.14159265358979323846 / 180.0;
 
 // The semi-diameter of the Sun at 1 AU, 15' 59.63" (the almanacs' value).
 inline constexpr double SunSemiDiameterAtUnitRadians = 959.63 / 3600.0 * 3.14159265358979323846 / 180.0;
@@ -29,12 +32,16 @@ struct HorizonCircle {
 // HorizonCircleOf
 //
 // Given:
-//   body, event   Dawn and Dusk for the Sun only
+//   body, event        the twilights for the Sun only
+//   riseSetDepression  radians: the almanacs' 34', or RiseSetDepression of
+//                      the observer's options
 // Returned:
-//   planets: the centre at 34'; the Sun and the Moon: the upper limb at 34';
-//   dawn and dusk: the Sun's centre at 18°. A transit returns the planets'
-//   circle (it is only used to tell Up from Down).
-HorizonCircle HorizonCircleOf(Body body, Phenomenon event);
+//   planets: the centre at riseSetDepression; the Sun and the Moon: the
+//   upper limb there; the twilights: the Sun's centre at 18°, 12° or 6°
+//   (geometric: the conventions take no refraction and no dip). Other
+//   phenomena return the planets' circle (only used to tell Up from Down).
+HorizonCircle HorizonCircleOf(Body body, Phenomenon event,
+                              double riseSetDepression = RefractionDepressionRadians);
 
 // TargetAltitude
 //

@@ -31,11 +31,19 @@ EventKind KindOf(Phenomenon event)
     case Phenomenon::Set:
     case Phenomenon::Dusk: return Setting;
     case Phenomenon::Transit: return MeridianTransit;
+    default: return MeridianTransit;  // not asked: Supports refuses the others
     }
-    return MeridianTransit;
 }
 
-bool IsTwilight(Phenomenon event) { return event == Phenomenon::Dawn || event == Phenomenon::Dusk; }
+bool IsDawnOrDusk(Phenomenon event) { return event == Phenomenon::Dawn || event == Phenomenon::Dusk; }
+
+// The classic method's own phenomena: rising, setting and transit, and the
+// Sun's dawn and dusk at 18°.
+bool IsClassicPhenomenon(Phenomenon event)
+{
+    return event == Phenomenon::Rise || event == Phenomenon::Set || event == Phenomenon::Transit ||
+           IsDawnOrDusk(event);
+}
 
 JulianDay JulianDayOf(UtInstant at)
 {
@@ -67,8 +75,9 @@ ClassicMethod::ClassicMethod(const ObserverSite& site)
 
 bool ClassicMethod::Supports(Body body, Phenomenon event) const
 {
+    if (!IsClassicPhenomenon(event)) return false;
     if (body == Body::Sun) return true;
-    return IsPlanet(body) && !IsTwilight(event);
+    return IsPlanet(body) && !IsDawnOrDusk(event);
 }
 
 const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber day)
@@ -79,7 +88,7 @@ const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber d
     const CivilDate walkDate = WalkDate(day);
     DailyEvents events;
     if (body == Body::Sun) {
-        events = SearchDailySunEvent(walkDate, site_, IsTwilight(event) ? twilightHorizon_ : sunHorizon_,
+        events = SearchDailySunEvent(walkDate, site_, IsDawnOrDusk(event) ? twilightHorizon_ : sunHorizon_,
                                      KindOf(event));
     } else {
         RunSettings settings;
@@ -109,7 +118,7 @@ DayState ClassicMethod::QuietState(Body body, Phenomenon event, UtInstant at) co
     long double depression = PlanetDepressionDegrees;
     if (body == Body::Sun) {
         SunPlace(jd, rightAscension, declination);
-        depression = IsTwilight(event) ? TwilightDepressionDegrees : SunDepressionDegrees;
+        depression = IsDawnOrDusk(event) ? TwilightDepressionDegrees : SunDepressionDegrees;
     } else {
         ElementArrays elements;
         PlanetPlaceAt(jd, PlanetIndexOf(body), elements, rightAscension, declination);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "calendar/day_number.hpp"
 #include "cli/bad_option.hpp"
 #include "cli/values.hpp"
+#include "common/event_names.hpp"
 #include "dating/local_zone.hpp"
 
 namespace pe {
@@ -18,6 +21,25 @@ namespace {
 // show on one page anyway.
 constexpr long MaxChartDays = 36600;
 
+// The years of iCalendar's dates as libical reads and writes them, 1 to
+// 3000, with a day spared at either end for the UT date of an event near
+// local midnight, and two more at the start, where the walk's Julian dates
+// are two days ahead of the Gregorian dates of the file.
+constexpr CivilDate FirstIcsDate{4, 1, 1}, LastIcsDate{30, 12, 3000};
+
+// The moment of the run for the iCalendar file's DTSTAMP: now, or the
+// SOURCE_DATE_EPOCH of reproducible builds when it is set, so that two runs
+// can give the same bytes.
+long long RunStamp()
+{
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long v = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0' && v >= 0) return v;
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 // Today in the site's zone: the tz zone's, or UT plus the fixed zone.
 CivilDate Today(const LocalZone& zone)
 {
@@ -27,31 +49,121 @@ CivilDate Today(const LocalZone& zone)
     return CivilDateOfDayNumber(LocalInstantOf(ut, zone.OffsetAt(ut)).day);
 }
 
+// The sky options are the accurate method's: the classic method keeps the
+// circles of its own rules, so that its results stay those of the dialog.
+void CheckSkyMethod(const ParsedOptions& p)
+{
+    if (p.skyGiven && p.request.method == MethodKind::Classic)
+        throw BadOption{"--horizon, --elevation, --pressure, --temperature: need --method accurate (the classic "
+                        "method keeps its own horizon circles)", false};
+}
+
+// --tonight: the accurate method, the Sun, the Moon and the planets, the
+// table or JSON, one night.
+Request CheckTonight(ParsedOptions p)
+{
+    Request& r = p.request;
+    if (!r.bodies.empty() || !r.events.empty())
+        throw BadOption{"--tonight: not with --planet or --event (the night's sky is every body's)", false};
+    if (p.zoneGiven && p.tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
+    if (p.daysGiven || p.end) throw BadOption{"--tonight: one night (not with --days or --end)", false};
+    if (r.method == MethodKind::Classic)
+        throw BadOption{"--tonight: needs the accurate method (the classic method has no Moon and no civil or "
+                        "nautical twilight)", false};
+    if (p.dirGiven || r.quiet) throw BadOption{"--dir, --quiet: for --format classic only", false};
+    // With --chart alone the night is drawn and no table written, as for a year.
+    if (!p.formatGiven) r.format = r.chart.empty() ? OutputFormat::Table : OutputFormat::NoTable;
+    if (r.format != OutputFormat::Table && r.format != OutputFormat::Json && r.format != OutputFormat::NoTable)
+        throw BadOption{"--tonight: --format table or json", false};
+    if (r.format == OutputFormat::NoTable && p.outputGiven)
+        throw BadOption{"--output: for the table of --format table or json (--chart alone writes none)", false};
+    if (!p.startGiven) {
+        const FixedZone fixed(r.settings.site.timeZone * 3600);
+        r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
+    }
+    r.days = 1;
+    const DayNumber day = DayNumberOfDate(r.start);
+    if (const auto problem = MethodRangeProblem(r.method, day, day + 1))
+        throw BadOption{"--tonight: " + *problem, false};
+    r.settings.startDay = r.start.day;
+    r.settings.startMonth = r.start.month;
+    r.settings.startYear = r.start.year;
+    return std::move(r);
+}
+
 }  // namespace
 
 Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
 {
     Request& r = p.request;
     if (p.end && p.daysGiven) throw BadOption{"--end: not with --days (the span is one or the other)", false};
-    // The tables and the chart are for real use: the accurate method unless
-    // asked otherwise; the classic format keeps its own.
-    const bool table = r.format != OutputFormat::Classic || !r.chart.empty();
+    // The tables, the chart and the night are for real use: the accurate
+    // method unless asked otherwise; the classic format keeps its own.
+    // Many sites are a table's: the classic format holds one.
+    if (p.sitesGiven && !p.formatGiven && !r.tonight) r.format = OutputFormat::Table;
+    const bool table = r.tonight || r.format != OutputFormat::Classic || !r.chart.empty();
     if (table && !p.methodGiven) r.method = MethodKind::Accurate;
-    ResolveSite(SiteOptions{p.latitudeGiven, p.longitudeGiven, p.lat, p.lon, p.place, p.zoneGiven, p.tzGiven}, r,
-                gazetteer);
+    if (p.sitesGiven) {
+        // The sites of the file, each with its place and zone.
+        if (p.latitudeGiven || p.longitudeGiven || p.lat || p.lon || p.place)
+            throw BadOption{"--sites: not with --place, --lat/--lon or --latitude/--longitude (each site of the file "
+                            "has its own)",
+                            false};
+        if (r.tonight) throw BadOption{"--tonight: one site, not with --sites", false};
+        try {
+            ResolvedSites resolved = ResolveSites(p.siteRows, p.sitesFile, gazetteer, p.zoneGiven || p.tzGiven, r.jobs);
+            r.sites = std::move(resolved.sites);
+            if (resolved.zonesOfNearest > 0)
+                r.notes.push_back("--sites: " + std::to_string(resolved.zonesOfNearest) +
+                                  (resolved.zonesOfNearest == 1 ? " site" : " sites") +
+                                  " without tz took the zone of the nearest place (a tz column, --tz or --zone "
+                                  "for another)");
+        } catch (const SitesFileError& e) {
+            throw BadOption{e.message, false};
+        }
+    } else {
+        ResolveSite(SiteOptions{p.latitudeGiven, p.longitudeGiven, p.lat, p.lon, p.place, p.zoneGiven, p.tzGiven}, r,
+                    gazetteer);
+    }
+    if (r.tonight) return CheckTonight(std::move(p));
     if (r.bodies.empty()) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
     if (r.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
+    if (p.windowGiven) throw BadOption{"--min-altitude, --sun-altitude: for --tonight only", false};
     if (p.zoneGiven && p.tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
     const bool sun = std::find(r.bodies.begin(), r.bodies.end(), Body::Sun) != r.bodies.end();
     const bool moon = std::find(r.bodies.begin(), r.bodies.end(), Body::Moon) != r.bodies.end();
-    if (r.deltaTSeconds && r.method != MethodKind::Accurate)
+    if (r.sky.deltaTSeconds && r.method != MethodKind::Accurate)
         throw BadOption{"--delta-t: for --method accurate (the classic method keeps its own time)", false};
     if (moon && r.method == MethodKind::Classic)
         throw BadOption{"--planet moon: the Moon needs --method accurate (the classic method has no Moon)", false};
-    bool askedTwilight = false;  // dawn or dusk named, not only implied by all
-    for (const std::string& item : Items(p.eventText))
-        askedTwilight = askedTwilight || item == "zori" || item == "dawn" || item == "amurg" || item == "dusk";
-    if (askedTwilight && !sun) throw BadOption{"--event: dawn and dusk are the Sun's only (--planet sun)", false};
+    CheckSkyMethod(p);
+    // A phenomenon named (not only implied by all) must belong to a body asked
+    // for, and to the method.
+    bool askedTwilight = false;
+    for (const std::string& item : Items(p.eventText)) {
+        const std::optional<Phenomenon> e = PhenomenonOfWord(item);
+        if (!e) continue;
+        askedTwilight = askedTwilight || IsTwilight(*e);
+        if (IsTwilight(*e) && !sun)
+            throw BadOption{"--event " + item + ": the twilights are the Sun's only (--planet sun)", false};
+        if (IsMoonPhase(*e) && !moon)
+            throw BadOption{"--event " + item + ": the phases are the Moon's only (--planet moon)", false};
+        if (r.method == MethodKind::Classic && *e != Phenomenon::Dawn && *e != Phenomenon::Dusk &&
+            NamesOf(*e).owner != PhenomenonOwner::Every)
+            throw BadOption{"--event " + item + ": needs --method accurate (the classic method has the Sun's "
+                            "18-degree dawn and dusk only)", false};
+        if (r.method == MethodKind::Classic && *e == Phenomenon::LowerTransit)
+            throw BadOption{"--event " + item + ": needs --method accurate", false};
+    }
+    if (p.sitesGiven) {
+        if (!r.chart.empty()) throw BadOption{"--chart: one site per chart, not with --sites", false};
+        const bool heights = std::any_of(r.sites.begin(), r.sites.end(), [](const RunSite& s) { return s.elevation; });
+        if (heights && r.method == MethodKind::Classic)
+            throw BadOption{"--sites: the elevation column needs --method accurate (the classic method keeps its "
+                            "own horizon circles)", false};
+        if (r.format == OutputFormat::Classic)
+            throw BadOption{"--format classic: one site; with --sites use --format table, csv, json or ics", false};
+    }
     if (!r.chart.empty()) {
         // A chart is a run of the table pipeline: the classic default does not apply.
         if (p.formatGiven && r.format == OutputFormat::Classic)
@@ -68,9 +180,11 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     if (r.format == OutputFormat::Classic) {
         const std::size_t planetEvents =
             static_cast<std::size_t>(std::count_if(r.events.begin(), r.events.end(), [](Phenomenon e) {
-                return e != Phenomenon::Dawn && e != Phenomenon::Dusk;
+                return !IsTwilight(e);
             }));
-        if (r.bodies.size() > 1 || sun || moon || planetEvents != 1 || askedTwilight)
+        const Phenomenon first = r.events.front();
+        const bool lineKind = first == Phenomenon::Rise || first == Phenomenon::Set || first == Phenomenon::Transit;
+        if (r.bodies.size() > 1 || sun || moon || planetEvents != 1 || askedTwilight || !lineKind)
             throw BadOption{"--format classic: one planet and one phenomenon; for several, the Sun or the Moon use "
                             "--format table, csv or json", false};
         if (p.outputGiven) throw BadOption{"--output: for --format table, csv or json (classic writes its result file)", false};
@@ -109,6 +223,11 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
         if (p.methodGiven) throw BadOption{"--method accurate: " + *problem, false};
         throw BadOption{"the default method of tables and charts: " + *problem + ", or give --method classic",
                         false};
+    }
+    if (r.format == OutputFormat::Ics) {
+        if (firstDay < DayNumberOfDate(FirstIcsDate) || firstDay + r.days - 1 > DayNumberOfDate(LastIcsDate))
+            throw BadOption{"--format ics: dates from 0001-01-04 to 3000-12-30", false};
+        r.stamp = RunStamp();
     }
     r.settings.startDay = r.start.day;
     r.settings.startMonth = r.start.month;

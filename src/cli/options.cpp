@@ -1,8 +1,13 @@
 #include "cli/options.hpp"
 
 #include <climits>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 
 #include "cli/bad_option.hpp"
+#include "cli/sites_file.hpp"
 #include "cli/site.hpp"
 #include "cli/values.hpp"
 #include "gazetteer/gazetteer.hpp"
@@ -16,6 +21,27 @@ std::string FileName(const char* option, const std::string& value, const char* w
 {
     if (value.empty()) throw BadOption{std::string(option) + ": expected " + what};
     return value;
+}
+
+// The rows of --sites FILE ("-" standard input), read whole and checked
+// before anything is written.
+std::vector<SiteRow> ReadSites(const std::string& file)
+{
+    std::string text;
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw BadOption{"--sites: cannot read '" + file + "'", false};
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    try {
+        return ParseSitesFile(text, file);
+    } catch (const SitesFileError& e) {
+        throw BadOption{e.message, false};
+    }
 }
 
 std::string PlaceText(const char* option, const std::string& value)
@@ -32,6 +58,9 @@ constexpr long MaxWidth = 1000;
 
 // One row per option; a new option is a new row here, a field of the
 // request, and its line in the help text.
+// The one option whose value is optional.
+constexpr std::string_view TonightOption = "tonight";
+
 const std::vector<OptionRow> Rows = {
     {"planet", true, [](ParsedOptions& o, const std::string& v) { o.request.bodies = ParseBodies(v); }},
     {"event", true,
@@ -110,14 +139,52 @@ const std::vector<OptionRow> Rows = {
          o.request.directory = FileName("--dir", v, "a directory");
          o.dirGiven = true;
      }},
+    {"sites", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.sitesFile = FileName("--sites", v, "a file name, or - for standard input");
+         o.siteRows = ReadSites(o.sitesFile);
+         o.sitesGiven = true;
+     }},
     {"jobs", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.jobs = static_cast<int>(ParseWhole("--jobs", v, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
      }},
     {"delta-t", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.deltaTSeconds =
+         o.request.sky.deltaTSeconds =
              ParseDecimalOption("--delta-t", v, -100000.0, 100000.0, "seconds of TT - UT, -100000 to 100000");
+     }},
+    {"horizon", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.horizonDegrees = ParseDegreesOption("--horizon", v, -10, 80, "degrees from -10 to 80");
+         o.skyGiven = true;
+     }},
+    {"elevation", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.elevationMetres = ParseDegreesOption("--elevation", v, 0, 9000, "metres from 0 to 9000");
+         o.skyGiven = true;
+     }},
+    {"pressure", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.pressureHpa = ParseDegreesOption("--pressure", v, 300, 1100, "hPa from 300 to 1100");
+         o.skyGiven = true;
+     }},
+    {"temperature", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.temperatureCelsius =
+             ParseDegreesOption("--temperature", v, -80, 60, "degrees Celsius from -80 to 60");
+         o.skyGiven = true;
+     }},
+    {"tonight", false, [](ParsedOptions& o, const std::string&) { o.request.tonight = true; }},
+    {"min-altitude", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.minAltitude = ParseDegreesOption("--min-altitude", v, 0, 80, "degrees from 0 to 80");
+         o.windowGiven = true;
+     }},
+    {"sun-altitude", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sunAltitude = ParseDegreesOption("--sun-altitude", v, -18, 0, "degrees from -18 to 0");
+         o.windowGiven = true;
      }},
     {"quiet", false, [](ParsedOptions& o, const std::string&) { o.request.quiet = true; }},
     {"help", false, [](ParsedOptions& o, const std::string&) { o.help = true; }},
@@ -154,13 +221,19 @@ const OptionRow* FindOption(std::string_view name)
     return nullptr;
 }
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args)
+ParsedOptions DefaultOptions()
 {
     ParsedOptions o;
     o.request.settings.site.latitude = 44.4139L;
     o.request.settings.site.longitude = 1.7397541L;
     o.request.settings.site.timeZone = 2;
     o.request.jobs = DefaultJobs();
+    return o;
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args)
+{
+    ParsedOptions o = DefaultOptions();
 
     // Names are taken whole: an abbreviation would make --lat the classic
     // --latitude today and an error once another option begins the same.
@@ -180,6 +253,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         const OptionRow* row = FindOption(name);
         if (!row) throw BadOption{"unknown option '--" + name + "'" + CloseOption(name)};
         std::string value;
+        if (name == TonightOption) {
+            // --tonight [DATE]: its date is optional, --tonight=DATE or the next argument.
+            const bool next = equals == std::string::npos && i + 1 < args.size() && !args[i + 1].empty() &&
+                              args[i + 1][0] != '-';
+            if (equals != std::string::npos || next) {
+                o.request.start = ParseDate("--tonight", equals != std::string::npos ? arg.substr(equals + 1) : args[++i]);
+                o.startGiven = true;
+            }
+            row->apply(o, value);
+            continue;
+        }
         if (equals != std::string::npos) {
             if (!row->takesValue) throw BadOption{"--" + name + ": takes no value"};
             value = arg.substr(equals + 1);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/sites_file.hpp"
 #include "run/request.hpp"
 
 namespace pe {
@@ -24,6 +25,11 @@ struct ParsedOptions {
     bool formatGiven = false;
     bool outputGiven = false;
     bool dirGiven = false;
+    bool sitesGiven = false;  // --sites
+    std::string sitesFile;          // its name ("-" standard input)
+    std::vector<SiteRow> siteRows;  // its rows, resolved by the checks once the zone options are known
+    bool skyGiven = false;     // --horizon, --elevation, --pressure or --temperature
+    bool windowGiven = false;  // --min-altitude or --sun-altitude
     bool methodGiven = false;
     bool widthGiven = false;
     bool layoutGiven = false;
@@ -50,6 +56,10 @@ const std::vector<OptionRow>& OptionTable();
 
 // The option of that long name (without the dashes), or null.
 const OptionRow* FindOption(std::string_view name);
+
+// The options before any is applied: the classic defaults (Bucharest, zone
+// 2), the processors as jobs. Every front end starts from these.
+ParsedOptions DefaultOptions();
 
 // ParseOptions
 //

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "cli/numbers.hpp"
+#include "common/event_names.hpp"
 #include "common/run_time_error.hpp"
 
 namespace pe {
@@ -111,34 +113,36 @@ std::vector<Body> ParseBodies(const std::string& value)
 
 std::vector<Phenomenon> ParseEvents(const std::string& value)
 {
-    static constexpr struct {
-        const char* names[3];
-        Phenomenon event;
-    } words[] = {{{"1", "rasarit", "rise"}, Phenomenon::Rise},
-                 {{"2", "apus", "set"}, Phenomenon::Set},
-                 {{"3", "meridian", "transit"}, Phenomenon::Transit},
-                 {{"zori", "dawn", "dawn"}, Phenomenon::Dawn},
-                 {{"amurg", "dusk", "dusk"}, Phenomenon::Dusk}};
+    // The classic numbers of the dialog; the words are the phenomena's table.
+    static constexpr Phenomenon numbered[] = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Transit};
     std::vector<Phenomenon> events;
     for (const std::string& v : Items(value)) {
         if (v == "all") {
-            // In the order of the day: dawn and dusk only apply to the Sun.
-            for (Phenomenon e : {Phenomenon::Dawn, Phenomenon::Rise, Phenomenon::Transit, Phenomenon::Set,
-                                 Phenomenon::Dusk})
+            // In the order of the day; the twilights apply to the Sun only,
+            // and a method keeps those it offers.
+            for (Phenomenon e : {Phenomenon::Dawn, Phenomenon::NauticalDawn, Phenomenon::CivilDawn, Phenomenon::Rise,
+                                 Phenomenon::Transit, Phenomenon::Set, Phenomenon::CivilDusk,
+                                 Phenomenon::NauticalDusk, Phenomenon::Dusk})
                 AddOnce(events, e);
             continue;
         }
-        bool known = false;
-        for (const auto& w : words)
-            if (!known && (v == w.names[0] || v == w.names[1] || v == w.names[2])) {
-                AddOnce(events, w.event);
-                known = true;
-            }
-        if (!known)
-            throw BadOption{"--event: expected 1-3, rasarit|rise, apus|set, meridian|transit, dawn, dusk or all, "
-                            "got '" + value + "'"};
+        if (v == "1" || v == "2" || v == "3") {
+            AddOnce(events, numbered[v[0] - '1']);
+            continue;
+        }
+        const std::optional<Phenomenon> e = PhenomenonOfWord(v);
+        if (!e)
+            throw BadOption{"--event: expected 1-3, a phenomenon's name (rise, set, transit, lower-transit, dawn, "
+                            "civil-dusk, full-moon, ...; --help lists them) or all, got '" + value + "'"};
+        AddOnce(events, *e);
     }
     return events;
+}
+
+double ParseDegreesOption(std::string_view option, const std::string& value, double low, double high,
+                          const char* range)
+{
+    return static_cast<double>(static_cast<long double>(ParseRealOption(option, value, low, high, range)));
 }
 
 CivilDate ParseStart(const std::string& value) { return ParseDate("--start", value); }
@@ -181,7 +185,8 @@ OutputFormat ParseFormat(const std::string& value)
     if (v == "csv") return OutputFormat::Csv;
     if (v == "json") return OutputFormat::Json;
     if (v == "almanac") return OutputFormat::Almanac;
-    throw BadOption{"--format: expected classic, table, csv, json or almanac, got '" + value + "'"};
+    if (v == "ics") return OutputFormat::Ics;
+    throw BadOption{"--format: expected classic, table, csv, json, almanac or ics, got '" + value + "'"};
 }
 
 Layout ParseLayout(const std::string& value)

@@ -32,6 +32,9 @@ double ParseDecimalOption(std::string_view option, const std::string& value, dou
 
 std::vector<Body> ParseBodies(const std::string& value);
 std::vector<Phenomenon> ParseEvents(const std::string& value);
+// A real option as a double within [low, high] (BadOption otherwise).
+double ParseDegreesOption(std::string_view option, const std::string& value, double low, double high,
+                          const char* range);
 // YYYY-MM-DD, years -32768 to 32767, an existing date of the calendar.
 CivilDate ParseStart(const std::string& value);
 // The same for any option's date: the message names the option.

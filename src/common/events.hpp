@@ -31,9 +31,39 @@ enum class Body : int {
 constexpr bool IsPlanet(Body b) { return b >= Body::Mercury && b <= Body::Neptune; }
 constexpr PlanetIndex PlanetIndexOf(Body b) { return static_cast<PlanetIndex>(b); }
 
-// Rise, set and transit for every body; dawn and dusk (the Sun's centre 18°
-// below the horizon) for the Sun only.
-enum class Phenomenon : int { Rise, Set, Transit, Dawn, Dusk };
+// Rise, set, transit and the lower transit for every body; the twilights for
+// the Sun only: Dawn and Dusk are astronomical (the Sun's centre 18° below the
+// horizon), the nautical ones 12°, the civil ones 6°; the four phases for the
+// Moon only. New phenomena are added at the end: the values are kept.
+enum class Phenomenon : int {
+    Rise,
+    Set,
+    Transit,
+    Dawn,
+    Dusk,
+    CivilDawn,
+    CivilDusk,
+    NauticalDawn,
+    NauticalDusk,
+    LowerTransit,
+    NewMoon,
+    FirstQuarter,
+    FullMoon,
+    LastQuarter,
+};
+
+// Which bodies a phenomenon belongs to.
+enum class PhenomenonOwner : int { Every, Sun, Moon };
+
+// The twilights: dawn and dusk of each kind.
+constexpr bool IsTwilight(Phenomenon e)
+{
+    return e == Phenomenon::Dawn || e == Phenomenon::Dusk || e == Phenomenon::CivilDawn ||
+           e == Phenomenon::CivilDusk || e == Phenomenon::NauticalDawn || e == Phenomenon::NauticalDusk;
+}
+
+// The Moon's phases.
+constexpr bool IsMoonPhase(Phenomenon e) { return e >= Phenomenon::NewMoon && e <= Phenomenon::LastQuarter; }
 
 // What a row says about its local date:
 //   Event  the phenomenon happens at the row's instant
@@ -65,6 +95,10 @@ struct EventRow {
     UtInstant ut;               // the event's instant (state Event only)
     int offsetSeconds = 0;      // the zone's offset used (at the event, or at the date's start)
     long double localHours = 0; // hours after local midnight (state Event only)
+    // The Moon's illuminated fraction at the event, 0 to 1, and whether it
+    // is waxing; negative for other bodies and without an event.
+    double illuminated = -1;
+    bool waxing = false;
 };
 
 }  // namespace pe

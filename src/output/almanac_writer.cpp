@@ -26,8 +26,10 @@ constexpr const char* MonthNames[Months] = {"Jan", "Feb", "Mar", "Apr", "May", "
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The pages of a body's phenomena, in this order: rising with setting, dawn
-// with dusk, the transit alone; within a page rising before setting, dawn
-// before dusk.
+// with dusk (astronomical), the nautical and the civil twilight, the transit
+// with the lower one, the Moon's phases; within a page rising before
+// setting, dawn before dusk, the upper transit before the lower, the phases
+// in the order of the month.
 int PageOf(Phenomenon p)
 {
     switch (p) {
@@ -35,12 +37,37 @@ int PageOf(Phenomenon p)
     case Phenomenon::Set: return 0;
     case Phenomenon::Dawn:
     case Phenomenon::Dusk: return 1;
-    case Phenomenon::Transit: break;
+    case Phenomenon::NauticalDawn:
+    case Phenomenon::NauticalDusk: return 2;
+    case Phenomenon::CivilDawn:
+    case Phenomenon::CivilDusk: return 3;
+    case Phenomenon::Transit:
+    case Phenomenon::LowerTransit: return 4;
+    default: return 5;
     }
-    return 2;
 }
 
-int OrderWithinPage(Phenomenon p) { return p == Phenomenon::Set || p == Phenomenon::Dusk ? 1 : 0; }
+int OrderWithinPage(Phenomenon p)
+{
+    if (IsMoonPhase(p)) return static_cast<int>(p);
+    return p == Phenomenon::Set || p == Phenomenon::Dusk || p == Phenomenon::NauticalDusk ||
+                   p == Phenomenon::CivilDusk || p == Phenomenon::LowerTransit
+               ? 1
+               : 0;
+}
+
+// A phenomenon's word over its cells, four letters: a twilight's page names
+// its kind, so its cells are "dawn" and "dusk".
+std::string CellLabel(Phenomenon p)
+{
+    std::string label;
+    if (IsTwilight(p)) label = OrderWithinPage(p) == 0 ? "dawn" : "dusk";
+    else if (p == Phenomenon::LowerTransit) label = "low";
+    else if (IsMoonPhase(p)) label = std::string(NamesOf(p).heading);
+    else label = std::string(PhenomenonName(p));
+    label.resize(4, ' ');
+    return label;
+}
 
 std::string Centred(std::string_view text, std::size_t width)
 {
@@ -87,6 +114,9 @@ public:
     {
         heading_ = h;
         grids_.assign(h.columns.size(), {});
+        // Each site of a list is a run of its own, its pages after the last site's.
+        changes_.clear();
+        started_ = false;
     }
 
     // The changes of the clocks: within a date, or at the midnight that begins it.
@@ -119,7 +149,6 @@ public:
         std::vector<Body> bodies;
         for (const Column& c : columns)
             if (std::find(bodies.begin(), bodies.end(), c.body) == bodies.end()) bodies.push_back(c.body);
-        bool first = true;
         for (Body body : bodies) {
             // The body's pages: rising and setting, then the twilight, then the transit.
             std::vector<int> pages;
@@ -141,8 +170,8 @@ public:
                     std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
                         return OrderWithinPage(columns[a].event) < OrderWithinPage(columns[b].event);
                     });
-                    if (!first) out_ << '\f';
-                    first = false;
+                    if (pagesWritten_) out_ << '\f';
+                    pagesWritten_ = true;
                     WritePage(body, year, shown);
                 }
         }
@@ -171,7 +200,10 @@ private:
         std::snprintf(site, sizeof site, "%.4f %s %.4f %s,", static_cast<double>(fabsl(heading_.latitude)),
                       heading_.latitude < 0 ? "S" : "N", static_cast<double>(fabsl(heading_.longitude) * 15),
                       heading_.longitude < 0 ? "W" : "E");
-        out_ << WrapWords({heading_.siteName.empty() ? "Site" : heading_.siteName + ",", site,
+        const std::string siteName = !heading_.listedSite.empty() ? heading_.listedSite + ","
+                                 : heading_.siteName.empty() ? "Site"
+                                                             : heading_.siteName + ",";
+        out_ << WrapWords({siteName, site,
                            "zone " + heading_.zoneName + ",", "method " + heading_.methodName + "."},
                           width);
         out_ << WrapText("Local clock time hhmm, the minute rounded; on a date the clocks change, each time "
@@ -186,7 +218,7 @@ private:
             months += std::string(Gap, ' ') + Centred(MonthNames[m], cell);
             names += std::string(Gap, ' ');
             for (std::size_t i = 0; i < shown.size(); ++i) {
-                std::string label(PhenomenonName(columns[shown[i]].event));
+                std::string label = CellLabel(columns[shown[i]].event);
                 label.resize(TimeWidth, ' ');
                 names += (i ? " " : "") + label;
             }
@@ -249,6 +281,7 @@ private:
     std::map<Int16, std::vector<ClockChange>> changes_;  // per year
     int lastOffset_ = 0;  // at the end of the last date
     bool started_ = false;
+    bool pagesWritten_ = false;  // a form feed before every page but the first
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace pe {
 
@@ -11,55 +12,93 @@ namespace {
 constexpr double HoursAcross = 24;
 constexpr double NoonHours = 12;
 
-bool IsSunShadingEvent(Phenomenon e) { return e != Phenomenon::Transit; }
+bool IsSunShadingEvent(Phenomenon e) { return e == Phenomenon::Rise || e == Phenomenon::Set || IsTwilight(e); }
 
-Sky SkyBefore(Phenomenon e)
-{
-    switch (e) {
-    case Phenomenon::Rise: return Sky::Twilight;
-    case Phenomenon::Set: return Sky::Day;
-    case Phenomenon::Dusk: return Sky::Twilight;
-    case Phenomenon::Dawn: return Sky::Night;
-    default: return Sky::Unknown;
+// The ladder of the Sun's classes, from the day down, and the events that
+// step down (the dusks) and up (the dawns) between neighbouring rungs.
+struct Ladder {
+    std::vector<Sky> rungs;
+    std::vector<Phenomenon> down, up;  // down[i]: rungs[i] -> rungs[i + 1]; up[i] back
+
+    static Ladder Of(bool fiveClasses)
+    {
+        if (!fiveClasses)
+            return {{Sky::Day, Sky::Twilight, Sky::Night}, {Phenomenon::Set, Phenomenon::Dusk},
+                    {Phenomenon::Rise, Phenomenon::Dawn}};
+        return {{Sky::Day, Sky::Civil, Sky::Nautical, Sky::Astronomical, Sky::Night},
+                {Phenomenon::Set, Phenomenon::CivilDusk, Phenomenon::NauticalDusk, Phenomenon::Dusk},
+                {Phenomenon::Rise, Phenomenon::CivilDawn, Phenomenon::NauticalDawn, Phenomenon::Dawn}};
     }
-}
 
-Sky SkyAfter(Phenomenon e)
-{
-    switch (e) {
-    case Phenomenon::Rise: return Sky::Day;
-    case Phenomenon::Set: return Sky::Twilight;
-    case Phenomenon::Dusk: return Sky::Night;
-    case Phenomenon::Dawn: return Sky::Twilight;
-    default: return Sky::Unknown;
+    int RungOf(Sky sky) const
+    {
+        for (std::size_t i = 0; i < rungs.size(); ++i)
+            if (rungs[i] == sky) return static_cast<int>(i);
+        return -1;
     }
-}
 
-// What the Sun's rows say about one local date when it has no event.
-struct SunStates {
-    DayState riseSet = DayState::None;
-    DayState twilight = DayState::None;
+    Sky Before(Phenomenon e) const
+    {
+        for (std::size_t i = 0; i < down.size(); ++i) {
+            if (down[i] == e) return rungs[i];
+            if (up[i] == e) return rungs[i + 1];
+        }
+        return Sky::Unknown;
+    }
+
+    Sky After(Phenomenon e) const
+    {
+        for (std::size_t i = 0; i < down.size(); ++i) {
+            if (down[i] == e) return rungs[i + 1];
+            if (up[i] == e) return rungs[i];
+        }
+        return Sky::Unknown;
+    }
+
+    // The phenomenon that leads from one class toward another.
+    Phenomenon LeadingFrom(Sky from, Sky toward) const
+    {
+        const int f = RungOf(from), t = RungOf(toward);
+        return t > f ? down[static_cast<std::size_t>(f)] : up[static_cast<std::size_t>(f - 1)];
+    }
 };
 
-Sky SkyOfStates(const SunStates& s)
+// What the Sun's rows say about one local date when it has no event: the
+// state of each circle, rising and setting's first, then the twilights' from
+// the civil down (one slot for the ladder of three).
+struct SunStates {
+    DayState circle[4] = {DayState::None, DayState::None, DayState::None, DayState::None};
+};
+
+int CircleOf(Phenomenon e, bool fiveClasses)
 {
-    if (s.riseSet == DayState::Up) return Sky::Day;
-    if (s.riseSet == DayState::Down) return s.twilight == DayState::Down ? Sky::Night : Sky::Twilight;
-    return Sky::Unknown;
+    switch (e) {
+    case Phenomenon::Rise:
+    case Phenomenon::Set: return 0;
+    case Phenomenon::CivilDawn:
+    case Phenomenon::CivilDusk: return 1;
+    case Phenomenon::NauticalDawn:
+    case Phenomenon::NauticalDusk: return 2;
+    default: return fiveClasses ? 3 : 1;
+    }
+}
+
+// The class of a date without events: the day when the Sun stays above the
+// horizon circle, unknown when that circle says nothing; below it, the class
+// above the first twilight circle the Sun does not stay below all day.
+Sky SkyOfStates(const SunStates& s, const Ladder& ladder)
+{
+    if (s.circle[0] == DayState::Up) return ladder.rungs[0];
+    if (s.circle[0] != DayState::Down) return Sky::Unknown;
+    for (std::size_t i = 1; i < ladder.down.size(); ++i)
+        if (s.circle[i] != DayState::Down) return ladder.rungs[i];
+    return ladder.rungs.back();
 }
 
 struct SunEvent {
     double at;  // hours on the chart's clock
     Phenomenon event;
 };
-
-// The phenomenon that leads from one class of the sky toward another.
-Phenomenon LeadingFrom(Sky from, Sky toward)
-{
-    if (from == Sky::Day) return Phenomenon::Set;
-    if (from == Sky::Night) return Phenomenon::Dawn;
-    return toward == Sky::Day ? Phenomenon::Rise : Phenomenon::Dusk;
-}
 
 // CompletedSunEvents
 //
@@ -77,10 +116,10 @@ Phenomenon LeadingFrom(Sky from, Sky toward)
 //     paint a row of night or twilight across the day (see NightSkies, note 3).
 //  2. After the last event, afterLast (the class the states of the next
 //     date give, or Unknown) stands for the next event's.
-std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events, Sky afterLast)
+std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events, Sky afterLast, const Ladder& ladder)
 {
     constexpr int MaxShiftDays = 3;
-    std::array<std::vector<double>, 5> times;
+    std::array<std::vector<double>, 16> times;
     for (const SunEvent& e : events) times[static_cast<std::size_t>(e.event)].push_back(e.at);
 
     auto estimate = [&](Phenomenon missing, double from, double to, double& at) {
@@ -109,14 +148,14 @@ std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events, Sk
     for (std::size_t i = 0; i < events.size(); ++i) {
         completed.push_back(events[i]);
         const bool last = i + 1 == events.size();
-        const Sky wanted = last ? afterLast : SkyBefore(events[i + 1].event);
+        const Sky wanted = last ? afterLast : ladder.Before(events[i + 1].event);
         const double until = last ? events[i].at + 2 * HoursAcross : events[i + 1].at;
         if (wanted == Sky::Unknown) continue;
-        // Two steps at most: from day to night lacks a setting and a dusk.
-        for (int step = 0; step < 2; ++step) {
-            const Sky have = SkyAfter(completed.back().event);
+        // As many steps as the ladder has: from day to night lacks every dusk.
+        for (std::size_t step = 0; step < ladder.down.size(); ++step) {
+            const Sky have = ladder.After(completed.back().event);
             if (have == wanted) break;
-            const Phenomenon missing = LeadingFrom(have, wanted);
+            const Phenomenon missing = ladder.LeadingFrom(have, wanted);
             double at = 0;
             if (!estimate(missing, completed.back().at, until, at)) break;
             completed.push_back({at, missing});
@@ -139,6 +178,11 @@ std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber la
     std::vector<SunEvent> events;
     std::vector<SunStates> states(static_cast<std::size_t>(nights + 1));
     bool anySun = false;
+    bool fiveClasses = false;
+    for (const EventRow& row : rows)
+        fiveClasses = fiveClasses || (row.body == Body::Sun && IsTwilight(row.event) && row.event != Phenomenon::Dawn &&
+                                      row.event != Phenomenon::Dusk);
+    const Ladder ladder = Ladder::Of(fiveClasses);
     for (const EventRow& row : rows) {
         if (row.body != Body::Sun || !IsSunShadingEvent(row.event)) continue;
         anySun = true;
@@ -149,7 +193,7 @@ std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber la
         const DayNumber index = row.localDay - firstNight;
         if (index < 0 || index > nights) continue;
         SunStates& s = states[static_cast<std::size_t>(index)];
-        DayState& slot = (row.event == Phenomenon::Rise || row.event == Phenomenon::Set) ? s.riseSet : s.twilight;
+        DayState& slot = s.circle[CircleOf(row.event, fiveClasses)];
         if (row.state == DayState::Up || row.state == DayState::Down) slot = row.state;
     }
     std::vector<std::vector<SkyStretch>> result(static_cast<std::size_t>(nights));
@@ -159,8 +203,8 @@ std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber la
     if (!events.empty()) {
         // The class the states give on the date after the last event's.
         const auto index = static_cast<long>(std::floor((events.back().at + NoonHours) / HoursAcross)) + 1;
-        const Sky afterLast = index <= nights ? SkyOfStates(states[static_cast<std::size_t>(index)]) : Sky::Unknown;
-        events = CompletedSunEvents(events, afterLast);
+        const Sky afterLast = index <= nights ? SkyOfStates(states[static_cast<std::size_t>(index)], ladder) : Sky::Unknown;
+        events = CompletedSunEvents(events, afterLast, ladder);
     }
 
     // The first and last moments shaded on the chart's clock: the span's,
@@ -179,17 +223,17 @@ std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber la
         const double rowFrom = r * HoursAcross;
         const double from = std::max(rowFrom, spanFrom);
         const double to = std::min(rowFrom + HoursAcross, spanTo);
-        while (next < events.size() && events[next].at < from) carried = SkyAfter(events[next++].event);
+        while (next < events.size() && events[next].at < from) carried = ladder.After(events[next++].event);
         std::size_t last = next;
         while (last < events.size() && events[last].at < to) ++last;
 
         Sky sky = Sky::Unknown;
         if (next < last) {
-            sky = SkyBefore(events[next].event);
+            sky = ladder.Before(events[next].event);
         } else {
             // The evening's date first, then the morning's.
-            sky = SkyOfStates(states[static_cast<std::size_t>(r)]);
-            if (sky == Sky::Unknown) sky = SkyOfStates(states[static_cast<std::size_t>(r + 1)]);
+            sky = SkyOfStates(states[static_cast<std::size_t>(r)], ladder);
+            if (sky == Sky::Unknown) sky = SkyOfStates(states[static_cast<std::size_t>(r + 1)], ladder);
             if (sky == Sky::Unknown) sky = carried;
         }
         double at = from;
@@ -199,7 +243,7 @@ std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber la
         };
         for (; next < last; ++next) {
             add(events[next].at);
-            sky = SkyAfter(events[next].event);
+            sky = ladder.After(events[next].event);
         }
         add(to);
         if (sky != Sky::Unknown) carried = sky;

@@ -12,8 +12,10 @@
 namespace pe {
 
 // The Sun's class: day above the 50' circle, twilight down to the 18 degree
-// circle, night below it; Unknown where no row of the Sun tells.
-enum class Sky { Day, Twilight, Night, Unknown };
+// circle, night below it; Unknown where no row of the Sun tells. When the
+// rows hold the civil and nautical twilights, the twilight is told apart as
+// Civil (down to 6 degrees), Nautical (12) and Astronomical (18).
+enum class Sky { Day, Twilight, Night, Unknown, Civil, Nautical, Astronomical };
 
 // A stretch of one class within a row, in hours after the row's noon.
 struct SkyStretch {
@@ -27,8 +29,8 @@ struct SkyStretch {
 //
 // Given:
 //   firstDay, lastDay   the span of local dates (day numbers, inclusive)
-//   rows                rows in date order; only the Sun's rising, setting,
-//                       dawn and dusk are read
+//   rows                rows in date order; only the Sun's rising, setting
+//                       and twilights are read
 // Returned:
 //   one list per row, lastDay - firstDay + 2 rows from the night before
 //   firstDay: the stretches of the row within the span (see note 4), in time order, never
@@ -36,7 +38,10 @@ struct SkyStretch {
 //
 // Notes:
 //  1. The class follows the Sun's events in time order: a setting begins
-//     twilight, a dusk night, a dawn twilight, a rising day.
+//     twilight, a dusk night, a dawn twilight, a rising day. With the civil
+//     and nautical twilights in the rows (of any date), the classes are the
+//     five of the ladder day, civil, nautical, astronomical, night: each
+//     dusk steps one down, each dawn one up.
 //  2. A row without events takes its class from the states of its dates
 //     (the evening's first): rising or setting Up is day; Down is night when
 //     dawn or dusk is Down too, else twilight. Failing those, it keeps the

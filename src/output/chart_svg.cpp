@@ -76,12 +76,21 @@ struct EventStyle {
     std::string_view name;  // the legend's word
     std::string_view dash;  // stroke-dasharray, empty for a solid line
 };
-constexpr std::array<EventStyle, 5> EventStyles = {{
+constexpr std::array<EventStyle, 14> EventStyles = {{
     {"rise", "rising", ""},
     {"set", "setting", "7 4"},
     {"transit", "transit", "1.2 3.2"},
     {"dawn", "dawn", "12 3 2 3"},
     {"dusk", "dusk", "4 2"},
+    {"civil-dawn", "civil dawn", "12 3 2 3 2 3"},
+    {"civil-dusk", "civil dusk", "4 2 1 2"},
+    {"nautical-dawn", "nautical dawn", "9 3"},
+    {"nautical-dusk", "nautical dusk", "3 3"},
+    {"lower-transit", "lower transit", "1.2 6"},
+    {"new-moon", "new moon", "1 2"},
+    {"first-quarter", "first quarter", "1 2"},
+    {"full-moon", "full moon", "1 2"},
+    {"last-quarter", "last quarter", "1 2"},
 }};
 
 const EventStyle& StyleOf(Phenomenon event) { return EventStyles.at(static_cast<std::size_t>(event)); }
@@ -92,8 +101,29 @@ constexpr std::array<std::string_view, 12> LongMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-constexpr std::array<std::string_view, 3> SkyNames = {"day", "twilight", "night"};
-constexpr std::array<std::string_view, 3> SkyColours = {DayColour, TwilightColour, NightColour};
+// By Sky: the classic three classes, Unknown (never drawn), then the
+// twilight's three when it is told apart.
+constexpr std::array<std::string_view, 7> SkyNames = {"day",   "twilight", "night",       "",
+                                                      "civil", "nautical", "astronomical"};
+constexpr std::array<std::string_view, 7> SkyColours = {DayColour, TwilightColour, NightColour, "#ffffff",
+                                                        "#bccadf", "#8a9cbd", "#5f7096"};
+
+// The classes drawn, from the day down: three, or five with the civil and
+// nautical twilights in the rows.
+std::vector<Sky> SkiesDrawn(bool fiveClasses)
+{
+    if (fiveClasses) return {Sky::Day, Sky::Civil, Sky::Nautical, Sky::Astronomical, Sky::Night};
+    return {Sky::Day, Sky::Twilight, Sky::Night};
+}
+
+bool HasFiveClasses(const std::vector<EventRow>& rows)
+{
+    for (const EventRow& row : rows)
+        if (row.body == Body::Sun && IsTwilight(row.event) && row.event != Phenomenon::Dawn &&
+            row.event != Phenomenon::Dusk)
+            return true;
+    return false;
+}
 
 // The text of a number with two decimals, as coordinates are written.
 void AppendNumber(std::string& out, double value)
@@ -211,7 +241,8 @@ struct Geometry {
 
 // The shaded bands: the intervals of one class in consecutive rows that
 // overlap are joined into one outline, stepped at the rows' edges.
-void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vector<SkyStretch>>& rowIntervals)
+void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vector<SkyStretch>>& rowIntervals,
+                 bool fiveClasses)
 {
     struct Chain {
         Sky sky;
@@ -243,7 +274,8 @@ void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vec
     }
     for (Chain& c : open) done.push_back(std::move(c));
 
-    for (int sky = 0; sky < 3; ++sky) {
+    for (const Sky drawn : SkiesDrawn(fiveClasses)) {
+        const int sky = static_cast<int>(drawn);
         out += "<g fill=\"";
         out += SkyColours[static_cast<std::size_t>(sky)];
         out += "\" shape-rendering=\"crispEdges\">\n";
@@ -299,8 +331,12 @@ std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const Char
     };
     std::vector<Point> points;
     for (const EventRow& row : rows)
-        if (row.body == curve.body && row.event == curve.event && row.state == DayState::Event)
-            points.push_back({g.ChartHours(row.localDay, row.localHours), row.offsetSeconds});
+        if (row.body == curve.body && row.event == curve.event && row.state == DayState::Event) {
+            // Rows of the dates beside the span reach only its first and last rows.
+            const double at = g.ChartHours(row.localDay, row.localHours);
+            if (g.RowOf(at) < 0 || g.RowOf(at) >= g.rows) continue;
+            points.push_back({at, row.offsetSeconds});
+        }
     std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.at < b.at; });
 
     const BodyStyle& body = StyleOf(curve.body);
@@ -583,7 +619,7 @@ void AppendOffsetMarks(std::string& out, const Geometry& g, const std::vector<Of
 }
 
 void AppendLegend(std::string& out, const ChartRequest& request, const std::vector<ChartCurve>& curves,
-                  bool clockChanges)
+                  bool clockChanges, bool fiveClasses)
 {
     std::vector<Body> bodies;
     std::vector<Phenomenon> events;
@@ -619,16 +655,22 @@ void AppendLegend(std::string& out, const ChartRequest& request, const std::vect
         y += 10;
     }
     heading("Sky");
-    constexpr std::array<std::string_view, 3> skyWords = {
-        "day: the Sun above the horizon",
-        "twilight: 0\xC2\xB0" "50\xE2\x80\xB2 to 18\xC2\xB0 below",
-        "night: more than 18\xC2\xB0 below",
-    };
-    for (std::size_t i = 0; i < 3; ++i) {
+    const std::vector<std::pair<Sky, std::string_view>> skyWords =
+        fiveClasses ? std::vector<std::pair<Sky, std::string_view>>{
+                          {Sky::Day, "day: the Sun above the horizon"},
+                          {Sky::Civil, "civil twilight: 0\xC2\xB0" "50\xE2\x80\xB2 to 6\xC2\xB0 below"},
+                          {Sky::Nautical, "nautical twilight: 6\xC2\xB0 to 12\xC2\xB0 below"},
+                          {Sky::Astronomical, "astronomical twilight: 12\xC2\xB0 to 18\xC2\xB0"},
+                          {Sky::Night, "night: more than 18\xC2\xB0 below"}}
+                    : std::vector<std::pair<Sky, std::string_view>>{
+                          {Sky::Day, "day: the Sun above the horizon"},
+                          {Sky::Twilight, "twilight: 0\xC2\xB0" "50\xE2\x80\xB2 to 18\xC2\xB0 below"},
+                          {Sky::Night, "night: more than 18\xC2\xB0 below"}};
+    for (const auto& [sky, words] : skyWords) {
         out += "<rect x=\"" + Number(LegendLeft, 1) + "\" y=\"" + Number(y, 1) +
                "\" width=\"34\" height=\"12\" stroke=\"#888\" stroke-width=\"0.5\" fill=\"" +
-               std::string(SkyColours[i]) + "\"/>\n";
-        AppendText(out, textX, y + 10, LabelSize, "start", skyWords[i]);
+               std::string(SkyColours[static_cast<std::size_t>(sky)]) + "\"/>\n";
+        AppendText(out, textX, y + 10, LabelSize, "start", words);
         y += LegendLine + 1;
     }
     y += 10;
@@ -680,7 +722,7 @@ std::string TitleText(const std::vector<ChartCurve>& curves)
     title += ": ";
     std::sort(events.begin(), events.end(), [](Phenomenon a, Phenomenon b) {
         // In the order of a night: rising, transit, setting; dawn and dusk after.
-        constexpr int order[] = {0, 2, 1, 3, 4};
+        constexpr int order[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
         return order[static_cast<int>(a)] < order[static_cast<int>(b)];
     });
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -747,7 +789,8 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
            "\" fill=\"#fafafa\"/>\n";
 
     const std::vector<std::vector<SkyStretch>> sky = NightSkies(request.firstDay, request.lastDay, rows);
-    AppendBands(out, g, sky);
+    const bool fiveClasses = HasFiveClasses(rows);
+    AppendBands(out, g, sky, fiveClasses);
     AppendTimeAxis(out, request.zoneName);
 
     out += "<g fill=\"none\" stroke-width=\"1.7\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
@@ -760,7 +803,7 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
            "\" height=\"" + Number(PlotHeight, 2) + "\" fill=\"none\" stroke=\"#222\" stroke-width=\"0.8\"/>\n";
     AppendDateAxis(out, g);
     AppendOffsetMarks(out, g, changes);
-    AppendLegend(out, request, curves, !changes.empty());
+    AppendLegend(out, request, curves, !changes.empty(), fiveClasses);
     out += "</svg>\n";
     return out;
 }

@@ -11,15 +11,30 @@ namespace {
 class CsvWriter : public RowWriter {
 public:
     explicit CsvWriter(std::ostream& out) : out_(out) {}
-    void Begin(const TableHeading&) override { out_ << "date,body,event,local_time,utc_offset,ut,state\n"; }
+    void Begin(const TableHeading& h) override
+    {
+        // A run over several sites: one header, and the site's name first on every row.
+        site_.clear();
+        if (!h.listedSite.empty()) site_ = CsvField(h.listedSite) + ",";
+        moon_ = HasMoon(h);
+        if (h.firstSite)
+            out_ << (h.listedSite.empty() ? "" : "site,")
+                 << (moon_ ? "date,body,event,local_time,utc_offset,ut,state,illuminated,waxing\n"
+                           : "date,body,event,local_time,utc_offset,ut,state\n");
+    }
     void Row(const EventRow& row) override
     {
-        // No field can hold a comma or a quote, so none is quoted.
+        // Only a site's name can hold a comma or a quote; no other field is quoted.
         const RowFields f = FieldsOf(row);
-        line_.clear();
+        line_ = site_;
         line_.append(f.date).append(1, ',').append(BodyName(row.body)).append(1, ',');
         line_.append(PhenomenonName(row.event)).append(1, ',').append(f.localTime).append(1, ',');
         line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
+        if (moon_) {
+            line_ += ',';
+            if (row.illuminated >= 0) line_.append(IlluminatedText(row)).append(1, ',').append(row.waxing ? "yes" : "no");
+            else line_ += ',';
+        }
         line_ += '\n';
         out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
@@ -27,6 +42,8 @@ public:
 private:
     std::ostream& out_;
     std::string line_;
+    std::string site_;  // the site's field and its comma, or ""
+    bool moon_ = false;  // the Moon's light is two more fields
 };
 
 }  // namespace

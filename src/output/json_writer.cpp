@@ -8,7 +8,7 @@ namespace pe {
 
 namespace {
 
-// The values are dates, names and digits: nothing needs escaping.
+// The values are dates, names and digits (a site's name escaped beforehand).
 void Member(std::string& line, const char* key, std::string_view value)
 {
     line.append(line.empty() ? "{\"" : ",\"").append(key).append("\":\"").append(value).append(1, '"');
@@ -19,11 +19,18 @@ void NullMember(std::string& line, const char* key) { line.append(",\"").append(
 class JsonWriter : public RowWriter {
 public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
+    void Begin(const TableHeading& h) override
+    {
+        site_ = JsonText(h.listedSite);
+        moon_ = HasMoon(h);
+    }
     void Row(const EventRow& row) override
     {
         const RowFields f = FieldsOf(row);
         const bool event = row.state == DayState::Event;
         line_.clear();
+        // A run over several sites names the site first.
+        if (!site_.empty()) Member(line_, "site", site_);
         Member(line_, "date", f.date);
         Member(line_, "body", BodyName(row.body));
         Member(line_, "event", PhenomenonName(row.event));
@@ -33,6 +40,15 @@ public:
         if (event) Member(line_, "ut", f.ut);
         else NullMember(line_, "ut");
         Member(line_, "state", DayStateName(row.state));
+        if (moon_) {
+            if (row.illuminated >= 0) {
+                Member(line_, "illuminated", IlluminatedText(row));
+                Member(line_, "waxing", row.waxing ? "yes" : "no");
+            } else {
+                NullMember(line_, "illuminated");
+                NullMember(line_, "waxing");
+            }
+        }
         line_ += "}\n";
         out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
@@ -40,6 +56,8 @@ public:
 private:
     std::ostream& out_;
     std::string line_;
+    std::string site_;
+    bool moon_ = false;  // runs with the Moon have its light in every row
 };
 
 }  // namespace

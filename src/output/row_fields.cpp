@@ -39,6 +39,35 @@ std::string ClockText(long long secondsOfDay)
 
 }  // namespace
 
+std::string CsvField(const std::string& text)
+{
+    const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
+                       (text.empty() || (text.front() != ' ' && text.back() != ' '));
+    if (plain) return text;
+    std::string q = "\"";
+    for (const char c : text) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+std::string JsonText(std::string_view text)
+{
+    std::string e;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            e += '\\';
+            e += c;
+        } else if (u < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", u);
+            e += code;
+        } else {
+            e += c;
+        }
+    }
+    return e;
+}
+
 std::string DateText(const CivilDate& date)
 {
     std::string text;
@@ -61,6 +90,21 @@ std::string OffsetText(int offsetSeconds)
         std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", sign, a / 3600, a / 60 % 60, a % 60);
     else
         std::snprintf(text, sizeof text, "%c%02d:%02d", sign, a / 3600, a / 60 % 60);
+    return text;
+}
+
+bool HasMoon(const TableHeading& heading)
+{
+    for (const Column& c : heading.columns)
+        if (c.body == Body::Moon) return true;
+    return false;
+}
+
+std::string IlluminatedText(const EventRow& row)
+{
+    if (row.state != DayState::Event || row.illuminated < 0) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", row.illuminated);
     return text;
 }
 

@@ -30,6 +30,13 @@ struct TableHeading {
     std::string methodName;       // "classic", ...
     CivilDate firstDate;          // the first local date
     long days = 0;                // the number of local dates
+    // A run over the sites of a list (--sites) hands each site's heading in
+    // turn: the site's name in the list ("" in a run of one site, whose
+    // outputs name no site), and whether it is the first and the last, so
+    // that a file's header and trailer are written once.
+    std::string listedSite;
+    bool firstSite = true;
+    bool lastSite = true;
 };
 
 // One local date, handed to the writer before its rows.
@@ -102,6 +109,26 @@ std::unique_ptr<RowWriter> MakeAlmanacWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeWideCsvWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeWideJsonWriter(std::ostream& out);
 std::unique_ptr<RowWriter> MakeClassicRowWriter(ResultLineSink& out);
+// The rows as an HTML table (a line per date, a column per body and
+// phenomenon, the CSV's local times), for a web page.
+std::unique_ptr<RowWriter> MakeHtmlTableWriter(std::ostream& out);
+
+// MakeIcsWriter
+//
+// An iCalendar file (RFC 5545): one VEVENT for every row of state Event.
+//
+// Given:
+//   out      the stream of the file's text (CR LF line ends)
+//   stamp    the run's moment, seconds after 1970-01-01 00:00 UTC: every
+//            VEVENT's DTSTAMP
+//
+// Notes:
+//  1. The VEVENT's UID is made of the UT second, the body, the phenomenon and
+//     the site (its coordinates, and its name in a sites run), so that the
+//     same event of the same site has the same UID in every run and a
+//     calendar that imports the file again updates it.
+//  2. DTSTART is the UT instant truncated to the second, as CSV's ut.
+std::unique_ptr<RowWriter> MakeIcsWriter(std::ostream& out, long long stamp);
 
 // MakeFanOutWriter
 //
@@ -147,7 +174,22 @@ struct RowFields {
     std::string utcOffset;  // +HH:MM or -HH:MM (+HH:MM:SS for a local mean time with seconds)
     std::string ut;         // YYYY-MM-DDTHH:MM:SSZ, empty without an event
 };
+
+// The Moon's illuminated fraction at a row's event, "0.452"; empty for other
+// bodies and without an event.
+std::string IlluminatedText(const EventRow& row);
+
+// Whether a run has a column of the Moon (its rows then carry its light).
+bool HasMoon(const TableHeading& heading);
 RowFields FieldsOf(const EventRow& row);
+
+// A CSV field as written: in double quotes, its quotes doubled, when it
+// holds a comma, a quote, a line end or spaces at its ends (RFC 4180).
+std::string CsvField(const std::string& text);
+
+// The contents of a JSON string: quotes, backslashes and control
+// characters escaped.
+std::string JsonText(std::string_view text);
 
 // "YYYY-MM-DD" of a civil date, years of four digits at least, a minus sign before negative ones.
 std::string DateText(const CivilDate& date);

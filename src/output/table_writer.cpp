@@ -36,9 +36,15 @@ std::string Trimmed(std::string line)
     return line;
 }
 
-std::string_view ShortName(Phenomenon event)
+std::string_view ShortName(Phenomenon event) { return NamesOf(event).heading; }
+
+// "45%+": the Moon's illuminated percentage at an event, + waxing, - waning.
+std::string LitText(const EventRow& row)
 {
-    return event == Phenomenon::Transit ? std::string_view("trans") : PhenomenonName(event);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%%%c", static_cast<int>(std::lround(row.illuminated * 100)),
+                  row.waxing ? '+' : '-');
+    return text;
 }
 
 // One local date's lines as cells, kept until its month is written.
@@ -54,7 +60,19 @@ public:
 
     void Begin(const TableHeading& h) override
     {
-        columns_ = h.columns;
+        // The columns shown: each of the Moon's is followed by the column of
+        // its light.
+        columns_.clear();
+        lit_.clear();
+        shownOf_.clear();
+        for (const Column& c : h.columns) {
+            shownOf_.push_back(columns_.size());
+            columns_.push_back(c);
+            lit_.push_back(false);
+            if (c.body != Body::Moon) continue;
+            columns_.push_back(c);
+            lit_.push_back(true);
+        }
         const CivilDate last = h.days > 0 ? CivilDateOfDayNumber(DayNumberOfDate(h.firstDate) + h.days - 1) : h.firstDate;
         dateWidth_ = std::max(DateText(h.firstDate).size(), DateText(last).size());
         SplitIntoBlocks();
@@ -65,7 +83,10 @@ public:
         std::snprintf(longitude, sizeof longitude, "%.4f %s,", static_cast<double>(fabsl(h.longitude) * 15),
                       h.longitude < 0 ? "W" : "E");
         const std::string span = h.days == 1 ? DateText(h.firstDate) + "." : DateText(h.firstDate) + " to " + DateText(last) + ".";
-        out_ << WrapWords({h.siteName.empty() ? "Site" : h.siteName + ",", latitude, longitude,
+        // A run over a list of sites: a blank line between sites, each named first.
+        if (!h.firstSite) out_ << '\n';
+        const std::string name = !h.listedSite.empty() ? h.listedSite + "," : h.siteName.empty() ? "Site" : h.siteName + ",";
+        out_ << WrapWords({name, latitude, longitude,
                            "zone " + h.zoneName + ",", "method " + h.methodName + ",", span},
                           width_);
         const std::string good = h.methodName == "accurate"
@@ -78,7 +99,9 @@ public:
                              std::string(StateMark(DayState::None)) +
                              " no such moment on the date; a second event of a date is on the line below it. "
                              "UTC: the offset at the date's 00:00; * the clocks change on the date, each time in "
-                             "the offset of its instant.",
+                             "the offset of its instant." +
+                             (HasMoon(h) ? " lit: the Moon's illuminated fraction at the event, waxing (+) or waning (-)."
+                                         : ""),
                          width_);
     }
 
@@ -108,9 +131,15 @@ public:
         started_ = true;
         last_ = Column{row.body, row.event};
         std::vector<std::vector<std::string>>& cells = month_.back().cells;
-        if (column_ >= cells.size()) return;
-        cells[column_].push_back(row.state == DayState::Event ? MinuteText(row.localHours)
-                                                              : std::string(StateMark(row.state)));
+        if (column_ >= shownOf_.size()) return;
+        std::vector<std::string>& cell = cells[shownOf_[column_]];
+        if (row.body == Body::Moon) {
+            // The light's cell keeps to the line of its event.
+            std::vector<std::string>& lit = cells[shownOf_[column_] + 1];
+            lit.resize(cell.size());
+            if (row.state == DayState::Event && row.illuminated >= 0) lit.push_back(LitText(row));
+        }
+        cell.push_back(row.state == DayState::Event ? MinuteText(row.localHours) : std::string(StateMark(row.state)));
     }
 
     void End() override
@@ -163,7 +192,8 @@ private:
             if (name.size() > room) name.resize(3);
             bodies += Padded(name, room + CellGap);
             for (std::size_t k = 0; k < n; ++k)
-                events += Padded(std::string(ShortName(columns_[i + k].event)), CellWidth + CellGap);
+                events += Padded(lit_[i + k] ? std::string("lit") : std::string(ShortName(columns_[i + k].event)),
+                                 CellWidth + CellGap);
             i += n;
         }
         out_ << Trimmed(bodies) << '\n' << Trimmed(events) << '\n';
@@ -199,7 +229,9 @@ private:
     std::ostream& out_;
     std::size_t width_;
     std::size_t dateWidth_ = 10;
-    std::vector<Column> columns_;
+    std::vector<Column> columns_;         // the columns shown
+    std::vector<bool> lit_;               // shown column: the Moon's light
+    std::vector<std::size_t> shownOf_;    // the heading's column: its shown one
     std::vector<std::pair<std::size_t, std::size_t>> blocks_;  // [first, end) of the columns
     std::vector<DateLines> month_;
     std::size_t column_ = 0;

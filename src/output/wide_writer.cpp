@@ -26,11 +26,24 @@ public:
     {
         columns_ = h.columns;
         names_ = {"date", "utc_offset"};
-        for (const Column& c : columns_)
-            names_.push_back(std::string(BodyName(c.body)) + '_' + std::string(PhenomenonName(c.event)));
-        if (json_) return;
+        fieldOf_.clear();
+        // Each of the Moon's columns is followed by its light at the events:
+        // the illuminated fractions and whether waxing, joined by ';' as the times.
+        for (const Column& c : columns_) {
+            fieldOf_.push_back(names_.size());
+            const std::string name = std::string(BodyName(c.body)) + '_' + std::string(PhenomenonName(c.event));
+            names_.push_back(name);
+            if (c.body != Body::Moon) continue;
+            names_.push_back(name + "_illuminated");
+            names_.push_back(name + "_waxing");
+        }
+        // A run over a list of sites: the site first on every row, one header.
+        site_.clear();
+        if (!h.listedSite.empty())
+            site_ = json_ ? "{\"site\":\"" + JsonText(h.listedSite) + "\"" : CsvField(h.listedSite) + ",";
+        if (json_ || !h.firstSite) return;
         // The names are letters and underscores: nothing needs quoting.
-        std::string header;
+        std::string header = h.listedSite.empty() ? "" : "site";
         for (const std::string& name : names_) header.append(header.empty() ? "" : ",").append(name);
         out_ << header << '\n';
     }
@@ -49,7 +62,14 @@ public:
         if (!open_) return;
         const auto c = std::find_if(columns_.begin(), columns_.end(),
                                     [&](const Column& k) { return k.body == row.body && k.event == row.event; });
-        if (c != columns_.end()) AddToField(fields_[2 + static_cast<std::size_t>(c - columns_.begin())], row);
+        if (c == columns_.end()) return;
+        const std::size_t f = fieldOf_[static_cast<std::size_t>(c - columns_.begin())];
+        AddToField(fields_[f], row);
+        if (row.body != Body::Moon || row.state != DayState::Event) return;
+        for (std::size_t k : {f + 1, f + 2})
+            if (!fields_[k].empty()) fields_[k] += ';';
+        fields_[f + 1] += IlluminatedText(row);
+        fields_[f + 2] += row.waxing ? "yes" : "no";
     }
 
     void End() override { Flush(); }
@@ -59,10 +79,11 @@ private:
     {
         if (!open_) return;
         open_ = false;
-        line_.clear();
+        line_ = site_;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             // Dates, offsets, times and words: no field holds a comma or a quote.
-            if (json_) line_.append(i ? ",\"" : "{\"").append(names_[i]).append("\":\"").append(fields_[i]).append(1, '"');
+            if (json_)
+                line_.append(i || !site_.empty() ? ",\"" : "{\"").append(names_[i]).append("\":\"").append(fields_[i]).append(1, '"');
             else line_.append(i ? "," : "").append(fields_[i]);
         }
         line_ += json_ ? "}\n" : "\n";
@@ -73,8 +94,10 @@ private:
     bool json_;
     std::vector<Column> columns_;
     std::vector<std::string> names_;
+    std::vector<std::size_t> fieldOf_;  // each column's field
     std::vector<std::string> fields_;
     std::string line_;
+    std::string site_;  // the site's field and its comma (JSON: the object's opening and member), or ""
     bool open_ = false;
 };
 

@@ -5,10 +5,13 @@
 
 namespace pe {
 
-std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site,
-                                               std::optional<double> deltaTSeconds)
+std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site, const SkyOptions& sky)
 {
-    if (kind == MethodKind::Accurate) return std::make_unique<AccurateMethod>(GeodeticSiteOf(site), deltaTSeconds);
+    if (kind == MethodKind::Accurate) {
+        GeodeticSite g = GeodeticSiteOf(site);
+        g.heightMetres = sky.elevationMetres;
+        return std::make_unique<AccurateMethod>(g, sky);
+    }
     return std::make_unique<ClassicMethod>(site);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/sky_options.hpp"
 #include "common/types.hpp"
 #include "search/search_method.hpp"
 
@@ -19,13 +20,13 @@ enum class MethodKind { Classic, Accurate };
 // Given:
 //   kind   the method
 //   site   latitude (degrees) and longitude (hours east)
-//   deltaTSeconds  accurate: Delta T fixed for the whole run (--delta-t), or
-//                  nothing for the method's own values
+//   sky    the observer's horizon, height and air (the accurate method's;
+//          the classic method keeps its own circles)
 // Returned:
 //   a fresh method object: one per run (and per thread), since a method keeps
 //   what it computed between calls that come in time order
 std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site,
-                                               std::optional<double> deltaTSeconds = std::nullopt);
+                                               const SkyOptions& sky = {});
 
 // MethodRangeProblem
 //

@@ -10,6 +10,7 @@
 
 #include "calendar/calendar.hpp"
 #include "common/events.hpp"
+#include "common/sky_options.hpp"
 #include "common/types.hpp"
 #include "dating/local_zone.hpp"
 #include "run/method_choice.hpp"
@@ -17,7 +18,7 @@
 namespace pe {
 
 // NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, Almanac, NoTable };
+enum class OutputFormat { Classic, Table, Csv, Json, Almanac, Ics, NoTable };
 
 // The layout of CSV and JSON: a row per event (Long) or per date (Wide).
 enum class Layout { Long, Wide };
@@ -25,6 +26,15 @@ enum class Layout { Long, Wide };
 inline constexpr int DefaultWidth = 100;  // the table's lines, in characters
 
 inline constexpr long DefaultDays = 365;
+
+// One site of a run over several sites (--sites): its name, place and zone.
+struct RunSite {
+    std::string name;                        // UTF-8, unique in the run
+    long double latitude = 0;                // degrees, north positive
+    long double longitude = 0;               // hours, east positive
+    std::shared_ptr<const LocalZone> zone;   // its own zone, or null for the run's
+    std::optional<double> elevation;         // metres, or none for the run's (--elevation)
+};
 
 struct Request {
     // The site (latitude in degrees, longitude in hours east, the fixed zone
@@ -43,19 +53,26 @@ struct Request {
     std::string directory;  // classic: the result file's directory
     bool quiet = false;     // classic: no result lines on the console
     int jobs = 1;           // threads searching the dates
+    std::vector<RunSite> sites;  // --sites: the sites in the file's order, or none for the one site of settings
+    long long stamp = 0;         // ics: the run's moment (DTSTAMP), seconds after 1970-01-01 00:00 UTC
+    SkyOptions sky;         // the accurate method's horizon, height and air
+    // --tonight: one night from the Sun's setting on `start` to its rising
+    // on the next date, instead of a table of dates.
+    bool tonight = false;
+    double minAltitude = 10;    // degrees: a planet's window begins this high
+    double sunAltitude = -12;   // degrees: ... while the Sun's centre is below this
     int width = DefaultWidth;      // table: the widest line
     Layout layout = Layout::Long;  // csv, json
     std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
     // What the run assumed that was not given (a zone, a site, the place
     // taken among several), one line each, for the front end to show.
     std::vector<std::string> notes;
-    std::optional<double> deltaTSeconds;  // accurate: Delta T fixed for the whole run
 
     // Whether the run goes through the table pipeline (any format or method
     // but the classic with a fixed zone, which stays the walk of the dialog).
     bool Pipeline() const
     {
-        return format != OutputFormat::Classic || tz != nullptr || method != MethodKind::Classic;
+        return tonight || format != OutputFormat::Classic || tz != nullptr || method != MethodKind::Classic;
     }
 };
 

@@ -1,43 +1,17 @@
 #include <cstdio>
 
+#include "common/event_names.hpp"
 #include "platform/console.hpp"
 #include "platform/result_file.hpp"
 #include "run/request.hpp"
 #include "run/run_support.hpp"
 #include "run/table_batch.hpp"
+#include "run/tonight_run.hpp"
 #include "run/walk.hpp"
 
 namespace pe {
 
 namespace {
-
-// A run through the table pipeline: the columns of the bodies and phenomena
-// asked for (dawn and dusk for the Sun only), in the site's zone.
-int RunPipeline(const Request& r)
-{
-    TableBatch batch;
-    batch.format = r.format;
-    for (Body body : r.bodies)
-        for (Phenomenon event : r.events)
-            if (body == Body::Sun || (event != Phenomenon::Dawn && event != Phenomenon::Dusk))
-                batch.heading.columns.push_back(Column{body, event});
-    batch.heading.latitude = r.settings.site.latitude;
-    batch.heading.longitude = r.settings.site.longitude;
-    batch.heading.siteName = r.siteName;
-    batch.heading.firstDate = r.start;
-    batch.heading.days = r.days;
-    batch.method = r.method;
-    batch.zone = r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
-    batch.output = r.output;
-    batch.chart = r.chart;
-    batch.directory = r.directory;
-    batch.quiet = r.quiet;
-    batch.jobs = r.jobs;
-    batch.width = r.width;
-    batch.layout = r.layout;
-    batch.deltaTSeconds = r.deltaTSeconds;
-    return RunTableBatch(batch);
-}
 
 // The walk of the dialog with the request's settings: exactly `days` lines.
 int RunClassicWalk(const Request& r)
@@ -66,9 +40,43 @@ int RunClassicWalk(const Request& r)
 
 }  // namespace
 
+TableBatch TableBatchOf(const Request& r)
+{
+    TableBatch batch;
+    batch.format = r.format;
+    // The phenomena of each body that the method offers (a named one the
+    // checks have already refused otherwise; all gives those that apply).
+    const auto method = MakeSearchMethod(r.method, r.settings.site, r.sky);
+    for (Body body : r.bodies)
+        for (Phenomenon event : r.events)
+            if (BelongsTo(event, body) && method->Supports(body, event))
+                batch.heading.columns.push_back(Column{body, event});
+    batch.heading.latitude = r.settings.site.latitude;
+    batch.heading.longitude = r.settings.site.longitude;
+    batch.heading.siteName = r.siteName;
+    batch.heading.firstDate = r.start;
+    batch.heading.days = r.days;
+    batch.method = r.method;
+    batch.zone = r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
+    batch.output = r.output;
+    batch.chart = r.chart;
+    batch.directory = r.directory;
+    batch.quiet = r.quiet;
+    batch.jobs = r.jobs;
+    batch.sites = r.sites;
+    batch.stamp = r.stamp;
+    batch.sky = r.sky;
+    batch.width = r.width;
+    batch.layout = r.layout;
+    return batch;
+}
+
 int RunRequest(const Request& request)
 {
-    return request.Pipeline() ? RunPipeline(request) : RunClassicWalk(request);
+    if (request.tonight) return RunTonight(request);
+    if (!request.Pipeline()) return RunClassicWalk(request);
+    TableBatch batch = TableBatchOf(request);
+    return RunTableBatch(batch);
 }
 
 }  // namespace pe

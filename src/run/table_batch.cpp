@@ -8,6 +8,7 @@
 #include "common/run_time_error.hpp"
 #include "run/table_run.hpp"
 #include "run/run_support.hpp"
+#include "run/sites_on_threads.hpp"
 #include "run/table_on_threads.hpp"
 #include "platform/atomic_output.hpp"
 #include "platform/console.hpp"
@@ -18,16 +19,6 @@ namespace pe {
 
 namespace {
 
-std::unique_ptr<RowWriter> TextWriter(const TableBatch& batch, std::ostream& out)
-{
-    const bool wide = batch.layout == Layout::Wide;
-    switch (batch.format) {
-    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
-    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
-    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
-    default: return MakeTableWriter(out, batch.width);
-    }
-}
 
 void Report(int code, const char* text)
 {
@@ -35,7 +26,17 @@ void Report(int code, const char* text)
     std::fflush(stderr);
 }
 
-constexpr Phenomenon SunShading[] = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk};
+// The Sun's phenomena that shade a chart: rising, setting, dawn and dusk,
+// and the civil and nautical twilights where the method has them (the sky's
+// five classes).
+std::vector<Phenomenon> SunShadingOf(const SearchMethod& method)
+{
+    std::vector<Phenomenon> events = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk};
+    for (Phenomenon e : {Phenomenon::CivilDawn, Phenomenon::CivilDusk, Phenomenon::NauticalDawn,
+                         Phenomenon::NauticalDusk})
+        if (method.Supports(Body::Sun, e)) events.push_back(e);
+    return events;
+}
 
 // Keeps the rows of a run.
 class RowsKept : public RowWriter {
@@ -44,38 +45,123 @@ public:
     std::vector<EventRow> rows;
 };
 
-// The Sun's shading rows of the dates just before and after the span, so
-// that the chart's first row (the evening before the first date) and last
-// row (the morning after the last) are shaded whole. A method of their own,
-// as a method is asked for its dates in time order.
-std::vector<EventRow> SunRowsBeside(const TableRequest& request, const TableBatch& batch, const ObserverSite& site)
+// The rows of the dates just before and after the span: the Sun's shading,
+// so that the chart's first row (the evening before the first date) and last
+// row (the morning after the last) are shaded whole, and for a span of a few
+// dates the curves' too, so that each night is drawn whole across midnight
+// (a year's chart keeps to its dates). A method of their own, as a method is
+// asked for its dates in time order.
+constexpr long WholeNightsDays = 7;
+
+std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, const ObserverSite& site,
+                                 const SkyOptions& sky)
 {
     constexpr CivilDate FirstWalkDate{1, 1, -32768};
     TableRequest beside = request;
-    beside.heading.columns.clear();
-    for (Phenomenon event : SunShading) beside.heading.columns.push_back(Column{Body::Sun, event});
+    if (request.heading.days > WholeNightsDays) beside.heading.columns.clear();
+    for (Phenomenon event : SunShadingOf(*MakeSearchMethod(kind, site, sky))) {
+        const Column sun{Body::Sun, event};
+        const auto& c = beside.heading.columns;
+        if (std::none_of(c.begin(), c.end(), [&](const Column& x) { return x.body == sun.body && x.event == sun.event; }))
+            beside.heading.columns.push_back(sun);
+    }
     beside.heading.days = 1;
     RowsKept kept;
     const DayNumber first = DayNumberOfDate(request.heading.firstDate);
     for (const DayNumber day : {first - 1, first + request.heading.days}) {
         if (day < DayNumberOfDate(FirstWalkDate)) continue;  // RunTable stops after the calendar's end itself
         beside.heading.firstDate = CivilDateOfDayNumber(day);
-        const auto method = MakeSearchMethod(batch.method, site, batch.deltaTSeconds);
+        const auto method = MakeSearchMethod(kind, site, sky);
         RunTable(beside, *method, kept);
     }
     return kept.rows;
 }
 
+// The table run of each site: the batch's columns and span, the site's
+// place, name and zone (or the batch's).
+std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& request)
+{
+    std::vector<SiteTable> tables;
+    tables.reserve(batch.sites.size());
+    for (const RunSite& s : batch.sites) {
+        // The site stored as the options store one, so that its rows are
+        // those of a run given its coordinates alone.
+        ObserverSite site;
+        site.latitude = s.latitude;
+        site.longitude = s.longitude;
+        SiteTable t{request, {}};
+        t.request.heading.latitude = site.latitude;
+        t.request.heading.longitude = site.longitude;
+        t.request.heading.listedSite = s.name;
+        const LocalZone* zone = s.zone ? s.zone.get() : batch.zone.get();
+        t.request.zone = zone;
+        t.request.heading.zoneName = zone->Name();
+        const MethodKind kind = batch.method;
+        SkyOptions sky = batch.sky;
+        if (s.elevation) sky.elevationMetres = *s.elevation;
+        t.makeMethod = [kind, site, sky] { return MakeSearchMethod(kind, site, sky); };
+        tables.push_back(std::move(t));
+    }
+    return tables;
+}
+
 }  // namespace
+
+std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out)
+{
+    const bool wide = batch.layout == Layout::Wide;
+    switch (batch.format) {
+    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
+    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
+    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
+    case OutputFormat::Ics: return MakeIcsWriter(out, batch.stamp);
+    default: return MakeTableWriter(out, batch.width);
+    }
+}
+
+void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
+                   const std::function<bool()>& keepGoing)
+{
+    ObserverSite site;
+    site.latitude = batch.heading.latitude;
+    site.longitude = batch.heading.longitude;
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site, batch.sky); };
+    batch.heading.methodName = std::string(makeMethod()->Name());
+    batch.heading.zoneName = batch.zone->Name();
+    TableRequest request{batch.heading, batch.zone.get()};
+    std::unique_ptr<RowWriter> chart, shown;
+    std::vector<RowWriter*> writers;
+    if (chartOut != nullptr) {
+        chart = MakeChartWriter(batch.heading.columns, *chartOut, RowsBeside(request, batch.method, site, batch.sky));
+        for (Phenomenon event : SunShadingOf(*makeMethod())) {
+            const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
+                                           [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
+            if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
+        }
+    }
+    if (table != nullptr) {
+        writers.push_back(table);
+        if (request.heading.columns.size() != batch.heading.columns.size()) {
+            shown = MakeColumnsWriter(*table, batch.heading.columns);
+            writers.back() = shown.get();
+        }
+    }
+    if (chart) writers.push_back(chart.get());
+    const auto writer = MakeFanOutWriter(writers);
+    if (batch.sites.empty()) {
+        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+    } else {
+        std::vector<SiteTable> tables = SiteTables(batch, request);
+        RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
+    }
+}
 
 int RunTableBatch(TableBatch& batch)
 {
     ObserverSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
-    const MethodMaker makeMethod = [&batch, &site] {
-        return MakeSearchMethod(batch.method, site, batch.deltaTSeconds);
-    };
+    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site, batch.sky); };
     batch.heading.methodName = std::string(makeMethod()->Name());
     batch.heading.zoneName = batch.zone->Name();
     TableRequest request{batch.heading, batch.zone.get()};
@@ -107,37 +193,20 @@ int RunTableBatch(TableBatch& batch)
     }
 
     try {
-        // The chart's file first, so that a name that cannot be written ends
-        // the run before the search.
+        // The files first, so that a name that cannot be written ends the
+        // run before the search.
         AtomicOutputFile chartFile, tableFile;
-        std::unique_ptr<RowWriter> chart, table, shown;
-        std::vector<RowWriter*> writers;
-        if (!batch.chart.empty()) {
-            chartFile.Open(batch.chart);
-            chart = MakeChartWriter(batch.heading.columns, chartFile.Stream(), SunRowsBeside(request, batch, site));
-            for (Phenomenon event : SunShading) {
-                const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
-                                               [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
-                if (!asked) request.heading.columns.push_back(Column{Body::Sun, event});
-            }
-        }
-        if (batch.format != OutputFormat::NoTable) {
-            if (!batch.output.empty()) tableFile.Open(batch.output);
-            table = TextWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
-            writers.push_back(table.get());
-            if (request.heading.columns.size() != batch.heading.columns.size()) {
-                shown = MakeColumnsWriter(*table, batch.heading.columns);
-                writers.back() = shown.get();
-            }
-        }
-        if (chart) writers.push_back(chart.get());
-        const auto writer = MakeFanOutWriter(writers);
-        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
+        if (!batch.chart.empty()) chartFile.Open(batch.chart);
+        if (batch.format != OutputFormat::NoTable && !batch.output.empty()) tableFile.Open(batch.output);
+        const auto table = batch.format == OutputFormat::NoTable
+                               ? nullptr
+                               : MakeFormatWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
+        WriteTableRun(batch, table.get(), batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing);
         if (toStandardOutput) {
             std::cout.flush();
             if (!std::cout) ThrowStandardOutputFailure();
         }
-        if (chart) chartFile.Commit();
+        if (!batch.chart.empty()) chartFile.Commit();
         if (!batch.output.empty()) tableFile.Commit();
         return 0;
     } catch (const RunTimeError& e) {

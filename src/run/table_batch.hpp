@@ -2,9 +2,11 @@
 // the writer of the chosen format.
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "dating/local_zone.hpp"
 #include "output/row_writer.hpp"
@@ -25,9 +27,11 @@ struct TableBatch {
     std::string directory;              // classic: the result file's directory
     bool quiet = false;                 // classic: no console lines
     int jobs = 1;                       // threads searching the dates
+    std::vector<RunSite> sites;         // several sites, each with the heading's columns and span; none for one
+    long long stamp = 0;                // ics: DTSTAMP, seconds after 1970-01-01 00:00 UTC
+    SkyOptions sky;                     // the accurate method's horizon, height and air
     int width = DefaultWidth;           // table: the widest line
     Layout layout = Layout::Long;       // csv, json: a row per event or per date
-    std::optional<double> deltaTSeconds;  // accurate: Delta T fixed for the run (--delta-t)
 };
 
 // RunTableBatch
@@ -51,6 +55,44 @@ struct TableBatch {
 //     reported before the search begins.
 //  3. The dates are searched on `jobs` threads (RunTableOnThreads), with the
 //     same output for every number.
+//  4. With sites, the heading's site is replaced by each site in turn (its
+//     name, coordinates, and its zone or the batch's), and their dates are
+//     searched on the threads together (RunSitesOnThreads); the output is
+//     the single-site runs' one after another, with the site named.
 int RunTableBatch(TableBatch& batch);
+
+// TableBatchOf
+//
+// The table-pipeline run of a checked request: the columns of the bodies and
+// phenomena asked for (dawn and dusk for the Sun only), in the site's zone.
+TableBatch TableBatchOf(const Request& request);
+
+// MakeFormatWriter
+//
+// The writer of the batch's format (table, almanac, csv, json, ics) and layout,
+// to out.
+std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out);
+
+// WriteTableRun
+//
+// The search and the writers of a table-pipeline run, to streams: what
+// RunTableBatch writes, for a front end that keeps the text itself.
+//
+// Given:
+//   batch       the run; its format, output, chart, directory and quiet are
+//               not looked at
+//   table       the writer of the table (of the heading's columns), or null
+//               for none
+//   chart       the stream of the chart's SVG, or null for none
+//   keepGoing   asked before every local date is written; it may throw to
+//               end the run
+// Returned:
+//   batch       the heading's method and zone names filled in
+//
+// Notes:
+//  1. Errors of the method (RunTimeError) and what keepGoing throws are
+//     passed on; what was written to the streams by then is partial.
+void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chart,
+                   const std::function<bool()>& keepGoing = {});
 
 }  // namespace pe

@@ -39,8 +39,13 @@ LocalDateRows SearchLocalDate(const TableRequest& request, SearchMethod& method,
                 continue;
             }
             row.state = DayState::Event;
-            for (const UtInstant& instant : found.instants) {
+            for (std::size_t i = 0; i < found.instants.size(); ++i) {
+                const UtInstant& instant = found.instants[i];
                 row.ut = instant;
+                if (i < found.light.size()) {
+                    row.illuminated = found.light[i].illuminated;
+                    row.waxing = found.light[i].waxing;
+                }
                 row.offsetSeconds = zone.OffsetAt(instant);
                 const LocalInstant local = LocalInstantOf(instant, row.offsetSeconds);
                 row.localHours = local.hours + 24.0L * static_cast<long double>(local.day - day);

@@ -10,10 +10,18 @@
 
 namespace pe {
 
+// The Moon's light at one event: the illuminated fraction (0 to 1) and
+// whether it is waxing.
+struct MoonLight {
+    double illuminated = -1;
+    bool waxing = false;
+};
+
 // The events one method found in a span of UT.
 struct SpanEvents {
     std::vector<UtInstant> instants;  // in time order, each within [from, to)
     DayState quiet = DayState::None;  // when there is none: Up, Down or None
+    std::vector<MoonLight> light;     // the Moon's: one per instant; empty for other bodies
 };
 
 // SearchMethod

@@ -140,7 +140,7 @@ TEST(ChartRun, PointsReadBackToTheCsvOfTheSameRunWithinAPixel)
     std::map<std::string, int> bands;
     for (auto& path : Elements(svg, "path"))
         if (path.count("data-band")) ++bands[path["data-band"]];
-    EXPECT_EQ(bands.size(), 3u);
+    EXPECT_EQ(bands.size(), 5u);  // the accurate method's day, three twilights and night
     EXPECT_EQ(Elements(svg, "path").size(), 1 + [&] {
         std::size_t n = 0;
         for (auto& [band, count] : bands) n += static_cast<std::size_t>(count);

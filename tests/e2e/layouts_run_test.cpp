@@ -75,10 +75,20 @@ TEST(WideLayout, IsTheLongCsvPivotedAndTheJsonHasTheCsvsFields)
     std::map<std::string, std::set<std::string>> offsets;  // a date's offsets, at its start and its events
     const std::vector<std::string> longLines = Lines(longCsv.out);
     for (std::size_t i = 1; i < longLines.size(); ++i) {
-        const std::vector<std::string> f = Split(longLines[i], ',');  // date,body,event,local_time,utc_offset,ut,state
-        ASSERT_EQ(f.size(), 7u) << longLines[i];
-        std::string& field = expected[{f[0], f[1] + "_" + f[2]}];
+        // date,body,event,local_time,utc_offset,ut,state, and the Moon's illuminated,waxing
+        const std::vector<std::string> f = Split(longLines[i], ',');
+        ASSERT_EQ(f.size(), 9u) << longLines[i];
+        const std::string name = f[1] + "_" + f[2];
+        std::string& field = expected[{f[0], name}];
         field += (field.empty() ? "" : ";") + (f[6] == "event" ? f[3] : f[6]);
+        if (f[1] == "moon") {  // the Moon's light at its events, in two fields of their own
+            std::string& lit = expected[{f[0], name + "_illuminated"}];
+            std::string& waxing = expected[{f[0], name + "_waxing"}];
+            if (f[6] == "event") {
+                lit += (lit.empty() ? "" : ";") + f[7];
+                waxing += (waxing.empty() ? "" : ";") + f[8];
+            }
+        }
         offsets[f[0]].insert(f[4]);
     }
 
@@ -86,7 +96,8 @@ TEST(WideLayout, IsTheLongCsvPivotedAndTheJsonHasTheCsvsFields)
     const std::vector<std::string> names = Split(wide.at(0), ',');
     ASSERT_EQ(names.at(0), "date");
     ASSERT_EQ(names.at(1), "utc_offset");
-    EXPECT_EQ(names.size(), 2u + 5 + 3 + 3);
+    // The Sun's nine columns, the Moon's three with two of its light each, Uranus's three.
+    EXPECT_EQ(names.size(), 2u + 9 + 3 * 3 + 3);
     EXPECT_EQ(wide.size(), 1u + 45);
     std::size_t fields = 0, seconds = 0;
     const std::vector<std::string> json = Lines(wideJson.out);

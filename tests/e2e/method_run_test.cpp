@@ -55,7 +55,10 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text)
     std::stringstream in(text);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "date,body,event,local_time,utc_offset,ut,state");
+    // Runs with the Moon carry its light in two more fields.
+    EXPECT_TRUE(line == "date,body,event,local_time,utc_offset,ut,state" ||
+                line == "date,body,event,local_time,utc_offset,ut,state,illuminated,waxing")
+        << line;
     while (std::getline(in, line)) rows.push_back(Split(line, ','));
     return rows;
 }
@@ -160,7 +163,8 @@ TEST_F(MethodRun, TzRowsAreTheirUtPlusTheirOffsetAndTheUtOfZoneZero)
     ASSERT_EQ(utc.ending, ExitedWith(0)) << utc.err;
     std::multiset<std::string> tzInstants, utcInstants;
     for (const auto& row : CsvRows(tz.out)) {
-        ASSERT_EQ(row.size(), 7u);
+        ASSERT_EQ(row.size(), 9u);
+        EXPECT_EQ(row[7].empty(), row[1] != "moon" || row[6] != "event") << row[0] << " " << row[2];
         if (row[6] != "event") continue;
         const int local = Seconds(row[3]);
         const int ut = Seconds(row[5].substr(11, 8));

@@ -209,7 +209,8 @@ TEST(TzRuns, RoundTripsAtTheTransitionsOfSevenZones)
         }
         EXPECT_GE(offsets.size(), 2u) << c.zone << ": the span crosses a change of offset";
         ASSERT_EQ(columns.size(), static_cast<std::size_t>(c.days)) << c.zone;
-        for (const auto& [date, seen] : columns) EXPECT_EQ(seen.size(), 26u) << c.zone << " " << date;
+        // Three columns of each planet, nine of the Sun (its twilights in the accurate method).
+        for (const auto& [date, seen] : columns) EXPECT_EQ(seen.size(), 30u) << c.zone << " " << date;
     }
 }
 

@@ -119,5 +119,34 @@ TEST(NightSkies, AnEventTheRowsLackIsTakenFromTheNextDate)
                     "lacking rising");
 }
 
+// With the civil and nautical twilights in the rows the twilight is told
+// apart: each dusk steps one class down, each dawn one up; a date without
+// events takes the class of the first circle the Sun does not stay below.
+TEST(NightSkies, FiveClassesWithTheCivilAndNauticalTwilights)
+{
+    std::vector<EventRow> rows;
+    for (DayNumber d = D; d <= D + 2; ++d)
+        for (const auto& [event, hours] : std::vector<std::pair<Phenomenon, double>>{
+                 {Phenomenon::Dawn, 4.5}, {Phenomenon::NauticalDawn, 5.0}, {Phenomenon::CivilDawn, 5.5},
+                 {Phenomenon::Rise, 6.0}, {Phenomenon::Set, 18.0}, {Phenomenon::CivilDusk, 18.5},
+                 {Phenomenon::NauticalDusk, 19.0}, {Phenomenon::Dusk, 19.5}})
+            rows.push_back(SunRow(d, event, hours));
+    ExpectStretches(NightSkies(D, D + 2, rows)[1],
+                    {{Sky::Day, 0, 6}, {Sky::Civil, 6, 6.5}, {Sky::Nautical, 6.5, 7}, {Sky::Astronomical, 7, 7.5},
+                     {Sky::Night, 7.5, 16.5}, {Sky::Astronomical, 16.5, 17}, {Sky::Nautical, 17, 17.5},
+                     {Sky::Civil, 17.5, 18}, {Sky::Day, 18, 24}},
+                    "an ordinary night");
+
+    // Midwinter near 78 N: the Sun below 6° down all day, above 12° down.
+    std::vector<EventRow> polar;
+    for (DayNumber d = D; d <= D + 2; ++d) {
+        polar.push_back(SunState(d, Phenomenon::Rise, DayState::Down));
+        polar.push_back(SunState(d, Phenomenon::CivilDusk, DayState::Down));
+        polar.push_back(SunState(d, Phenomenon::NauticalDusk, DayState::Up));
+        polar.push_back(SunState(d, Phenomenon::Dusk, DayState::Up));
+    }
+    ExpectStretches(NightSkies(D, D + 2, polar)[1], {{Sky::Nautical, 0, 24}}, "the polar night's noon");
+}
+
 }  // namespace
 }  // namespace pe

@@ -1,0 +1,203 @@
+// The night's sky.
+#include "accurate/night_search.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "accurate/crossings.hpp"
+#include "accurate/magnitude.hpp"
+#include "accurate/refraction.hpp"
+
+namespace pe {
+
+namespace {
+
+constexpr double DegreesPerRadian = 180.0 / 3.14159265358979323846;
+// A planet within this of the Sun, and up only in the bright part of the
+// night, is "too close to the Sun".
+constexpr double NearTheSunDegrees = 25.0;
+
+NightTime At(double ut)
+{
+    NightTime t;
+    t.found = true;
+    t.ut = ut;
+    return t;
+}
+
+// The first (or last) event of a phenomenon in [from, to).
+NightTime Event(AccurateMethod& m, Body body, Phenomenon e, double from, double to, bool last = false)
+{
+    if (!(from < to)) return {};
+    const SpanEvents found = m.Search(body, e, UtInstantOf(from), UtInstantOf(to));
+    if (found.instants.empty()) return {};
+    return At(UtDaysOf(last ? found.instants.back() : found.instants.front()));
+}
+
+// Degrees, apparent: the geometric altitude plus the standard refraction.
+double ApparentAltitude(AccurateMethod& m, Body body, double t)
+{
+    const double h = m.PlaceAt(body, t).altitude * DegreesPerRadian;
+    return h + RefractionAtApparent(h, 1.0);
+}
+
+double SunAltitude(AccurateMethod& m, double t) { return m.PlaceAt(Body::Sun, t).altitude * DegreesPerRadian; }
+
+std::string PhaseName(double k, bool waxing)
+{
+    if (k < 0.03) return "new moon";
+    if (k > 0.97) return "full moon";
+    if (std::fabs(k - 0.5) < 0.04) return waxing ? "first quarter" : "last quarter";
+    return std::string(waxing ? "waxing " : "waning ") + (k < 0.5 ? "crescent" : "gibbous");
+}
+
+void Measure(AccurateMethod& m, PlanetNight& p, double t)
+{
+    const PlaceOfDate planet = m.GeocentricAt(p.planet, t);
+    const PlaceOfDate sun = m.GeocentricAt(Body::Sun, t);
+    const PlanetLight light = PlanetLightOf(planet.trueOfDate, sun.trueOfDate);
+    const double tilt = p.planet == Body::Saturn ? SaturnRingTilt(planet.trueOfDate) : 0;
+    p.elongation = light.elongation;
+    p.magnitude = VisualMagnitude(p.planet, light, tilt);
+}
+
+PlanetNight PlanetOf(AccurateMethod& m, Body planet, const NightSky& night, double minAltitude, double sunAltitude)
+{
+    PlanetNight p;
+    p.planet = planet;
+    const double from = night.start.ut, to = night.end.ut;
+    p.rise = Event(m, planet, Phenomenon::Rise, from, to);
+    p.transit = Event(m, planet, Phenomenon::Transit, from, to);
+    p.set = Event(m, planet, Phenomenon::Set, from, to);
+    Measure(m, p, 0.5 * (from + to));
+
+    // The window: where min(altitude - minAltitude, sunAltitude - Sun's) >= 0.
+    const TimeFunction dark = [&m, planet, minAltitude, sunAltitude](double t) {
+        return std::min(ApparentAltitude(m, planet, t) - minAltitude, sunAltitude - SunAltitude(m, t));
+    };
+    const int steps = std::max(1, static_cast<int>(std::ceil((to - from) / NightStepDays)));
+    const double step = (to - from) / steps;
+    double a = from, fa = dark(a);
+    double highest = ApparentAltitude(m, planet, a);
+    bool sunLowEnough = SunAltitude(m, a) < sunAltitude;
+    bool open = fa >= 0, closed = false;
+    if (open) p.windowStart = At(from);
+    for (int i = 1; i <= steps && !closed; ++i) {
+        const double b = i == steps ? to : from + i * step;
+        const double fb = dark(b);
+        highest = std::max(highest, ApparentAltitude(m, planet, b));
+        sunLowEnough = sunLowEnough || SunAltitude(m, b) < sunAltitude;
+        if (!open && fb >= 0) {
+            p.windowStart = At(RefineRoot(dark, a, b, fa, fb));
+            open = true;
+        } else if (open && fb < 0) {
+            p.windowEnd = At(RefineRoot(dark, a, b, fa, fb));
+            closed = true;
+        }
+        a = b;
+        fa = fb;
+    }
+    if (open && !closed) p.windowEnd = At(to);
+
+    if (open) {
+        // The highest moment of the window: its transit, or an end.
+        double best = p.windowStart.ut, bestAltitude = ApparentAltitude(m, planet, best);
+        for (double t : {p.windowEnd.ut, p.transit.found ? p.transit.ut : p.windowStart.ut}) {
+            if (t < p.windowStart.ut || t > p.windowEnd.ut) continue;
+            const double h = ApparentAltitude(m, planet, t);
+            if (h > bestAltitude) {
+                best = t;
+                bestAltitude = h;
+            }
+        }
+        p.best = At(best);
+        p.bestAltitude = bestAltitude;
+        Measure(m, p, best);
+        return p;
+    }
+    if (!sunLowEnough) {
+        p.reason = NoWindow::NoDarkNight;
+    } else if (highest < 0) {
+        // Up at all in the day around the night?
+        bool ever = false;
+        for (double t = to; t < from + 1 && !ever; t += 30 * NightStepDays / 5) ever = ApparentAltitude(m, planet, t) >= 0;
+        p.reason = ever ? NoWindow::DaytimeOnly : NoWindow::NeverUp;
+    } else {
+        p.reason = p.elongation < NearTheSunDegrees ? NoWindow::NearTheSun : NoWindow::TooLow;
+    }
+    return p;
+}
+
+}  // namespace
+
+NightSky SearchNight(AccurateMethod& m, double noon, double minAltitude, double sunAltitude)
+{
+    NightSky n;
+    n.minAltitude = minAltitude;
+    n.sunAltitude = sunAltitude;
+    const SpanEvents sets = m.Search(Body::Sun, Phenomenon::Set, UtInstantOf(noon), UtInstantOf(noon + 1));
+    if (!sets.instants.empty()) {
+        n.sunset = At(UtDaysOf(sets.instants.front()));
+        n.start = n.sunset;
+    } else if (sets.quiet == DayState::Down) {
+        n.polarNight = true;
+        n.start = At(noon);
+    } else {
+        n.polarDay = true;
+    }
+    if (!n.polarDay) {
+        // Near the end of the polar night the Sun rises about noon.
+        n.sunrise = Event(m, Body::Sun, Phenomenon::Rise, n.start.ut, noon + 1.5);
+        n.end = n.sunrise.found ? n.sunrise : At(noon + 1);
+    }
+    const double from = n.start.ut, to = n.polarDay ? noon + 1 : n.end.ut;
+    const double span0 = n.polarDay ? noon : from;
+    n.civilDusk = Event(m, Body::Sun, Phenomenon::CivilDusk, span0, to);
+    n.nauticalDusk = Event(m, Body::Sun, Phenomenon::NauticalDusk, span0, to);
+    n.astronomicalDusk = Event(m, Body::Sun, Phenomenon::Dusk, span0, to);
+    n.astronomicalDawn = Event(m, Body::Sun, Phenomenon::Dawn, span0, to, true);
+    n.nauticalDawn = Event(m, Body::Sun, Phenomenon::NauticalDawn, span0, to, true);
+    n.civilDawn = Event(m, Body::Sun, Phenomenon::CivilDawn, span0, to, true);
+    n.moonRise = Event(m, Body::Moon, Phenomenon::Rise, span0, to);
+    n.moonSet = Event(m, Body::Moon, Phenomenon::Set, span0, to);
+    const MoonLight light = m.MoonLightAt(0.5 * (span0 + to));
+    n.moonIlluminated = light.illuminated;
+    n.moonWaxing = light.waxing;
+    n.moonPhase = PhaseName(light.illuminated, light.waxing);
+
+    std::vector<PlanetNight> seen, unseen;
+    for (int i = 1; i <= 7; ++i) {
+        const Body planet = static_cast<Body>(i);
+        if (n.polarDay) {
+            PlanetNight p;
+            p.planet = planet;
+            Measure(m, p, noon + 0.5);
+            p.reason = NoWindow::NoDarkNight;
+            unseen.push_back(p);
+            continue;
+        }
+        PlanetNight p = PlanetOf(m, planet, n, minAltitude, sunAltitude);
+        (p.reason == NoWindow::None ? seen : unseen).push_back(p);
+    }
+    std::stable_sort(seen.begin(), seen.end(),
+                     [](const PlanetNight& a, const PlanetNight& b) { return a.windowStart.ut < b.windowStart.ut; });
+    n.planets = seen;
+    n.planets.insert(n.planets.end(), unseen.begin(), unseen.end());
+
+    // The curves of the chart: every two minutes through the night.
+    if (!n.polarDay) {
+        const int samples = std::max(2, static_cast<int>(std::ceil((n.end.ut - n.start.ut) / (2.0 / 1440))) + 1);
+        const double step = (n.end.ut - n.start.ut) / (samples - 1);
+        n.curves.push_back({Body::Moon, {}});
+        for (const PlanetNight& p : n.planets) n.curves.push_back({p.planet, {}});
+        for (int i = 0; i < samples; ++i) {
+            const double t = i == samples - 1 ? n.end.ut : n.start.ut + i * step;
+            n.sampleTimes.push_back(t);
+            n.sunAltitudes.push_back(SunAltitude(m, t));
+            for (auto& curve : n.curves) curve.second.push_back(ApparentAltitude(m, curve.first, t));
+        }
+    }
+    return n;
+}
+
+}  // namespace pe

@@ -1,0 +1,167 @@
+// The night's sky as a table and as JSON.
+#include "output/night_writer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "common/event_names.hpp"
+
+namespace pe {
+
+namespace {
+
+std::string Clock(const NightTime& t) { return t.found ? t.local : "--:--"; }
+
+std::string Fixed(double v, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
+std::string Site(const NightHeading& h)
+{
+    char site[160];
+    std::snprintf(site, sizeof site, "%.4f%s, %.4f%s", static_cast<double>(fabsl(h.latitude)),
+                  h.latitude < 0 ? " S" : " N", static_cast<double>(fabsl(h.longitude) * 15),
+                  h.longitude < 0 ? " W" : " E");
+    return site;
+}
+
+std::string Name(Body body)
+{
+    std::string n(BodyName(body));
+    n[0] = static_cast<char>(n[0] - 'a' + 'A');
+    return n;
+}
+
+std::string Padded(std::string text, std::size_t width)
+{
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+void WriteNightTable(const NightHeading& h, const NightSky& n, std::ostream& out)
+{
+    out << "The night of " << h.date << " at " << (h.siteName.empty() ? Site(h) : h.siteName + " (" + Site(h) + ")")
+        << ", zone " << h.zoneName << " (local time, HH:MM)\n";
+    if (n.polarDay) out << "The Sun does not set: no night.\n";
+    else if (n.polarNight) out << "The Sun does not rise: the polar night, shown from noon to noon.\n";
+    out << '\n';
+
+    // The Sun's and the Moon's events in time order.
+    std::vector<std::pair<const NightTime*, const char*>> events = {
+        {&n.sunset, "sunset"},
+        {&n.civilDusk, "civil dusk (the Sun 6 degrees down)"},
+        {&n.nauticalDusk, "nautical dusk (12 degrees)"},
+        {&n.astronomicalDusk, "astronomical dusk (18 degrees): night"},
+        {&n.astronomicalDawn, "astronomical dawn"},
+        {&n.nauticalDawn, "nautical dawn"},
+        {&n.civilDawn, "civil dawn"},
+        {&n.sunrise, "sunrise"},
+        {&n.moonRise, "moonrise"},
+        {&n.moonSet, "moonset"},
+    };
+    events.erase(std::remove_if(events.begin(), events.end(), [](const auto& e) { return !e.first->found; }),
+                 events.end());
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.first->ut < b.first->ut; });
+    for (const auto& e : events) out << "  " << e.first->local << "  " << e.second << '\n';
+    if (!n.astronomicalDusk.found && !n.polarDay)
+        out << "  no astronomical night: the Sun stays above 18 degrees down\n";
+    out << "  Moon: " << n.moonPhase << ", " << std::lround(n.moonIlluminated * 100) << "% lit";
+    if (n.moonPhase.find("wax") == std::string::npos && n.moonPhase.find("wan") == std::string::npos)
+        out << ", " << (n.moonWaxing ? "waxing" : "waning");
+    out << "\n\n";
+
+    out << "Planets at least " << Fixed(n.minAltitude, 0) << " degrees up while the Sun is below "
+        << Fixed(n.sunAltitude, 0) << " degrees (--min-altitude, --sun-altitude):\n";
+    out << "planet   rise  trans set   window       best  alt  elong  mag\n";
+    bool any = false;
+    for (const PlanetNight& p : n.planets) {
+        if (p.reason != NoWindow::None) continue;
+        any = true;
+        out << Padded(Name(p.planet), 8) << ' ' << Clock(p.rise) << ' ' << Clock(p.transit) << ' ' << Clock(p.set)
+            << ' ' << p.windowStart.local << '-' << p.windowEnd.local << ' ' << p.best.local << ' '
+            << Padded(Fixed(p.bestAltitude, 0), 3) << "  " << Padded(Fixed(p.elongation, 0), 5) << "  "
+            << Fixed(p.magnitude, 1) << '\n';
+    }
+    if (!any) out << "(none)\n";
+    bool header = false;
+    for (const PlanetNight& p : n.planets) {
+        if (p.reason == NoWindow::None) continue;
+        if (!header) out << "\nNot seen tonight:\n";
+        header = true;
+        out << Padded(Name(p.planet), 8) << ' ' << NoWindowText(p.reason) << " (elongation "
+            << Fixed(p.elongation, 0) << " degrees, magnitude " << Fixed(p.magnitude, 1) << ")\n";
+    }
+    out << "\nrise, trans, set: within the night (--:-- none); alt: the best moment's apparent altitude, degrees;\n"
+           "elong: the angle from the Sun, degrees; mag: visual magnitude (Mallama & Hilton 2018).\n";
+}
+
+namespace {
+
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string Quoted(std::string_view s)
+{
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Instant(const NightTime& t)
+{
+    if (!t.found) return "null";
+    return "{\"local\":" + Quoted(t.local) + ",\"date\":" + Quoted(t.localDate) + ",\"ut\":" + Quoted(t.utc) + "}";
+}
+
+}  // namespace
+
+void WriteNightJson(const NightHeading& h, const NightSky& n, std::ostream& out)
+{
+    out << "{\"site\":{\"latitude\":" << Fixed(static_cast<double>(h.latitude), 4)
+        << ",\"longitude\":" << Fixed(static_cast<double>(h.longitude * 15), 4) << ",\"zone\":" << Quoted(h.zoneName) << ",\"name\":" << (h.siteName.empty() ? "null" : Quoted(h.siteName))
+        << "},\"date\":" << Quoted(h.date);
+    out << ",\"night\":{\"start\":" << Instant(n.start) << ",\"end\":" << Instant(n.end)
+        << ",\"polar_night\":" << (n.polarNight ? "true" : "false") << ",\"polar_day\":" << (n.polarDay ? "true" : "false")
+        << "}";
+    out << ",\"sun\":{\"set\":" << Instant(n.sunset) << ",\"civil_dusk\":" << Instant(n.civilDusk)
+        << ",\"nautical_dusk\":" << Instant(n.nauticalDusk) << ",\"astronomical_dusk\":" << Instant(n.astronomicalDusk)
+        << ",\"astronomical_dawn\":" << Instant(n.astronomicalDawn) << ",\"nautical_dawn\":" << Instant(n.nauticalDawn)
+        << ",\"civil_dawn\":" << Instant(n.civilDawn) << ",\"rise\":" << Instant(n.sunrise) << "}";
+    out << ",\"moon\":{\"rise\":" << Instant(n.moonRise) << ",\"set\":" << Instant(n.moonSet)
+        << ",\"phase\":" << Quoted(n.moonPhase) << ",\"illuminated\":" << Fixed(n.moonIlluminated, 3)
+        << ",\"waxing\":" << (n.moonWaxing ? "true" : "false") << "}";
+    out << ",\"window_rule\":{\"min_altitude\":" << Fixed(n.minAltitude, 2) << ",\"sun_below\":" << Fixed(n.sunAltitude, 2)
+        << "},\"planets\":[";
+    for (std::size_t i = 0; i < n.planets.size(); ++i) {
+        const PlanetNight& p = n.planets[i];
+        out << (i ? "," : "") << "{\"planet\":" << Quoted(BodyName(p.planet)) << ",\"rise\":" << Instant(p.rise)
+            << ",\"transit\":" << Instant(p.transit) << ",\"set\":" << Instant(p.set);
+        if (p.reason == NoWindow::None)
+            out << ",\"window\":{\"start\":" << Instant(p.windowStart) << ",\"end\":" << Instant(p.windowEnd)
+                << ",\"best\":" << Instant(p.best) << ",\"altitude\":" << Fixed(p.bestAltitude, 1) << "},\"reason\":null";
+        else
+            out << ",\"window\":null,\"reason\":" << Quoted(NoWindowText(p.reason));
+        out << ",\"elongation\":" << Fixed(p.elongation, 1) << ",\"magnitude\":" << Fixed(p.magnitude, 2) << "}";
+    }
+    out << "]}\n";
+}
+
+}  // namespace pe

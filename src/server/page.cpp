@@ -1,0 +1,380 @@
+#include "server/page.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+
+#include "common/event_names.hpp"
+#include "output/row_writer.hpp"
+#include "run/table_batch.hpp"
+#include "server/replies.hpp"
+
+namespace pe {
+
+namespace {
+
+struct Choice {
+    const char* value;  // the parameter's value
+    const char* label;  // what the page shows
+};
+
+constexpr Choice Bodies[] = {{"mercury", "Mercury"}, {"venus", "Venus"},     {"mars", "Mars"},
+                             {"jupiter", "Jupiter"}, {"saturn", "Saturn"},   {"uranus", "Uranus"},
+                             {"neptune", "Neptune"}, {"sun", "Sun"},         {"moon", "Moon (accurate)"}};
+constexpr Choice Events[] = {{"rise", "Rising"},
+                             {"set", "Setting"},
+                             {"transit", "Transit"},
+                             {"dawn", "Dawn (Sun, 18° below)"},
+                             {"dusk", "Dusk (Sun, 18° below)"}};
+// The accurate method first: the tables' default, as on the command line.
+constexpr Choice Methods[] = {{"accurate", "Accurate (to the second, years 1000–3000)"},
+                              {"classic", "Classic (to about a minute, any year)"}};
+
+// The fields as first seen: a month of the Sun's rising and setting from today.
+const QueryParams FirstFields = {{"planet", "sun"}, {"event", "rise"}, {"event", "set"}, {"days", "31"},
+                                 {"method", "accurate"}};
+
+constexpr const char* Style = R"css(
+:root { color-scheme: light dark; --ink: #1b1f24; --paper: #fbfbf8; --line: #c9ccd1; --accent: #1f5fa8; --bad: #a4161a; }
+@media (prefers-color-scheme: dark) { :root { --ink: #e8e8e3; --paper: #16181c; --line: #454a52; --accent: #8ab8ff; --bad: #ff8a8a; } }
+* { box-sizing: border-box; }
+body { margin: 0; font: 16px/1.45 system-ui, sans-serif; color: var(--ink); background: var(--paper); }
+header, main { max-width: 72rem; margin: 0 auto; padding: 0 1rem; }
+header h1 { margin: 1rem 0 0; font-size: 1.6rem; }
+header p { margin: .2rem 0 1rem; }
+form { display: grid; grid-template-columns: repeat(auto-fit, minmax(15rem, 1fr)); gap: .75rem 1rem; align-items: start; }
+fieldset { border: 1px solid var(--line); border-radius: .4rem; margin: 0; padding: .5rem .75rem .75rem; min-width: 0; }
+legend { font-weight: 600; padding: 0 .3rem; }
+label { display: block; margin-top: .4rem; }
+.choices label { display: flex; gap: .45rem; align-items: center; margin: .25rem 0; }
+.choices.wide { display: grid; grid-template-columns: repeat(auto-fill, minmax(8rem, 1fr)); column-gap: .75rem; }
+.choices.wide legend { grid-column: 1 / -1; }
+.choices.wide label:last-child { grid-column: 1 / -1; }
+.stack { display: grid; gap: .75rem; }
+input[type=text], input[type=number] { width: 100%; font: inherit; padding: .35rem .45rem; border: 1px solid var(--line); border-radius: .3rem; background: transparent; color: inherit; }
+input[type=checkbox], input[type=radio] { width: 1.15rem; height: 1.15rem; margin: 0; flex: none; }
+.hint { font-size: .85rem; opacity: .85; margin: .15rem 0 0; }
+.actions { grid-column: 1 / -1; display: flex; flex-wrap: wrap; gap: .6rem; }
+button { font: inherit; padding: .5rem 1.1rem; border-radius: .3rem; border: 1px solid var(--accent); background: var(--accent); color: var(--paper); cursor: pointer; }
+button.secondary { background: transparent; color: var(--accent); }
+:focus-visible { outline: 3px solid var(--accent); outline-offset: 2px; }
+[aria-invalid=true] { border-color: var(--bad) !important; border-width: 2px !important; }
+.error { border: 2px solid var(--bad); border-radius: .4rem; padding: .5rem .75rem; margin: 1rem 0; }
+.error p { margin: 0; }
+#results { margin: 1.25rem 0 2rem; }
+#results h2 { font-size: 1.25rem; margin: 0 0 .3rem; }
+.notes { margin: .3rem 0; padding-left: 1.2rem; font-size: .9rem; }
+.downloads a { margin-right: .8rem; color: var(--accent); }
+.table-wrap { overflow-x: auto; border: 1px solid var(--line); border-radius: .4rem; margin: .75rem 0; max-height: 70vh; }
+table { border-collapse: collapse; font-variant-numeric: tabular-nums; width: 100%; }
+th, td { padding: .3rem .6rem; border-bottom: 1px solid var(--line); text-align: left; white-space: nowrap; }
+thead th { position: sticky; top: 0; background: var(--paper); }
+tbody th { font-weight: 500; position: sticky; left: 0; background: var(--paper); }
+thead th:first-child { left: 0; z-index: 1; }
+.chart { margin: 1rem 0; }
+.chart img { width: 100%; height: auto; border: 1px solid var(--line); border-radius: .4rem; background: #fff; }
+@media (max-width: 30rem) { th, td { padding: .25rem .4rem; font-size: .9rem; } header, main { padding: 0 .6rem; } }
+[hidden] { display: none !important; }
+)css";
+
+// With JavaScript: the results without a reload, and the device's zone and place.
+constexpr const char* Script = R"js(
+(function () {
+  var form = document.getElementById('query');
+  var results = document.getElementById('results');
+  if (!form || !window.fetch || !window.URLSearchParams || !window.DOMParser) return;
+  function show(query, push) {
+    results.setAttribute('aria-busy', 'true');
+    fetch('/?' + query).then(function (r) { return r.text(); }).then(function (text) {
+      var page = new DOMParser().parseFromString(text, 'text/html');
+      var fresh = page.getElementById('results');
+      results.innerHTML = fresh ? fresh.innerHTML : '';
+      results.removeAttribute('aria-busy');
+      form.querySelectorAll('[aria-invalid]').forEach(function (f) { f.removeAttribute('aria-invalid'); f.removeAttribute('aria-describedby'); });
+      var bad = page.querySelector('#query [aria-invalid]');
+      if (bad && document.getElementById(bad.id)) { document.getElementById(bad.id).setAttribute('aria-invalid', 'true'); document.getElementById(bad.id).setAttribute('aria-describedby', 'problem'); }
+      if (push) history.pushState(null, '', '/?' + query);
+      var first = results.querySelector('h2, [role=alert]');
+      if (first) { first.tabIndex = -1; first.focus(); }
+    }).catch(function () { form.submit(); });
+  }
+  form.addEventListener('submit', function (e) {
+    e.preventDefault();
+    show(new URLSearchParams(new FormData(form)).toString(), true);
+  });
+  window.addEventListener('popstate', function () { location.reload(); });
+  // Suggestions of places as the name is typed.
+  var place = document.getElementById('place'), list = document.getElementById('places'), timer = null, asked = '';
+  place.addEventListener('input', function () {
+    clearTimeout(timer);
+    var text = place.value.trim();
+    if (text.length < 2 || text === asked) return;
+    timer = setTimeout(function () {
+      asked = text;
+      fetch('/api/places?q=' + encodeURIComponent(text)).then(function (r) { return r.json(); }).then(function (found) {
+        if (asked !== text) return;
+        list.textContent = '';
+        (found.places || []).forEach(function (p) {
+          var option = document.createElement('option');
+          option.value = p.name + (p.state && p.state !== p.name ? ', ' + p.state : '') + ', ' + p.country_code;
+          option.label = p.country + ' · ' + p.zone;
+          list.appendChild(option);
+        });
+      }).catch(function () {});
+    }, 200);
+  });
+  var here = document.getElementById('here');
+  here.hidden = false;
+  here.addEventListener('click', function () {
+    try { document.getElementById('tz').value = Intl.DateTimeFormat().resolvedOptions().timeZone || ''; } catch (e) {}
+    document.getElementById('zone').value = '';
+    if (!navigator.geolocation) return;
+    navigator.geolocation.getCurrentPosition(function (p) {
+      document.getElementById('lat').value = p.coords.latitude.toFixed(4);
+      document.getElementById('lon').value = p.coords.longitude.toFixed(4);
+      document.getElementById('place').value = '';
+    });
+  });
+})();
+)js";
+
+// The values of a field as submitted.
+std::vector<std::string> ValuesOf(const QueryParams& params, const std::string& name)
+{
+    std::vector<std::string> values;
+    const auto range = params.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it) {
+        // A list's items may come comma-separated, as on the command line.
+        std::size_t begin = 0;
+        const std::string& v = it->second;
+        while (begin <= v.size()) {
+            const std::size_t end = std::min(v.find(',', begin), v.size());
+            values.push_back(v.substr(begin, end - begin));
+            begin = end + 1;
+        }
+    }
+    return values;
+}
+
+std::string LastValue(const QueryParams& params, const std::string& name)
+{
+    const auto range = params.equal_range(name);
+    return range.first == range.second ? "" : std::prev(range.second)->second;
+}
+
+// A field's marks when the error is about it.
+std::string Invalid(const std::string& field, const std::string& badParameter)
+{
+    return field == badParameter ? " aria-invalid=\"true\"" : "";
+}
+
+void TextField(std::ostream& out, const QueryParams& params, const char* name, const char* label, const char* hint,
+               const char* placeholder, const std::string& bad, const char* inputmode = "text",
+               const char* list = nullptr)
+{
+    out << "<label for=\"" << name << "\">" << label << "</label>";
+    out << "<input type=\"text\" id=\"" << name << "\" name=\"" << name << "\" inputmode=\"" << inputmode
+        << "\" autocomplete=\"off\"" << (list ? std::string(" list=\"") + list + "\"" : "") << " placeholder=\"" << placeholder << "\" value=\""
+        << HtmlText(LastValue(params, name)) << "\" aria-describedby=\"" << (bad == name ? "problem " : "") << name
+        << "-hint\"" << Invalid(name, bad)
+        << ">";
+    out << "<p class=\"hint\" id=\"" << name << "-hint\">" << hint << "</p>";
+}
+
+void Boxes(std::ostream& out, const QueryParams& params, const char* name, const char* legend, const Choice* begin,
+           const Choice* end, const char* type, const std::string& bad)
+{
+    const std::vector<std::string> chosen = ValuesOf(params, name);
+    out << "<fieldset class=\"choices" << (end - begin > 6 ? " wide" : "") << "\"" << (bad == name ? " aria-describedby=\"problem\"" : "") << "><legend>"
+        << legend << "</legend>";
+    const bool radio = std::string(type) == "radio";
+    for (const Choice* c = begin; c != end; ++c) {
+        // A radio group without a choice shows its first, the default.
+        const bool on = (radio && chosen.empty() && c == begin) || std::find(chosen.begin(), chosen.end(), c->value) != chosen.end() ||
+                        (!radio && std::find(chosen.begin(), chosen.end(), "all") != chosen.end() &&
+                         std::string(c->value) != "moon");
+        out << "<label><input type=\"" << type << "\" name=\"" << name << "\" value=\"" << c->value << "\" id=\""
+            << name << '-' << c->value << "\"" << (on ? " checked" : "") << "> " << c->label << "</label>";
+    }
+    out << "</fieldset>";
+}
+
+void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
+{
+    // The address of the results: without JavaScript the page that comes
+    // back opens at them, not at the form.
+    out << "<form id=\"query\" action=\"/#results\" method=\"get\">";
+    out << "<fieldset><legend>Site</legend>";
+    TextField(out, params, "place", "Place", "A city, with its country or state if need be: Cluj-Napoca, "
+              "&quot;Paris, FR&quot;, &quot;Portland, Oregon&quot;. Its zone comes with it.", "Cluj-Napoca", bad, "text",
+              "places");
+    TextField(out, params, "lat", "or latitude", "Degrees, N or S: 44.4268N, -33.87.", "44.4268N", bad, "decimal");
+    TextField(out, params, "lon", "and longitude", "Degrees, E or W: 26.1025E, 151.21. Blank site: Bucharest.",
+              "26.1025E", bad, "decimal");
+    out << "<datalist id=\"places\"></datalist>";
+    out << "<p><button type=\"button\" class=\"secondary\" id=\"here\" hidden>Use this device's place and zone</button></p>";
+    out << "</fieldset>";
+    out << "<fieldset><legend>Zone and dates</legend>";
+    TextField(out, params, "tz", "Time zone", "A tz database name, such as Europe/Bucharest (blank: the place's).",
+              "Europe/Bucharest", bad);
+    TextField(out, params, "zone", "Or a fixed zone, hours east", "Whole hours, -12 to 14, without daylight saving (blank: 2).",
+              "2", bad, "numeric");
+    TextField(out, params, "start", "First date", "YYYY-MM-DD (blank: today).", "YYYY-MM-DD", bad, "numeric");
+    TextField(out, params, "days", "Number of dates", "1 or more (blank: 365, or up to the last date).", "365", bad,
+              "numeric");
+    TextField(out, params, "end", "or last date", "YYYY-MM-DD, instead of the number of dates.", "YYYY-MM-DD", bad,
+              "numeric");
+    out << "</fieldset>";
+    Boxes(out, params, "planet", "Bodies", std::begin(Bodies), std::end(Bodies), "checkbox", bad);
+    out << "<div class=\"stack\">";
+    Boxes(out, params, "event", "Events", std::begin(Events), std::end(Events), "checkbox", bad);
+    Boxes(out, params, "method", "Method", std::begin(Methods), std::end(Methods), "radio", bad);
+    out << "</div>";
+    out << "<div class=\"actions\"><button type=\"submit\">Show the table and the chart</button></div>";
+    out << "</form>";
+}
+
+std::string SiteText(const TableHeading& h)
+{
+    const double lat = static_cast<double>(h.latitude), lon = static_cast<double>(h.longitude) * 15;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.4f° %s, %.4f° %s", lat < 0 ? -lat : lat, lat < 0 ? "S" : "N",
+                  lon < 0 ? -lon : lon, lon < 0 ? "W" : "E");
+    return text;
+}
+
+// The page's names of a list ("Mars, Sun"; "Rising, Setting"), the
+// program's own where the page has none.
+template <typename T>
+std::string Names(const std::vector<T>& items, std::string_view (*name)(T), const Choice* begin, const Choice* end)
+{
+    std::string text;
+    for (const T item : items) {
+        const std::string_view own = name(item);
+        const Choice* c = std::find_if(begin, end, [&](const Choice& x) { return own == x.value; });
+        std::string label = c != end ? c->label : std::string(own);
+        label = label.substr(0, label.find(" ("));
+        text += (text.empty() ? "" : ", ") + label;
+    }
+    return text;
+}
+
+void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& query,
+             const std::function<bool()>& keepGoing)
+{
+    TableBatch batch = TableBatchOf(query.request);
+    std::ostringstream table;
+    const auto writer = MakeHtmlTableWriter(table);
+    WriteTableRun(batch, writer.get(), nullptr, keepGoing);
+
+    // The links name the span in full, so that the chart and the downloads
+    // are of the same dates as the table, whatever "today" is when followed.
+    QueryParams link;
+    for (const auto& [name, value] : fields)
+        if (name != "format" && name != "start" && name != "days" && name != "end" && !value.empty())
+            link.emplace(name, value);
+    link.emplace("start", DateText(query.request.start));
+    link.emplace("days", std::to_string(query.request.days));
+    const std::string base = "/api/events?" + QueryString(link);
+    const std::string name = DownloadName(query.request);
+
+    const std::string bodies = Names(query.request.bodies, BodyName, std::begin(Bodies), std::end(Bodies));
+    std::string events = Names(query.request.events, PhenomenonName, std::begin(Events), std::end(Events));
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (i == 0 || events[i - 1] == ' ') events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
+
+    out << "<h2 id=\"results-title\">" << HtmlText(bodies) << ": " << HtmlText(events) << "</h2>";
+    out << "<p>Site " << (query.request.siteName.empty() ? "" : HtmlText(query.request.siteName) + ", ")
+        << SiteText(batch.heading) << ", zone " << HtmlText(batch.heading.zoneName) << ", method "
+        << HtmlText(batch.heading.methodName) << ", from " << DateText(query.request.start) << ", "
+        << query.request.days << (query.request.days == 1 ? " date" : " dates")
+        << ". Local legal times; the UTC offset is the date's at 00:00.</p>";
+    if (!query.request.notes.empty()) {
+        out << "<ul class=\"notes\">";
+        for (const std::string& note : query.request.notes) out << "<li>" << HtmlText(note) << "</li>";
+        out << "</ul>";
+    }
+    out << "<p class=\"downloads\">Download: <a href=\"" << HtmlText(base + "&format=csv") << "\" download=\"" << name
+        << ".csv\">CSV</a><a href=\"" << HtmlText(base) << "\" download=\"" << name
+        << ".json\">JSON</a><a href=\"" << HtmlText(base + "&format=svg") << "\" download=\"" << name
+        << ".svg\">SVG chart</a><a href=\"" << HtmlText(base + "&format=table") << "\" download=\"" << name
+        << ".txt\">Text table</a></p>";
+    out << "<div class=\"table-wrap\" role=\"region\" aria-labelledby=\"results-title\" tabindex=\"0\">" << table.str()
+        << "</div>";
+    out << "<figure class=\"chart\"><a href=\"" << HtmlText(base + "&format=svg") << "\"><img src=\""
+        << HtmlText(base + "&format=svg") << "\" alt=\"Chart of " << HtmlText(bodies) << ": " << HtmlText(events)
+        << ", dates down the page, the local clock from noon to noon across, day, twilight and night shaded\"></a>"
+        << "<figcaption>The chart of the same dates; select it for the full size.</figcaption></figure>";
+}
+
+}  // namespace
+
+std::string HtmlText(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string QueryString(const QueryParams& params)
+{
+    std::string out;
+    for (const auto& [name, value] : params) {
+        if (!out.empty()) out += '&';
+        for (const std::string* part : {&name, &value}) {
+            for (const char c : *part) {
+                const auto u = static_cast<unsigned char>(c);
+                if (std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == '~') out += c;
+                else {
+                    char escape[4];
+                    std::snprintf(escape, sizeof escape, "%%%02X", u);
+                    out += escape;
+                }
+            }
+            if (part == &name) out += '=';
+        }
+    }
+    return out;
+}
+
+std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer,
+                     const std::function<bool()>& keepGoing)
+{
+    const bool asked = !params.empty();
+    std::ostringstream results;
+    std::string bad;
+    if (asked) {
+        QueryParams fields = params;
+        fields.erase("format");
+        try {
+            const EventsQuery query = EventsQueryOf(fields, gazetteer);
+            Results(results, fields, query, keepGoing);
+        } catch (const BadParameter& e) {
+            bad = e.parameter;
+            results.str("");
+            results << "<div class=\"error\" role=\"alert\"><p id=\"problem\">" << HtmlText(e.message) << "</p></div>";
+        }
+    }
+    std::ostringstream out;
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>planet-events: rising, transit and setting</title>\n<style>"
+        << Style << "</style>\n</head>\n<body>\n<header><h1>planet-events</h1>"
+        << "<p>When the planets, the Sun and the Moon rise, cross the meridian and set, day after day, anywhere.</p>"
+        << "</header>\n<main>\n";
+    Form(out, asked ? params : FirstFields, bad);
+    out << "\n<section id=\"results\" aria-live=\"polite\">" << results.str() << "</section>\n</main>\n<script>"
+        << Script << "</script>\n</body>\n</html>\n";
+    return out.str();
+}
+
+}  // namespace pe

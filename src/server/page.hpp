@@ -1,0 +1,35 @@
+// The web page: one HTML document with its style and script inside, no
+// external resources. A plain form submit (GET /?...) shows the results
+// below the form; with JavaScript the same results come without reloading.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "server/query_request.hpp"
+
+namespace pe {
+
+// The text of HTML of a value, with & < > " escaped.
+std::string HtmlText(const std::string& text);
+
+// The query string of parameters, percent-encoded.
+std::string QueryString(const QueryParams& params);
+
+// PageHtml
+//
+// Given:
+//   params      the form's fields as submitted (none: the page as first seen)
+//   gazetteer   the places, for the place field
+//   keepGoing   the time limit, as EventsReply's
+// Returned:
+//   the page: the form, filled in with the fields submitted, and below it
+//   the results (the site, the download links, the table and the chart) or
+//   the error that refuses the fields, marked on the field it is about
+//
+// Notes:
+//  1. Throws TimeLimitReached when the run takes too long.
+std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer,
+                     const std::function<bool()>& keepGoing = {});
+
+}  // namespace pe

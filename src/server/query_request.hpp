@@ -1,0 +1,63 @@
+// A query of the web service as a batch request: the parameters are the
+// batch options' long names, checked by the command line's own parsers and
+// checks, so a bad one is refused in the same words.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "cli/site.hpp"
+#include "run/request.hpp"
+
+namespace pe {
+
+// The parameters of a query, as the HTTP library hands them: a name may come
+// more than once (check boxes), in the order given.
+using QueryParams = std::multimap<std::string, std::string>;
+
+// A bad parameter: the command line's message, and the parameter's name.
+struct BadParameter {
+    std::string message;
+    std::string parameter;
+};
+
+// What a query asks for besides the request: the reply's format.
+enum class ReplyFormat { Json, Csv, Table, Almanac, Svg };
+
+struct EventsQuery {
+    Request request;
+    ReplyFormat format = ReplyFormat::Json;
+    long cells = 0;  // dates x columns
+};
+
+// The most dates x columns one request may ask for: ten years of one column,
+// or a year of every body and phenomenon twice over. A run of that size
+// takes well under a second with either method on one thread.
+inline constexpr long MaxQueryCells = 36600;
+
+// EventsQueryOf
+//
+// Given:
+//   params      the query's parameters: planet, event, start, days, end,
+//               place, lat, lon, latitude, longitude, zone, tz, method,
+//               width, layout (as the batch options), and format (json,
+//               the default; csv, table, almanac or svg)
+//   gazetteer   the places, for place and a site in degrees without a zone
+// Returned:
+//   the checked request (one job, no files), its format and size
+//
+// Notes:
+//  1. Throws BadParameter for an unknown parameter, a bad value or a
+//     combination the run cannot do, with the command line's message; a span
+//     of more than MaxQueryCells dates x columns is refused with the cap.
+//  2. A parameter given more than once: the lists (planet, event) are
+//     joined, as check boxes of a form send them; of the others the last
+//     counts, as on the command line. An empty value is no value, as an
+//     empty field of a form.
+//  3. The options that name files or steer the process (output, chart, dir,
+//     jobs, quiet; find-place is /api/places) are no parameters: the server never reads or writes a file
+//     named by a request. A tz name is looked up only when it is a zone's
+//     name (letters, digits, _ + - and /, no dot), never a path.
+EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gazetteer);
+
+}  // namespace pe

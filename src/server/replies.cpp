@@ -1,0 +1,178 @@
+#include "server/replies.hpp"
+
+#include <cstdio>
+#include <sstream>
+
+#include "cli/find_place.hpp"
+#include "common/run_time_error.hpp"
+#include "output/row_writer.hpp"
+#include "run/table_batch.hpp"
+
+namespace pe {
+
+namespace {
+
+std::string Number(long double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10g", static_cast<double>(value));
+    return text;
+}
+
+// The JSON Lines of a run as the members of an array.
+std::string ArrayOfLines(const std::string& lines)
+{
+    std::string array = "[";
+    std::size_t begin = 0;
+    while (begin < lines.size()) {
+        const std::size_t end = lines.find('\n', begin);
+        if (array.size() > 1) array += ',';
+        array.append(lines, begin, (end == std::string::npos ? lines.size() : end) - begin);
+        begin = end == std::string::npos ? lines.size() : end + 1;
+    }
+    return array + "]";
+}
+
+}  // namespace
+
+// The length of the well-formed UTF-8 sequence at text[i], or 0.
+std::size_t Utf8Length(const std::string& text, std::size_t i)
+{
+    const auto at = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = at(i);
+    std::size_t n;
+    unsigned low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else return 0;
+    if (at(i + 1) < low || at(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
+std::string JsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') out.append(1, '\\').append(1, c);
+        else if (u < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", u);
+            out += escape;
+        } else if (u < 0x80) out += c;
+        else if (const std::size_t n = Utf8Length(text, i)) {
+            out.append(text, i, n);
+            i += n - 1;
+        } else out += "\\ufffd";  // a byte of no character: JSON is UTF-8 throughout
+    }
+    return out + "\"";
+}
+
+std::string Strings(const std::vector<std::string>& items)
+{
+    std::string array = "[";
+    for (const std::string& item : items) array += (array.size() > 1 ? "," : "") + JsonString(item);
+    return array + "]";
+}
+
+Reply ErrorReply(int status, const std::string& message, const std::string& parameter)
+{
+    Reply reply;
+    reply.status = status;
+    reply.contentType = "application/json";
+    reply.body = "{\"error\":" + JsonString(message);
+    if (!parameter.empty()) reply.body += ",\"parameter\":" + JsonString(parameter);
+    reply.body += "}\n";
+    return reply;
+}
+
+std::string DownloadName(const Request& request)
+{
+    return "planet-events-" + DateText(request.start) + "-" + std::to_string(request.days) + "d";
+}
+
+Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing)
+{
+    TableBatch batch = TableBatchOf(query.request);
+    std::ostringstream text;
+    const auto writer = query.format == ReplyFormat::Svg ? nullptr : MakeFormatWriter(batch, text);
+    try {
+        WriteTableRun(batch, writer.get(), query.format == ReplyFormat::Svg ? &text : nullptr, keepGoing);
+    } catch (const RunTimeError& e) {
+        return ErrorReply(500, "Runtime error " + std::to_string(e.code()) + ": " + e.what());
+    }
+
+    Reply reply;
+    const std::string name = DownloadName(query.request);
+    switch (query.format) {
+    case ReplyFormat::Json:
+        reply.contentType = "application/json";
+        reply.body = "{\"site\":{\"latitude\":" + Number(batch.heading.latitude) +
+                     ",\"longitude\":" + Number(batch.heading.longitude) +
+                     "},\"zone\":" + JsonString(batch.heading.zoneName) +
+                     ",\"method\":" + JsonString(batch.heading.methodName) +
+                     ",\"start\":" + JsonString(DateText(query.request.start)) +
+                     ",\"days\":" + std::to_string(query.request.days) + ",\"place\":" +
+                     (query.request.siteName.empty() ? std::string("null") : JsonString(query.request.siteName)) +
+                     ",\"notes\":" + Strings(query.request.notes) + ",\"rows\":" + ArrayOfLines(text.str()) + "}\n";
+        break;
+    case ReplyFormat::Csv:
+        reply.contentType = "text/csv; charset=utf-8";
+        reply.body = text.str();
+        reply.fileName = name + ".csv";
+        break;
+    case ReplyFormat::Table:
+    case ReplyFormat::Almanac:
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = text.str();
+        reply.fileName = name + (query.format == ReplyFormat::Almanac ? "-almanac.txt" : ".txt");
+        break;
+    case ReplyFormat::Svg:
+        reply.contentType = "image/svg+xml";
+        reply.body = text.str();
+        reply.fileName = name + ".svg";
+        break;
+    }
+    return reply;
+}
+
+}  // namespace pe
+
+namespace pe {
+
+Reply PlacesReply(const Gazetteer& gazetteer, const std::string& text)
+{
+    if (FoldName(text.substr(0, text.find(','))).empty())
+        return ErrorReply(400, "q: expected a place's name (Cluj-Napoca, \"Paris, FR\")", "q");
+    const std::vector<Place> found = FindPlaces(gazetteer, text);
+    std::string places = "[";
+    for (std::size_t i = 0; i < found.size() && i < MaxPlacesListed; ++i) {
+        const Place& p = found[i];
+        places += (i ? "," : "");
+        places += "{\"name\":" + JsonString(p.name) + ",\"state\":" + JsonString(p.state) +
+                  ",\"country\":" + JsonString(p.country) + ",\"country_code\":" + JsonString(p.countryCode) +
+                  ",\"latitude\":" + Number(p.latitude) + ",\"longitude\":" + Number(p.longitude) +
+                  ",\"zone\":" + JsonString(p.zone) + ",\"population\":" + std::to_string(p.population) + "}";
+    }
+    places += "]";
+    Reply reply;
+    reply.contentType = "application/json";
+    reply.body = "{\"query\":" + JsonString(text) + ",\"count\":" + std::to_string(found.size()) +
+                 ",\"places\":" + places;
+    // Nothing matched: the command line's words, with the close names.
+    if (found.empty()) reply.body += ",\"message\":" + JsonString(ListPlaces(gazetteer, text).message);
+    reply.body += "}\n";
+    return reply;
+}
+
+}  // namespace pe

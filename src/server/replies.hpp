@@ -1,0 +1,72 @@
+// The replies of the web service: a query's rows in the format asked for, or
+// the error that refuses it, as status, content type and body.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gazetteer/gazetteer.hpp"
+#include "server/query_request.hpp"
+
+namespace pe {
+
+struct Reply {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+    std::string fileName;  // the download's name (Content-Disposition), or "" to show it
+};
+
+// The run took longer than the server allows one request.
+struct TimeLimitReached {};
+
+// JSON's text of a string, quoted, with the characters JSON escapes.
+std::string JsonString(const std::string& text);
+// A JSON array of strings.
+std::string Strings(const std::vector<std::string>& items);
+
+// The most places one reply lists (the count says how many matched).
+inline constexpr std::size_t MaxPlacesListed = 20;
+
+// ErrorReply
+//
+// The reply that refuses a request: {"error": message, "parameter": name}
+// (no parameter member when name is empty).
+Reply ErrorReply(int status, const std::string& message, const std::string& parameter = "");
+
+// EventsReply
+//
+// Given:
+//   query       a checked query (EventsQueryOf)
+//   keepGoing   asked before every local date; throws TimeLimitReached to
+//               end the run
+// Returned:
+//   json: {"site": {"latitude": degrees, "longitude": hours},
+//   "zone": name, "method": name, "start": date, "days": n, "place": the
+//   place taken or null, "notes": [what was assumed], "rows": [the JSON
+//   Lines objects, long or wide]}; csv, table, almanac, svg: the batch
+//   mode's bytes for the same options, with their content type and a file
+//   name
+//
+// Notes:
+//  1. A run-time error of the method is a 500 reply with its report.
+Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing = {});
+
+// PlacesReply
+//
+// Given:
+//   gazetteer   the places
+//   text        a name or part of one, with a country or state after commas
+// Returned:
+//   {"query": text, "count": n, "places": [up to MaxPlacesListed of
+//   FindPlaces' matches: name, state, country, country_code, latitude and
+//   longitude in degrees, zone, population]}, and when none matched
+//   "message": the command line's words with close names; 400 for a text
+//   with no name
+Reply PlacesReply(const Gazetteer& gazetteer, const std::string& text);
+
+// The base of the download's name: "planet-events-2026-12-24-31d".
+std::string DownloadName(const Request& request);
+
+}  // namespace pe

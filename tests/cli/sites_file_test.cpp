@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/sites_file.hpp"
+
+namespace pe {
+namespace {
+
+// Comments, blank lines, CR LF, a byte-order mark, quotes with commas and
+// doubled quotes, UTF-8 names, columns in any order, hemisphere letters,
+// rows by place and by coordinates in one file.
+TEST(SitesFile, RowsInTheFilesOrder)
+{
+    const std::string text = "\xEF\xBB\xBF# towns of the almanac\r\n"
+                             "\r\n"
+                             "lon, lat ,name,elevation,tz,place\r\n"
+                             "26.1025,44.4268,Bucureşti,70,Europe/Bucharest,\r\n"
+                             "   # a comment between rows\n"
+                             "74.0060W,40.7128N,\"New York, \"\"the city\"\"\",,,\n"
+                             ",,Cluj,,,\"Cluj-Napoca,RO\"\n"
+                             "-70.65,33.45s,Santiago,,,";
+    const auto rows = ParseSitesFile(text, "towns.csv");
+    ASSERT_EQ(rows.size(), 4u);
+    struct Expected {
+        long line;
+        const char *name, *place;
+        bool coordinates;
+        long double lat, lon;
+        double elevation;  // -1 for none
+        const char* tz;
+    } expected[] = {
+        {4, "Bucureşti", "", true, 44.4268L, 26.1025L, 70, "Europe/Bucharest"},
+        {6, "New York, \"the city\"", "", true, 40.7128L, -74.0060L, -1, ""},
+        {7, "Cluj", "Cluj-Napoca,RO", false, 0, 0, -1, ""},
+        {8, "Santiago", "", true, -33.45L, -70.65L, -1, ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(rows[i].line, e.line);
+        EXPECT_EQ(rows[i].name, e.name);
+        EXPECT_EQ(rows[i].place, e.place);
+        EXPECT_EQ(rows[i].latitude.has_value(), e.coordinates) << e.name;
+        if (e.coordinates) {
+            EXPECT_NEAR(*rows[i].latitude, static_cast<double>(e.lat), 1e-12);
+            EXPECT_NEAR(*rows[i].longitude, static_cast<double>(e.lon), 1e-12);
+        }
+        EXPECT_EQ(rows[i].elevation.value_or(-1), e.elevation);
+        EXPECT_EQ(rows[i].tz, e.tz);
+    }
+}
+
+// Each fault names the file, the line and (where there is one) the column.
+TEST(SitesFile, ABadRowIsOneLineNamingFileLineAndColumn)
+{
+    const std::string head = "name,lat,lon\n";
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {head + "A,44,26\nB,91,26\n", "s.csv line 3, column lat: expected degrees from -90 to 90, or 0 to 90 with N or S (44.43N), got '91'"},
+        {head + "A,44,-26E\n", "s.csv line 2, column lon: a sign or a hemisphere letter, not both, got '-26E'"},
+        {head + "A,44N,26N\n", "s.csv line 2, column lon: N is a latitude's letter; expected E or W, got '26N'"},
+        {head + "A,nan,26\n", "s.csv line 2, column lat: expected degrees from -90 to 90, or 0 to 90 with N or S (44.43N), got 'nan'"},
+        {head + "A,44,\n", "s.csv line 2, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got ''"},
+        {head + "A,44,26\nA,45,27\n", "s.csv line 3, column name: 'A' is already the name of line 2"},
+        {head + ",44,26\n", "s.csv line 2, column name: empty"},
+        {head + "A,44,26,9\n", "s.csv line 2: 4 fields where the header has 3"},
+        {head + "\"A,44,26\n", "s.csv line 2: a quoted field not closed, or text after its closing quote"},
+        {head + "\xC3\x28,44,26\n", "s.csv line 2: not UTF-8 text"},
+        {"name,lat,lon,height\nA,1,2,3\n", "s.csv line 1, column height: no such column (name, place, lat, lon, elevation, tz)"},
+        {"name,lat\n", "s.csv line 1, column lon: missing: lat and lon go together"},
+        {"name,tz\n", "s.csv line 1: the header needs place, or lat and lon"},
+        {"place,lat,lon\n", "s.csv line 1: the header has no column name"},
+        {"name,lat,lon,lat\n", "s.csv line 1, column lat: given twice"},
+        {"name,place,lat,lon\nA,Paris,48,2\n", "s.csv line 2, column place: a place, or lat and lon, not both"},
+        {"name,place,lat,lon\nA,,,\n", "s.csv line 2: no site: give place, or lat and lon"},
+        {"name,lat,lon,elevation\nA,1,2,9000m\n", "s.csv line 2, column elevation: '9000m' is no elevation (metres from 0 to 9000)"},
+        {"# only a comment\n\n", "s.csv: no header (name, and place or lat and lon)"},
+        {head, "s.csv line 1: no sites after the header"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseSitesFile(c.text, "s.csv");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const SitesFileError& e) {
+            EXPECT_EQ(e.message, c.message) << c.text;
+        }
+    }
+    try {
+        ParseSitesFile("name,lat,lon\n", "-");
+        ADD_FAILURE();
+    } catch (const SitesFileError& e) {
+        EXPECT_EQ(e.message.rfind("standard input line 1: ", 0), 0u) << e.message;
+    }
+}
+
+
+}  // namespace
+}  // namespace pe

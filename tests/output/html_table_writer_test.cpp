@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "calendar/day_number.hpp"
+#include "output/row_writer.hpp"
+
+namespace pe {
+namespace {
+
+EventRow Row(CivilDate date, Body body, Phenomenon event, DayState state, long double utHours, int offset)
+{
+    EventRow row;
+    row.localDate = date;
+    row.localDay = DayNumberOfDate(date);
+    row.body = body;
+    row.event = event;
+    row.state = state;
+    row.ut = {row.localDay, utHours};
+    row.offsetSeconds = offset;
+    row.localHours = utHours + offset / 3600.0L;
+    return row;
+}
+
+// A date of two events in one column, one of a body up all day, one without
+// the event, and a date on which the clocks change: each cell is the CSV's
+// local times, in the column of its body and phenomenon.
+TEST(HtmlTableWriter, OneLinePerDateOneCellPerColumnWithTheCsvTimes)
+{
+    const CivilDate first{24, 10, 2026}, second{25, 10, 2026};
+    const std::vector<Column> columns = {{Body::Moon, Phenomenon::Transit}, {Body::Sun, Phenomenon::Rise},
+                                         {Body::Mars, Phenomenon::Set}};
+    std::ostringstream out;
+    const auto writer = MakeHtmlTableWriter(out);
+    TableHeading heading;
+    heading.columns = columns;
+    writer->Begin(heading);
+    writer->BeginDate(DateSpan{DayNumberOfDate(first), first, 10800, 10800});
+    writer->Row(Row(first, Body::Moon, Phenomenon::Transit, DayState::Event, 0.5L, 10800));
+    writer->Row(Row(first, Body::Moon, Phenomenon::Transit, DayState::Event, 20.75L, 10800));
+    writer->Row(Row(first, Body::Sun, Phenomenon::Rise, DayState::Up, 0, 10800));
+    writer->Row(Row(first, Body::Mars, Phenomenon::Set, DayState::None, 0, 10800));
+    writer->BeginDate(DateSpan{DayNumberOfDate(second), second, 10800, 7200});
+    writer->Row(Row(second, Body::Moon, Phenomenon::Transit, DayState::Down, 0, 10800));
+    writer->Row(Row(second, Body::Sun, Phenomenon::Rise, DayState::Event, 4.5L, 7200));
+    writer->Row(Row(second, Body::Mars, Phenomenon::Set, DayState::Event, 12.0L, 7200));
+    writer->End();
+
+    EXPECT_EQ(out.str(),
+              "<table>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">UTC offset</th>"
+              "<th scope=\"col\">Moon transit</th><th scope=\"col\">Sun rise</th><th scope=\"col\">Mars set</th>"
+              "</tr></thead>\n<tbody>\n"
+              "<tr><th scope=\"row\">2026-10-24</th><td>+03:00</td><td>03:30:00<br>23:45:00</td>"
+              "<td>up all day</td><td>none</td></tr>\n"
+              "<tr><th scope=\"row\">2026-10-25</th><td>+03:00 <abbr title=\"the clocks change on this date\">*"
+              "</abbr></td><td>down all day</td><td>06:30:00</td><td>14:00:00</td></tr>\n"
+              "</tbody>\n</table>\n");
+}
+
+}  // namespace
+}  // namespace pe

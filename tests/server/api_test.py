@@ -1,0 +1,385 @@
+#!/usr/bin/env python3
+"""The JSON service over the loopback: every format's bytes are the batch
+mode's for the same options, every bad parameter is refused in the command
+line's words, the cap, HEAD, 404 and 405, the log and the stop.
+Usage: api_test.py PLANET_EVENTS_BINARY"""
+import http.client
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from server_support import Server  # noqa: E402
+
+BINARY = None
+
+# Queries of the service, as (name, value) pairs: a fixed zone with the
+# classic method, a tz zone with the clocks changing and the accurate method
+# with the Moon, and a polar site with bodies up and down all day.
+RUNS = [
+    [("planet", "mars"), ("planet", "sun"), ("event", "rise,set,transit"), ("start", "2026-12-24"), ("days", "40")],
+    [("planet", "moon,sun,venus"), ("event", "all"), ("tz", "Europe/Bucharest"), ("method", "accurate"),
+     ("start", "2026-03-20"), ("days", "14")],
+    [("planet", "sun,jupiter"), ("event", "rise,set,dawn"), ("latitude", "78.22"), ("longitude", "1.04"),
+     ("zone", "1"), ("start", "2026-04-10"), ("days", "30")],
+    # A place by name and a last date; degrees and the zone of the nearest place.
+    [("planet", "sun"), ("planet", "saturn"), ("event", "rise,transit"), ("place", "Cluj-Napoca"),
+     ("start", "2026-03-25"), ("end", "2026-04-02")],
+    [("planet", "mars"), ("event", "set"), ("lat", "33.87S"), ("lon", "151.21E"), ("method", "classic"),
+     ("start", "2026-04-01"), ("days", "7")],
+]
+
+
+def batch_args(params):
+    """The command line of a query: each parameter an option, lists joined."""
+    joined = {}
+    for name, value in params:
+        joined[name] = joined[name] + "," + value if name in joined and name in ("planet", "event") else value
+    args = []
+    for name, value in joined.items():
+        args.append(f"--{name}={value}")
+    return args
+
+
+def batch(args):
+    return subprocess.run([BINARY, *args], stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+
+
+def query(params):
+    return "/api/events?" + urllib.parse.urlencode(params)
+
+
+class FormatsAreTheBatchModesBytes(unittest.TestCase):
+    def test_each_format_is_the_batch_output_with_its_content_type(self):
+        formats = [  # (format, content type, the batch options of that format)
+            ("csv", "text/csv; charset=utf-8", ["--format", "csv"]),
+            ("table", "text/plain; charset=utf-8", ["--format", "table"]),
+            ("almanac", "text/plain; charset=utf-8", ["--format", "almanac"]),
+        ]
+        with Server(BINARY) as server, tempfile.TemporaryDirectory() as tmp:
+            for params in RUNS:
+                for fmt, content_type, options in formats:
+                    with self.subTest(params=params, format=fmt):
+                        status, headers, body = server.get(query(params + [("format", fmt)]))
+                        expected = batch(batch_args(params) + options)
+                        self.assertEqual(expected.returncode, 0, expected.stderr)
+                        self.assertEqual(status, 200, body)
+                        self.assertEqual(headers["Content-Type"], content_type)
+                        self.assertIn("attachment; filename=\"planet-events-", headers["Content-Disposition"])
+                        self.assertEqual(body, expected.stdout)
+                with self.subTest(params=params, format="svg"):
+                    chart = os.path.join(tmp, "chart.svg")
+                    expected = batch(batch_args(params) + ["--chart", chart])
+                    self.assertEqual(expected.returncode, 0, expected.stderr)
+                    status, headers, body = server.get(query(params + [("format", "svg")]))
+                    self.assertEqual(status, 200, body)
+                    self.assertEqual(headers["Content-Type"], "image/svg+xml")
+                    with open(chart, "rb") as f:
+                        self.assertEqual(body, f.read())
+                with self.subTest(params=params, format="json"):
+                    status, headers, body = server.get(query(params))
+                    self.assertEqual(status, 200, body)
+                    self.assertEqual(headers["Content-Type"], "application/json")
+                    reply = json.loads(body)
+                    lines = batch(batch_args(params) + ["--format", "json"]).stdout.decode().splitlines()
+                    self.assertEqual(reply["rows"], [json.loads(line) for line in lines])
+                    table = batch(batch_args(params) + ["--format", "table"]).stdout.decode().splitlines()
+                    heading = " ".join(table[:2])
+                    self.assertIn(f"zone {reply['zone']}, method {reply['method']},", heading)
+                    self.assertIn(reply["start"], heading)
+                    self.assertIn(f"{abs(reply['site']['latitude']):.4f}", heading)
+                    self.assertEqual(len({row["date"] for row in reply["rows"]}), reply["days"])
+
+    def test_the_wide_layout_and_the_tables_width_as_the_batch_writes_them(self):
+        base = [("planet", "sun,venus"), ("event", "rise,set"), ("place", "Cluj-Napoca"), ("start", "2027-01-01"),
+                ("days", "20")]
+        with Server(BINARY) as server:
+            for extra, options in [([("layout", "wide"), ("format", "csv")], ["--format", "csv"]),
+                                   ([("width", "40"), ("format", "table")], ["--format", "table"])]:
+                with self.subTest(extra=extra):
+                    status, _, body = server.get(query(base + extra))
+                    self.assertEqual(status, 200, body)
+                    self.assertEqual(body, batch(batch_args(base + extra[:1]) + options).stdout)
+            status, _, body = server.get(query(base + [("layout", "wide")]))
+            lines = batch(batch_args(base + [("layout", "wide")]) + ["--format", "json"]).stdout.decode().splitlines()
+            self.assertEqual(json.loads(body)["rows"], [json.loads(line) for line in lines])
+
+    def test_a_chart_without_days_spans_the_rest_of_the_year_as_the_batch_chart(self):
+        params = [("planet", "venus"), ("event", "rise"), ("start", "2026-11-01"), ("format", "svg")]
+        with Server(BINARY) as server, tempfile.TemporaryDirectory() as tmp:
+            chart = os.path.join(tmp, "c.svg")
+            self.assertEqual(batch(["--planet", "venus", "--event", "rise", "--start", "2026-11-01",
+                                    "--chart", chart]).returncode, 0)
+            status, headers, body = server.get(query(params))
+            self.assertEqual(status, 200)
+            self.assertIn('filename="planet-events-2026-11-01-61d.svg"', headers["Content-Disposition"])
+            with open(chart, "rb") as f:
+                self.assertEqual(body, f.read())
+
+
+# Bad queries the command line refuses too: the reply's error is its message.
+REFUSED_BY_BOTH = [  # (params, the parameter named)
+    ([("planet", "mars"), ("event", "rise"), ("latitude", "95")], "latitude"),
+    ([("planet", "mars"), ("event", "rise"), ("longitude", "-12.5")], "longitude"),
+    ([("planet", "pluto"), ("event", "rise")], "planet"),
+    ([("planet", "mars"), ("event", "noon")], "event"),
+    ([("planet", "mars"), ("event", "rise"), ("start", "2026-02-30")], "start"),
+    ([("planet", "mars"), ("event", "rise"), ("start", "yesterday")], "start"),
+    ([("planet", "mars"), ("event", "rise"), ("days", "0")], "days"),
+    ([("planet", "mars"), ("event", "rise"), ("days", "ten")], "days"),
+    ([("planet", "mars"), ("event", "rise"), ("zone", "15")], "zone"),
+    ([("planet", "mars"), ("event", "rise"), ("tz", "Nowhere/City")], "tz"),
+    ([("planet", "mars"), ("event", "rise"), ("method", "fast")], "method"),
+    ([("planet", "mars"), ("event", "rise"), ("tz", "UTC"), ("zone", "3")], "tz"),
+    ([("planet", "moon"), ("event", "rise"), ("method", "classic")], "planet"),
+    ([("planet", "mars"), ("event", "rise"), ("place", "Xqzwv")], "place"),
+    ([("planet", "mars"), ("event", "rise"), ("place", "Cluj-Napoca"), ("lat", "46N"), ("lon", "23E")], "place"),
+    ([("planet", "mars"), ("event", "rise"), ("lat", "95N"), ("lon", "23E")], "lat"),
+    ([("planet", "mars"), ("event", "rise"), ("lat", "46N"), ("lon", "23N")], "lon"),
+    ([("planet", "mars"), ("event", "rise"), ("start", "2026-01-10"), ("end", "2026-01-01")], "end"),
+    ([("planet", "mars"), ("event", "rise"), ("layout", "tall")], "layout"),
+    ([("planet", "mars"), ("event", "rise"), ("width", "20")], "width"),
+    ([("planet", "mars"), ("event", "dawn")], "event"),
+    ([("planet", "mars"), ("event", "rise"), ("method", "accurate"), ("start", "0900-01-01"), ("days", "3")],
+     "method"),
+    ([("event", "rise")], "planet"),
+    ([("planet", "mars")], "event"),
+]
+
+# Bad queries of the service alone: (params, the parameter, words of the error).
+REFUSED_BY_THE_SERVICE = [
+    ([("planet", "mars"), ("event", "rise"), ("output", "/tmp/x")], "output", "unknown parameter 'output'"),
+    ([("planet", "mars"), ("event", "rise"), ("chart", "/tmp/x.svg")], "chart", "unknown parameter 'chart'"),
+    ([("planet", "mars"), ("event", "rise"), ("dir", "/tmp")], "dir", "unknown parameter 'dir'"),
+    ([("planet", "mars"), ("event", "rise"), ("jobs", "64")], "jobs", "unknown parameter 'jobs'"),
+    ([("planet", "mars"), ("event", "rise"), ("colour", "red")], "colour", "unknown parameter 'colour'"),
+    ([("planet", "mars"), ("event", "rise"), ("format", "classic")], "format",
+     "format: expected json, csv, table, almanac or svg"),
+    # A zone's name is looked up, never a path.
+    ([("planet", "mars"), ("event", "rise"), ("tz", "../../../../etc/passwd")], "tz",
+     "--tz: no zone '../../../../etc/passwd' in the tz database"),
+    ([("planet", "mars"), ("event", "rise"), ("tz", "/etc/localtime")], "tz",
+     "--tz: no zone '/etc/localtime' in the tz database"),
+    # The cap: dates x columns.
+    ([("planet", "mars"), ("event", "rise"), ("days", "36601")], "days",
+     "days: at most 36600 dates x columns in one request (asked 36601 dates x 1 columns)"),
+    ([("planet", "all"), ("event", "all"), ("days", "1743")], "days",
+     "days: at most 36600 dates x columns in one request (asked 1743 dates x 21 columns)"),
+]
+
+
+class BadParametersAreRefused(unittest.TestCase):
+    def check(self, server, params, parameter, message):
+        status, headers, body = server.get(query(params))
+        self.assertEqual(status, 400, body)
+        self.assertEqual(headers["Content-Type"], "application/json")
+        self.assertEqual(json.loads(body), {"error": message, "parameter": parameter})
+
+    def test_in_the_command_lines_words(self):
+        with Server(BINARY) as server:
+            for params, parameter in REFUSED_BY_BOTH:
+                with self.subTest(params=params):
+                    cli = batch(batch_args(params) + ["--format", "csv"])
+                    self.assertEqual(cli.returncode, 2)
+                    message = cli.stderr.decode().splitlines()[0].removeprefix("planet-events: ")
+                    self.check(server, params, parameter, message)
+
+    def test_the_services_own_refusals_and_the_cap(self):
+        with Server(BINARY) as server:
+            for params, parameter, message in REFUSED_BY_THE_SERVICE:
+                with self.subTest(params=params):
+                    self.check(server, params, parameter, message)
+
+    def test_a_span_at_the_cap_is_served(self):
+        with Server(BINARY) as server:
+            status, _, body = server.get(query([("planet", "mars"), ("event", "rise,set,transit"),
+                                                ("start", "2000-01-01"), ("days", "12200"), ("format", "csv")]))
+            self.assertEqual(status, 200)
+            last = body.decode().splitlines()[-1]
+            self.assertTrue(last.startswith("2033-05-26,mars,"), last)
+
+
+class Places(unittest.TestCase):
+    def test_the_gazetteers_matches_and_the_command_lines_words_for_none(self):
+        with Server(BINARY) as server:
+            status, headers, body = server.get("/api/places?q=york")
+            self.assertEqual((status, headers["Content-Type"]), (200, "application/json"))
+            found = json.loads(body)
+            listed = batch(["--find-place", "york"]).stdout.decode().splitlines()[1:]
+            self.assertEqual(found["count"], len(listed))
+            self.assertEqual([p["name"] for p in found["places"]], [line.split("  ")[0] for line in listed][:20])
+            new_york = next(p for p in found["places"] if p["name"] == "New York")
+            self.assertEqual((new_york["country_code"], new_york["zone"]), ("US", "America/New_York"))
+            self.assertAlmostEqual(new_york["latitude"], 40.7143, places=3)
+
+            status, _, body = server.get("/api/places?q=Yrok")
+            cli = batch(["--find-place", "Yrok"])
+            self.assertEqual(status, 200)
+            self.assertEqual(json.loads(body), {"query": "Yrok", "count": 0, "places": [],
+                                                "message": cli.stderr.decode().strip().removeprefix(
+                                                    "planet-events: ")})
+            for path, parameter in [("/api/places", "q"), ("/api/places?q=,FR", "q"),
+                                    ("/api/places?q=york&limit=5", "limit")]:
+                with self.subTest(path=path):
+                    status, _, body = server.get(path)
+                    self.assertEqual(status, 400)
+                    self.assertEqual(json.loads(body)["parameter"], parameter)
+
+    def test_the_notes_of_what_was_assumed(self):
+        with Server(BINARY) as server:
+            status, _, body = server.get(query(RUNS[4]))
+            self.assertEqual(status, 200)
+            reply = json.loads(body)
+            cli = batch(batch_args(RUNS[4]) + ["--format", "csv"])
+            notes = [line.removeprefix("planet-events: ") for line in cli.stderr.decode().splitlines()]
+            self.assertEqual(reply["notes"], notes)
+            self.assertEqual(reply["zone"], "Australia/Sydney")
+            reply = json.loads(server.get(query(RUNS[3]))[2])
+            self.assertIn("Cluj-Napoca", reply["place"])
+            self.assertEqual(reply["notes"], [])
+
+
+class Protocol(unittest.TestCase):
+    def test_head_has_gets_headers_without_a_body(self):
+        with Server(BINARY) as server:
+            for path in ["/", query(RUNS[0] + [("format", "csv")]), query(RUNS[0])]:
+                with self.subTest(path=path):
+                    got = server.get(path)
+                    head = server.get(path, method="HEAD")
+                    self.assertEqual((head[0], head[2]), (200, b""))
+                    self.assertEqual(head[1]["Content-Type"], got[1]["Content-Type"])
+                    self.assertEqual(int(head[1]["Content-Length"]), len(got[2]))
+
+    def test_unknown_paths_404_and_other_methods_405(self):
+        with Server(BINARY) as server:
+            for path in ["/nothing", "/api/event", "/api/events/x", "/index.html"]:
+                with self.subTest(path=path):
+                    status, headers, body = server.get(path)
+                    self.assertEqual(status, 404)
+                    self.assertEqual(json.loads(body)["error"], "no such page: " + path)
+            for method in ["POST", "PUT", "DELETE", "PATCH", "OPTIONS"]:
+                for path in ["/", "/api/events"]:
+                    with self.subTest(method=method, path=path):
+                        status, headers, body = server.get(path, method=method)
+                        self.assertEqual(status, 405)
+                        self.assertEqual(headers["Allow"], "GET, HEAD")
+                        self.assertIn(method, json.loads(body)["error"])
+
+    def test_the_page_loads_nothing_from_elsewhere(self):
+        with Server(BINARY) as server:
+            status, headers, body = server.get("/")
+            self.assertEqual(status, 200)
+            self.assertEqual(headers["Content-Type"], "text/html; charset=utf-8")
+            self.assertIn("default-src 'none'", headers["Content-Security-Policy"])
+            page = body.decode()
+            for outside in ["http:", "https:", "//", "@import", "url("]:
+                self.assertNotIn(f'src="{outside}', page)
+                self.assertNotIn(f'href="{outside}', page)
+            self.assertNotIn("url(", page)
+
+    def test_the_page_shows_what_was_typed_as_text(self):
+        typed = '"><script>alert(1)</script>'
+        with Server(BINARY) as server:
+            for name in ["tz", "lat", "place", "start"]:
+                with self.subTest(name=name):
+                    status, _, body = server.get("/?" + urllib.parse.urlencode(
+                        [("planet", "mars"), ("event", "rise"), (name, typed)]))
+                    self.assertEqual(status, 200)
+                    page = body.decode()
+                    self.assertNotIn("<script>alert", page)
+                    self.assertIn('value="&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"', page)
+                    self.assertIn('role="alert"', page)
+
+    def test_one_log_line_per_request_and_a_clean_stop(self):
+        with Server(BINARY) as server:
+            server.get(query(RUNS[0]))
+            server.get("/nothing")
+            server.get("/", method="DELETE")
+            self.assertEqual(server.stop(), 0)
+        lines = server.log[:-1]  # the last says it stopped
+        self.assertEqual(len(lines), 3, server.log)
+        # A line is written once its reply is sent: the threads' lines may come in any order.
+        pattern = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ (\S+) (\S+) (\d{3}) \d+\.\d ms$")
+        fields = sorted(pattern.match(line).groups() for line in lines)
+        self.assertEqual(fields, sorted([("GET", "/api/events", "200"), ("GET", "/nothing", "404"),
+                                         ("DELETE", "/", "405")]))
+
+    def test_requests_in_flight_finish_at_sigterm(self):
+        big = query([("planet", "all"), ("event", "all"), ("start", "2000-01-01"), ("days", "1740"),
+                     ("format", "csv")])
+        expected = batch(["--planet", "all", "--event", "all", "--start", "2000-01-01", "--days", "1740",
+                          "--format", "csv"]).stdout
+        replies, sent = [], []
+        with Server(BINARY, "--threads", "2") as server:
+            host, port = server.base.removeprefix("http://").rsplit(":", 1)
+
+            def client():
+                connection = http.client.HTTPConnection(host, int(port), timeout=60)
+                connection.request("GET", big)
+                sent.append(1)
+                reply = connection.getresponse()
+                replies.append((reply.status, reply.read()))
+                connection.close()
+            clients = [threading.Thread(target=client) for _ in range(6)]
+            for c in clients:
+                c.start()
+            while len(sent) < 6:  # every request on its way before the signal
+                time.sleep(0.01)
+            time.sleep(0.05)
+            self.assertEqual(server.stop(), 0)
+            for c in clients:
+                c.join()
+        self.assertEqual([(r[0], r[1] == expected) for r in replies], [(200, True)] * 6)
+
+    def test_a_request_over_the_time_limit_is_503(self):
+        with Server(BINARY, "--time-limit", "0.001") as server:
+            status, _, body = server.get(query([("planet", "all"), ("event", "all"), ("days", "1740")]))
+            self.assertEqual(status, 503)
+            self.assertIn("limit of 0.001 s", json.loads(body)["error"])
+            # A small one is still served on the same pool.
+            self.assertEqual(server.get("/nothing")[0], 404)
+
+    def test_concurrent_clients_get_their_own_replies(self):
+        runs = [[("planet", p), ("event", "rise,set"), ("start", f"20{10 + i}-01-01"), ("days", "200"),
+                 ("format", "csv")] for i, p in enumerate(["mercury", "venus", "mars", "jupiter", "saturn"])]
+        expected = [batch(batch_args(r)).stdout for r in runs]
+        wrong = []
+        with Server(BINARY, "--threads", "4") as server:
+            def client(k):
+                for j in range(20):
+                    i = (k + j) % len(runs)
+                    status, _, body = server.get(query(runs[i]))
+                    if status != 200 or body != expected[i]:
+                        wrong.append((k, j, status))
+            clients = [threading.Thread(target=client, args=(k,)) for k in range(16)]
+            for c in clients:
+                c.start()
+            for c in clients:
+                c.join()
+        self.assertEqual(wrong, [])
+
+
+class ServeOptions(unittest.TestCase):
+    def test_bad_options_exit_2_and_a_taken_port_1(self):
+        for args in [["--port", "70000"], ["--port"], ["--threads", "0"], ["--time-limit", "0"], ["--colour"]]:
+            with self.subTest(args=args):
+                run = subprocess.run([BINARY, "serve", *args], capture_output=True, timeout=30)
+                self.assertEqual(run.returncode, 2)
+                self.assertTrue(run.stderr.startswith(b"planet-events: "), run.stderr)
+        with Server(BINARY) as server:
+            port = server.base.rsplit(":", 1)[1]
+            run = subprocess.run([BINARY, "serve", "--port", port], capture_output=True, timeout=30)
+            self.assertEqual(run.returncode, 1)
+            self.assertIn(b"cannot listen on 127.0.0.1 port " + port.encode(), run.stderr)
+
+
+if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
+    unittest.main(verbosity=2)

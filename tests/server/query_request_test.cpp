@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "server/page.hpp"
+#include "server/query_request.hpp"
+#include "server/replies.hpp"
+
+namespace pe {
+namespace {
+
+// Texts a request may carry, as JSON, HTML and a query string write them.
+TEST(ServerTexts, EscapedForJsonHtmlAndQueries)
+{
+    struct Case {
+        std::string text, json, html, query;
+    };
+    const Case cases[] = {
+        {"Europe/Bucharest", "\"Europe/Bucharest\"", "Europe/Bucharest", "x=Europe%2FBucharest"},
+        {"a\"b\\c", "\"a\\\"b\\\\c\"", "a&quot;b\\c", "x=a%22b%5Cc"},
+        {"<i>&\n\x01", "\"<i>&\\u000a\\u0001\"", "&lt;i&gt;&amp;\n\x01", "x=%3Ci%3E%26%0A%01"},
+        {"2026-12-24 ~_.", "\"2026-12-24 ~_.\"", "2026-12-24 ~_.", "x=2026-12-24%20~_."},
+        {"\xc8\x9b", "\"\xc8\x9b\"", "\xc8\x9b", "x=%C8%9B"},
+        // Bytes of no UTF-8 character (a stray continuation, an overlong form, a surrogate) stand as U+FFFD in JSON.
+        {"a\x80\xc0\xaf\xed\xa0\x80", "\"a\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd\"", "a\x80\xc0\xaf\xed\xa0\x80",
+         "x=a%80%C0%AF%ED%A0%80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JsonString(c.text), c.json) << c.text;
+        EXPECT_EQ(HtmlText(c.text), c.html) << c.text;
+        EXPECT_EQ(QueryString({{"x", c.text}}), c.query) << c.text;
+    }
+}
+
+// A form sends a check box per item and its empty fields: the lists are
+// joined, an empty value is no value, of the others the last counts.
+TEST(EventsQueryOf, ListsJoinedEmptyFieldsIgnoredTheLastValueCounts)
+{
+    const Gazetteer none({});
+    const EventsQuery q = EventsQueryOf({{"planet", "mars"},
+                                         {"planet", "sun,venus"},
+                                         {"event", "rise"},
+                                         {"event", "set"},
+                                         {"latitude", ""},
+                                         {"start", ""},
+                                         {"zone", "3"},
+                                         {"zone", "5"},
+                                         {"days", "10"},
+                                         {"format", "csv"}},
+                                        [&]() -> const Gazetteer& { return none; });
+    EXPECT_EQ(q.request.bodies, (std::vector<Body>{Body::Mars, Body::Sun, Body::Venus}));
+    EXPECT_EQ(q.request.events, (std::vector<Phenomenon>{Phenomenon::Rise, Phenomenon::Set}));
+    EXPECT_EQ(q.request.settings.site.timeZone, 5);
+    EXPECT_NEAR(static_cast<double>(static_cast<long double>(q.request.settings.site.latitude)), 44.4139, 1e-9);
+    EXPECT_EQ(q.request.days, 10);
+    EXPECT_EQ(q.request.jobs, 1);
+    EXPECT_EQ(q.format, ReplyFormat::Csv);
+    EXPECT_EQ(q.cells, 60);
+    EXPECT_TRUE(q.request.output.empty());
+}
+
+}  // namespace
+}  // namespace pe
