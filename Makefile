@@ -13,7 +13,7 @@ PACKAGES = bash tools/ensure-packages.sh
 
 # Configured on every make: a no-op when nothing changed, and a configure
 # that failed (a missing package) is simply done again, never taken as done.
-CONFIGURE = $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+CONFIGURE = $(CMAKE) -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 .PHONY: all build program run serve test asan bench install clean
 
@@ -22,10 +22,10 @@ all: build
 program:
 	@$(PACKAGES) program
 	$(CONFIGURE)
-	$(CMAKE) --build $(BUILD) -j $(JOBS) --target planet-events
+	$(CMAKE) --build "$(BUILD)" -j $(JOBS) --target planet-events
 
 run: program
-	./$(BUILD)/planet-events
+	"./$(BUILD)/planet-events"
 
 # The web page and the JSON service on http://127.0.0.1:8080/ (Ctrl+C
 # stops it); SERVE_FLAGS="--bind 0.0.0.0 --port 8000" for others.
@@ -35,10 +35,10 @@ serve: program
 build:
 	@$(PACKAGES) program test
 	$(CONFIGURE)
-	$(CMAKE) --build $(BUILD) -j $(JOBS)
+	$(CMAKE) --build "$(BUILD)" -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir "$(BUILD)" --output-on-failure --no-tests=error -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
@@ -50,11 +50,11 @@ asan:
 bench:
 	@$(PACKAGES) program bench
 	$(CONFIGURE)
-	$(CMAKE) --build $(BUILD) -j $(JOBS) --target chain_bench
-	./$(BUILD)/chain_bench
+	$(CMAKE) --build "$(BUILD)" -j $(JOBS) --target chain_bench
+	"./$(BUILD)/chain_bench"
 
 install: program
-	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+	$(CMAKE) --install "$(BUILD)" --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf "$(BUILD)" build-asan

@@ -1,12 +1,14 @@
 # bash completion of planet-events: its options, and the values of those
 # that take a word (bodies, phenomena, formats, methods, layouts, tz zones);
 # a comma-separated list completes its last item.
-# Installed by make install; every option of --help is listed here
-# (tests/build/completion_test.sh).
+# Installed by make install; every option of --help and of serve --help is
+# listed here (tests/build/completion_test.sh).
 
 _planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
 --longitude --method --zone --tz --format --width --layout --output --sites --chart --horizon --elevation --pressure
 --temperature --tonight --min-altitude --sun-altitude --dir --jobs --delta-t --quiet --help --version"
+# planet-events serve: the web page and the JSON service.
+_planet_events_serve_options="--bind --port --threads --time-limit --help"
 
 # The zones of the tz database: its zones and links, from the compiled
 # database's source when there is one, else its files.
@@ -25,6 +27,20 @@ _planet_events()
     local cur prev words
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
+    # The command word: serve, or the options of a run.
+    if [[ $COMP_CWORD -eq 1 && $cur != -* ]]; then
+        COMPREPLY=($(compgen -W "serve" -- "$cur"))
+        return
+    fi
+    if [[ ${COMP_WORDS[1]} == serve ]]; then
+        [[ $prev == = && $COMP_CWORD -ge 3 ]] && prev=${COMP_WORDS[COMP_CWORD-2]}
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "$_planet_events_serve_options" -- "$cur"))
+        elif [[ $prev == --bind ]]; then
+            COMPREPLY=($(compgen -W "127.0.0.1 0.0.0.0 ::1 ::" -- "$cur"))
+        fi
+        return
+    fi
     if [[ $prev == = && $COMP_CWORD -ge 2 ]]; then  # --planet=ju, split at the '=' by bash
         prev=${COMP_WORDS[COMP_CWORD-2]}
     elif [[ $cur == --*=* ]]; then  # --planet=ju as one word

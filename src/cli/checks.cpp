@@ -11,14 +11,17 @@
 #include "cli/values.hpp"
 #include "common/event_names.hpp"
 #include "dating/local_zone.hpp"
+#include "platform/atomic_output.hpp"
 
 namespace pe {
 
 namespace {
 
-// A chart keeps its rows until the page is drawn: a century is some 70 MB of
-// rows for every planet and phenomenon, and more dates than that would not
-// show on one page anyway.
+// A chart keeps its rows until the page is drawn: a century of every planet
+// and the Sun with all their phenomena (25 columns, 915,000 rows of 96 bytes)
+// is some 90 MB of rows, and the run peaks at about 145 MB (measured with
+// /usr/bin/time: 144 MB alone, 148 MB with a CSV table beside it). More dates
+// than that would not show on one page anyway.
 constexpr long MaxChartDays = 36600;
 
 // The years of iCalendar's dates as libical reads and writes them, 1 to
@@ -176,6 +179,8 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
         if (r.format == OutputFormat::NoTable && p.outputGiven)
             throw BadOption{"--output: for the table of --format table, csv or json (--chart alone writes none)",
                             false};
+        if (p.outputGiven && SameOutputFile(r.output, r.chart))
+            throw BadOption{"--output: not the file of --chart (each needs its own)", false};
     }
     if (r.format == OutputFormat::Classic) {
         const std::size_t planetEvents =

@@ -58,7 +58,7 @@ constexpr const char* Usage =
     "  --layout L       csv, json: long (default: a row per event) or wide (a row per\n"
     "                   date, a column per body and phenomenon)\n"
     "  --output FILE    table, csv, json, almanac, ics: write FILE whole at the end\n"
-    "                   (default standard output)\n"
+    "                   (default standard output; -, a pipe or a device as a stream)\n"
     "  --sites FILE     many sites in one run: a CSV file (- standard input) with a\n"
     "                   header; columns name, and place (a gazetteer name) or lat and\n"
     "                   lon (degrees as --lat/--lon); optional tz (else the place's\n"

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "calendar/day_number.hpp"
 #include "cli/bad_option.hpp"
 #include "cli/sites_file.hpp"
 #include "cli/site.hpp"
@@ -75,7 +76,12 @@ const std::vector<OptionRow> Rows = {
      }},
     {"days", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.days = ParseWhole("--days", v, 1, LONG_MAX / 2, "expected a number of days, 1 or more");
+         // One range for every value: at most the calendar's whole length,
+         // the dates from 1 January -32768 to 31 December 32767.
+         static const long calendarDays = static_cast<long>(DayNumberOfDate(CivilDate{31, 12, 32767}) -
+                                                            DayNumberOfDate(CivilDate{1, 1, -32768}) + 1);
+         static const std::string expected = "expected a number of days from 1 to " + std::to_string(calendarDays);
+         o.request.days = ParseWhole("--days", v, 1, calendarDays, expected.c_str());
          o.daysGiven = true;
      }},
     {"end", true, [](ParsedOptions& o, const std::string& v) { o.end = ParseDate("--end", v); }},
@@ -109,7 +115,12 @@ const std::vector<OptionRow> Rows = {
     {"tz", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.tz = LoadTzZone(v);
-         if (!o.request.tz) throw BadOption{"--tz: no zone '" + v + "' in the tz database", false};
+         if (!o.request.tz) {
+             const auto problem = TzNameProblem(v);
+             if (problem && *problem != "no such zone in the tz database")
+                 throw BadOption{"--tz: '" + v + "': " + *problem, false};
+             throw BadOption{"--tz: no zone '" + v + "' in the tz database", false};
+         }
          o.tzGiven = true;
      }},
     {"format", true,

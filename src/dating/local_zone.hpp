@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/events.hpp"
@@ -25,12 +26,17 @@ inline constexpr int SecondsPerHourOfZone = 3600;
 //     before midnight (clocks going back at 24:00) belongs to the date before,
 //     as the offset-at-the-instant rule puts it; a date the clocks skip
 //     entirely (Pacific/Apia, 2011 December 30) has an empty span.
+//  3. LastMidnightOf gives the clock's last 00:00 of the date: the same
+//     instant as MidnightOf, except when the clocks go back across local
+//     midnight (America/St_Johns before 2011, at 00:01), where the clock
+//     reads 00:00 twice and, between the two, the date before once more.
 class LocalZone {
 public:
     virtual ~LocalZone() = default;
     virtual std::string Name() const = 0;
     virtual int OffsetAt(UtInstant ut) const = 0;
     virtual UtInstant MidnightOf(DayNumber localDay) const = 0;
+    virtual UtInstant LastMidnightOf(DayNumber localDay) const { return MidnightOf(localDay); }
 };
 
 // A fixed offset, in whole seconds east; named "UT+HH:MM" (or "UT-HH:MM").
@@ -58,7 +64,26 @@ private:
 //     year; before the first transition the zone's first offset (the local
 //     mean time). No process-wide TZ is touched, so zones are safe to use
 //     from several threads.
+//  2. Only names of the database are read, from its directory ($TZDIR, or
+//     /usr/share/zoneinfo): a name TzNameProblem refuses gives null.
 std::unique_ptr<LocalZone> LoadTzZone(const std::string& name);
+
+// TzNameProblem
+//
+// Given:
+//   name   a --tz name
+// Returned:
+//   why the program does not read it as a zone, or nullopt
+//
+// Notes:
+//  1. Refused: a name that is no relative path of plain components (an
+//     absolute path, "..", a "libc:" or "file:" prefix), "localtime" (the
+//     machine's zone, which a run never follows), "Factory" (the database's
+//     placeholder of a zone not yet set, offset 0 and no place), the
+//     "right/" zones (their clock counts leap seconds), and a name whose
+//     file is not a regular file (a FIFO would hold the run for ever).
+//  2. "UTC" is always known, with or without the database.
+std::optional<std::string> TzNameProblem(const std::string& name);
 
 // A UT instant and its local clock reading.
 struct LocalInstant {

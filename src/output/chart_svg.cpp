@@ -361,6 +361,12 @@ std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const Char
     bool first = true;
     for (const Point& p : points) {
         const long row = g.RowOf(p.at);
+        // The rows of the dates beside the span (the Sun's, for the shading)
+        // fall outside the plot and are not drawn.
+        if (row < 0 || row >= g.rows) {
+            first = true;
+            continue;
+        }
         const double hours = p.at - static_cast<double>(row) * HoursAcross;
         // A change of the clock is a step, not a slanted stroke that would
         // read as a swerve of the body.

@@ -25,8 +25,11 @@ public:
         request_.methodName = heading.methodName;
         request_.firstDay = DayNumberOfDate(heading.firstDate);
         request_.lastDay = request_.firstDay;
-        // Every date has a row of every column: a year of 25 columns is some 9,000 rows.
-        rows_.reserve(static_cast<std::size_t>(std::min(heading.days, 400L)) * (heading.columns.size() + 1));
+        // Every date has a row of every column, and a few a second one: room
+        // for all of them at once, as a vector that grows by doubling would
+        // hold up to three times the rows while it copies them.
+        rows_.reserve(static_cast<std::size_t>(std::max(heading.days, 1L)) * (heading.columns.size() + 1) +
+                      beside_.size());
         // The rows of the dates before the span first: the chart's rows are in date order.
         for (const EventRow& row : beside_)
             if (row.localDay < request_.firstDay) rows_.push_back(row);

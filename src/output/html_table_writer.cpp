@@ -18,6 +18,17 @@ std::string Capitalised(std::string_view name)
     return text;
 }
 
+// A column's heading for people: "Sun civil dusk", "Mars rise"; a phase
+// of the Moon by its title alone ("Full Moon").
+std::string Heading(const Column& c)
+{
+    const PhenomenonNames& names = NamesOf(c.event);
+    std::string title(names.title);
+    if (names.owner == PhenomenonOwner::Moon) return title;
+    if (!title.empty() && title[0] >= 'A' && title[0] <= 'Z') title[0] = static_cast<char>(title[0] - 'A' + 'a');
+    return Capitalised(BodyName(c.body)) + ' ' + title;
+}
+
 // What a cell says for a date without the event.
 const char* StateText(DayState state)
 {
@@ -38,8 +49,7 @@ public:
         cells_.assign(columns_.size(), std::string());
         out_ << "<table>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">UTC offset</th>";
         for (const Column& c : columns_)
-            out_ << "<th scope=\"col\">" << Capitalised(BodyName(c.body)) << ' ' << PhenomenonName(c.event)
-                 << "</th>";
+            out_ << "<th scope=\"col\">" << Heading(c) << "</th>";
         out_ << "</tr></thead>\n<tbody>\n";
     }
 

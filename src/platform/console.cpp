@@ -32,7 +32,10 @@ constexpr std::chrono::milliseconds EscapeSequenceTimeout{50};
 
 // The signals that end a run (SIGINT in key mode is a key instead). All are
 // caught so that the terminal is restored and the file keeps its lines.
-constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+// Every signal whose default would end the program without a core (and
+// SIGQUIT, which would with one).
+constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                      SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,  SIGIO,   SIGSTKFLT};
 
 // What the signal handler reads or writes: the only state outside objects.
 volatile std::sig_atomic_t terminationSignal = 0;
@@ -54,6 +57,35 @@ volatile std::sig_atomic_t savedTerminalValid = 0;
 void RestoreSavedTerminal() noexcept
 {
     if (savedTerminalValid) tcsetattr(savedTerminal.fd, TCSANOW, &savedTerminal.modes);
+}
+
+// The key mode in force (banner, walk), to put back when the program is
+// continued after a stop: the shell that stopped it has set its own modes.
+termios keyTerminal{};
+volatile std::sig_atomic_t keyTerminalValid = 0;
+
+// The terminal is ours to set only while we are its foreground (a change
+// from the background would stop us again).
+bool InForeground(int fd) noexcept { return tcgetpgrp(fd) == getpgrp(); }
+
+// SIGTSTP: the terminal as it was found goes back to the shell, then the
+// program stops; SIGCONT: the program's own mode comes back.
+void OnStop(int)
+{
+    const int savedErrno = errno;
+    if (savedTerminalValid && InForeground(savedTerminal.fd)) RestoreSavedTerminal();
+    raise(SIGSTOP);  // stops at once, as SIGTSTP's default would
+    errno = savedErrno;
+}
+
+void OnContinue(int)
+{
+    const int savedErrno = errno;
+    if (savedTerminalValid && InForeground(savedTerminal.fd)) {
+        if (keyMode && keyTerminalValid) tcsetattr(savedTerminal.fd, TCSANOW, &keyTerminal);
+        else RestoreSavedTerminal();
+    }
+    errno = savedErrno;
 }
 
 void OnSignal(int sig)
@@ -357,6 +389,13 @@ void Console::EnterKeyMode()
         keys.c_iflag &= ~IXON;                              // and so are Ctrl+S and Ctrl+Q
         keys.c_cc[VMIN] = 1;
         keys.c_cc[VTIME] = 0;
+        if (state_->ownsSavedTerminal) {
+            keyTerminalValid = 0;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            keyTerminal = keys;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            keyTerminalValid = 1;
+        }
         SetModes(state_->in, keys);
     }
     keyMode = 1;
@@ -367,6 +406,7 @@ void Console::EnterLineMode() { RestoreTerminal(); }
 void Console::RestoreTerminal() noexcept
 {
     keyMode = 0;
+    if (state_->ownsSavedTerminal) keyTerminalValid = 0;
     if (state_->saved) SetModes(state_->in, *state_->saved);
 }
 
@@ -385,6 +425,18 @@ void InstallSignalHandlers()
     for (const int sig : TerminatingSignals) sigaddset(&action.sa_mask, sig);
     action.sa_flags = 0;  // no SA_RESTART: a waiting read or write returns at once
     for (const int sig : TerminatingSignals) sigaction(sig, &action, nullptr);
+
+    // A stop gives the shell its terminal back; a continue takes the program's mode again.
+    struct sigaction stop {};
+    stop.sa_handler = OnStop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &stop, nullptr);
+    struct sigaction resume {};
+    resume.sa_handler = OnContinue;
+    sigemptyset(&resume.sa_mask);
+    resume.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &resume, nullptr);
 
     // A closed console and a file over the size limit are write errors, reported, not deaths.
     struct sigaction ignore {};

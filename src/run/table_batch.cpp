@@ -164,6 +164,15 @@ int RunTableBatch(TableBatch& batch)
     const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site, batch.sky); };
     batch.heading.methodName = std::string(makeMethod()->Name());
     batch.heading.zoneName = batch.zone->Name();
+    // The calendar ends on 32767 December 31: the heading says the dates
+    // written, and the end of the run says why they are fewer than asked.
+    const long asked = batch.heading.days;
+    batch.heading.days = static_cast<long>(LastTableDay(batch.heading) - DayNumberOfDate(batch.heading.firstDate) + 1);
+    const auto sayCalendarEnd = [&](const char* unit) {
+        if (batch.heading.days < asked)
+            std::fprintf(stderr, "planet-events: the calendar ends on 31 December 32767: %ld of %ld %s written\n",
+                         batch.heading.days, asked, unit);
+    };
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
     const bool toStandardOutput = batch.format != OutputFormat::NoTable && batch.output.empty();
@@ -188,6 +197,7 @@ int RunTableBatch(TableBatch& batch)
             sink.Settle();
             file.Close();
             console.Flush();
+            sayCalendarEnd("lines");
             return 0;
         });
     }
@@ -206,8 +216,13 @@ int RunTableBatch(TableBatch& batch)
             std::cout.flush();
             if (!std::cout) ThrowStandardOutputFailure();
         }
-        if (!batch.chart.empty()) chartFile.Commit();
-        if (!batch.output.empty()) tableFile.Commit();
+        // Both files written out before either replaces its name: a table
+        // that fails leaves the old chart, and the other way round.
+        if (!batch.chart.empty()) chartFile.Prepare();
+        if (!batch.output.empty()) tableFile.Prepare();
+        if (!batch.chart.empty()) chartFile.Publish();
+        if (!batch.output.empty()) tableFile.Publish();
+        sayCalendarEnd("dates");
         return 0;
     } catch (const RunTimeError& e) {
         Report(e.code(), e.what());

@@ -18,37 +18,53 @@ LocalDateRows SearchLocalDate(const TableRequest& request, SearchMethod& method,
     const LocalZone& zone = *request.zone;
     const UtInstant from = zone.MidnightOf(day);
     const UtInstant to = zone.MidnightOf(day + 1);
+    // When the clocks go back across midnight the clock reads a date again
+    // after its next date has begun: this date also owns what its clock
+    // reads between the next date's first and last 00:00, and leaves to the
+    // date before what its clock reads between its own two.
+    const UtInstant ownFrom = zone.LastMidnightOf(day);
+    const UtInstant searchTo = zone.LastMidnightOf(day + 1);
+    const auto owned = [&](const UtInstant& instant, const LocalInstant& local) {
+        if (HoursBetween(instant, to) > 0) return !(HoursBetween(instant, ownFrom) > 0 && local.day < day);
+        return local.day == day;
+    };
     LocalDateRows date;
     DateSpan& span = date.span;
     span.localDay = day;
     span.localDate = CivilDateOfDayNumber(day);
     span.offsetAtStart = zone.OffsetAt(from);
-    span.offsetAtEnd = zone.OffsetAt(UtInstant{to.day, to.hours - OneSecond});
+    const UtInstant end = HoursBetween(to, searchTo) > 0 ? searchTo : to;
+    span.offsetAtEnd = zone.OffsetAt(UtInstant{end.day, end.hours - OneSecond});
     try {
         for (const Column& column : request.heading.columns) {
-            const SpanEvents found = method.Search(column.body, column.event, from, to);
+            const SpanEvents found = method.Search(column.body, column.event, from, end);
             EventRow row;
             row.localDay = day;
             row.localDate = span.localDate;
             row.body = column.body;
             row.event = column.event;
-            if (found.instants.empty()) {
-                row.state = found.quiet;
-                row.offsetSeconds = span.offsetAtStart;
-                date.rows.push_back(row);
-                continue;
-            }
+            const std::size_t before = date.rows.size();
             row.state = DayState::Event;
             for (std::size_t i = 0; i < found.instants.size(); ++i) {
                 const UtInstant& instant = found.instants[i];
+                const int offset = zone.OffsetAt(instant);
+                const LocalInstant local = LocalInstantOf(instant, offset);
+                if (!owned(instant, local)) continue;
                 row.ut = instant;
                 if (i < found.light.size()) {
                     row.illuminated = found.light[i].illuminated;
                     row.waxing = found.light[i].waxing;
                 }
-                row.offsetSeconds = zone.OffsetAt(instant);
-                const LocalInstant local = LocalInstantOf(instant, row.offsetSeconds);
+                row.offsetSeconds = offset;
                 row.localHours = local.hours + 24.0L * static_cast<long double>(local.day - day);
+                date.rows.push_back(row);
+            }
+            if (date.rows.size() == before) {
+                // Events the method found that belong to the dates beside are no events of this one.
+                row.state = found.instants.empty() ? found.quiet : DayState::None;
+                row.offsetSeconds = span.offsetAtStart;
+                row.ut = UtInstant{};
+                row.localHours = 0;
                 date.rows.push_back(row);
             }
         }

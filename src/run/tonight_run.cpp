@@ -51,26 +51,33 @@ void DateAll(NightSky& n, const LocalZone& zone)
 
 }  // namespace
 
+Tonight SearchTonight(const Request& r)
+{
+    const std::shared_ptr<const LocalZone> zone =
+        r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
+    GeodeticSite site = GeodeticSiteOf(r.settings.site);
+    site.heightMetres = r.sky.elevationMetres;
+    AccurateMethod method(site, r.sky);
+    const DayNumber day = DayNumberOfDate(r.start);
+    const double noon = UtDaysOf(zone->MidnightOf(day)) + 0.5;
+    Tonight t;
+    t.night = SearchNight(method, noon, r.minAltitude, r.sunAltitude);
+    DateAll(t.night, *zone);
+    t.night.offsetSeconds = zone->OffsetAt(UtInstantOf(0.5 * (t.night.start.ut + t.night.end.ut)));
+    t.heading.latitude = r.settings.site.latitude;
+    t.heading.longitude = r.settings.site.longitude;
+    t.heading.zoneName = zone->Name();
+    t.heading.siteName = r.siteName;
+    t.heading.date = DateText(r.start);
+    return t;
+}
+
 int RunTonight(const Request& r)
 {
     try {
-        const std::shared_ptr<const LocalZone> zone =
-            r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
-        GeodeticSite site = GeodeticSiteOf(r.settings.site);
-        site.heightMetres = r.sky.elevationMetres;
-        AccurateMethod method(site, r.sky);
-        const DayNumber day = DayNumberOfDate(r.start);
-        const double noon = UtDaysOf(zone->MidnightOf(day)) + 0.5;
-        NightSky night = SearchNight(method, noon, r.minAltitude, r.sunAltitude);
-        DateAll(night, *zone);
-        night.offsetSeconds = zone->OffsetAt(UtInstantOf(0.5 * (night.start.ut + night.end.ut)));
-
-        NightHeading heading;
-        heading.latitude = r.settings.site.latitude;
-        heading.longitude = r.settings.site.longitude;
-        heading.zoneName = zone->Name();
-        heading.siteName = r.siteName;
-        heading.date = DateText(r.start);
+        const Tonight tonight = SearchTonight(r);
+        const NightHeading& heading = tonight.heading;
+        const NightSky& night = tonight.night;
         AtomicOutputFile file, chart;
         if (!r.chart.empty()) {
             chart.Open(r.chart);

@@ -22,11 +22,25 @@ struct Choice {
 constexpr Choice Bodies[] = {{"mercury", "Mercury"}, {"venus", "Venus"},     {"mars", "Mars"},
                              {"jupiter", "Jupiter"}, {"saturn", "Saturn"},   {"uranus", "Uranus"},
                              {"neptune", "Neptune"}, {"sun", "Sun"},         {"moon", "Moon (accurate)"}};
-constexpr Choice Events[] = {{"rise", "Rising"},
-                             {"set", "Setting"},
+// In the order of the day, as the table's columns follow the boxes.
+constexpr Choice Events[] = {{"dawn", "Astronomical dawn (18°)"},
+                             {"nautical-dawn", "Nautical dawn (12°)"},
+                             {"civil-dawn", "Civil dawn (6°)"},
+                             {"rise", "Rising"},
                              {"transit", "Transit"},
-                             {"dawn", "Dawn (Sun, 18° below)"},
-                             {"dusk", "Dusk (Sun, 18° below)"}};
+                             {"set", "Setting"},
+                             {"civil-dusk", "Civil dusk (6°)"},
+                             {"nautical-dusk", "Nautical dusk (12°)"},
+                             {"dusk", "Astronomical dusk (18°)"},
+                             {"lower-transit", "Lower transit"},
+                             {"new-moon", "New Moon"},
+                             {"first-quarter", "First quarter"},
+                             {"full-moon", "Full Moon"},
+                             {"last-quarter", "Last quarter"}};
+constexpr const char* EventsHint =
+    "Dawn and dusk: the Sun's centre that far below the horizon. The classic method has rising, transit, "
+    "setting and the 18° dawn and dusk; the others need the accurate one. The phases are the Moon's.";
+
 // The accurate method first: the tables' default, as on the command line.
 constexpr Choice Methods[] = {{"accurate", "Accurate (to the second, years 1000–3000)"},
                               {"classic", "Classic (to about a minute, any year)"}};
@@ -50,8 +64,10 @@ label { display: block; margin-top: .4rem; }
 .choices label { display: flex; gap: .45rem; align-items: center; margin: .25rem 0; }
 .choices.wide { display: grid; grid-template-columns: repeat(auto-fill, minmax(8rem, 1fr)); column-gap: .75rem; }
 .choices.wide legend { grid-column: 1 / -1; }
-.choices.wide label:last-child { grid-column: 1 / -1; }
+.choices.wide label:last-child, .choices.wide .hint { grid-column: 1 / -1; }
 .stack { display: grid; gap: .75rem; }
+.flow { columns: 2 8.5rem; column-gap: .75rem; }
+.flow label { break-inside: avoid; margin-top: 0; }
 input[type=text], input[type=number] { width: 100%; font: inherit; padding: .35rem .45rem; border: 1px solid var(--line); border-radius: .3rem; background: transparent; color: inherit; }
 input[type=checkbox], input[type=radio] { width: 1.15rem; height: 1.15rem; margin: 0; flex: none; }
 .hint { font-size: .85rem; opacity: .85; margin: .15rem 0 0; }
@@ -65,7 +81,7 @@ button.secondary { background: transparent; color: var(--accent); }
 #results { margin: 1.25rem 0 2rem; }
 #results h2 { font-size: 1.25rem; margin: 0 0 .3rem; }
 .notes { margin: .3rem 0; padding-left: 1.2rem; font-size: .9rem; }
-.downloads a { margin-right: .8rem; color: var(--accent); }
+.downloads a, .tonight a { margin-right: .8rem; color: var(--accent); white-space: nowrap; display: inline-block; }
 .table-wrap { overflow-x: auto; border: 1px solid var(--line); border-radius: .4rem; margin: .75rem 0; max-height: 70vh; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; width: 100%; }
 th, td { padding: .3rem .6rem; border-bottom: 1px solid var(--line); text-align: left; white-space: nowrap; }
@@ -183,11 +199,14 @@ void TextField(std::ostream& out, const QueryParams& params, const char* name, c
 }
 
 void Boxes(std::ostream& out, const QueryParams& params, const char* name, const char* legend, const Choice* begin,
-           const Choice* end, const char* type, const std::string& bad)
+           const Choice* end, const char* type, const std::string& bad, const char* hint = nullptr)
 {
     const std::vector<std::string> chosen = ValuesOf(params, name);
-    out << "<fieldset class=\"choices" << (end - begin > 6 ? " wide" : "") << "\"" << (bad == name ? " aria-describedby=\"problem\"" : "") << "><legend>"
+    // A long list flows down its columns, so that it reads in its order.
+    const bool flow = end - begin > 10;
+    out << "<fieldset class=\"choices" << (end - begin > 6 && !flow ? " wide" : "") << "\"" << (bad == name ? " aria-describedby=\"problem\"" : "") << "><legend>"
         << legend << "</legend>";
+    if (flow) out << "<div class=\"flow\">";
     const bool radio = std::string(type) == "radio";
     for (const Choice* c = begin; c != end; ++c) {
         // A radio group without a choice shows its first, the default.
@@ -197,6 +216,8 @@ void Boxes(std::ostream& out, const QueryParams& params, const char* name, const
         out << "<label><input type=\"" << type << "\" name=\"" << name << "\" value=\"" << c->value << "\" id=\""
             << name << '-' << c->value << "\"" << (on ? " checked" : "") << "> " << c->label << "</label>";
     }
+    if (flow) out << "</div>";
+    if (hint) out << "<p class=\"hint\">" << hint << "</p>";
     out << "</fieldset>";
 }
 
@@ -226,9 +247,19 @@ void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
     TextField(out, params, "end", "or last date", "YYYY-MM-DD, instead of the number of dates.", "YYYY-MM-DD", bad,
               "numeric");
     out << "</fieldset>";
-    Boxes(out, params, "planet", "Bodies", std::begin(Bodies), std::end(Bodies), "checkbox", bad);
     out << "<div class=\"stack\">";
-    Boxes(out, params, "event", "Events", std::begin(Events), std::end(Events), "checkbox", bad);
+    Boxes(out, params, "planet", "Bodies", std::begin(Bodies), std::end(Bodies), "checkbox", bad);
+    out << "<fieldset><legend>Horizon, height and air</legend>";
+    TextField(out, params, "elevation", "Height above the sea, metres",
+              "0 to 9000 (blank: 0); it lowers the sea horizon by its dip.", "0", bad, "decimal");
+    TextField(out, params, "horizon", "Horizon, degrees up",
+              "-10 to 80: your own horizon, a ridge or a roof (blank: the sea's).", "0", bad, "decimal");
+    TextField(out, params, "pressure", "Air pressure, hPa", "300 to 1100 (blank: 1010).", "1010", bad, "decimal");
+    TextField(out, params, "temperature", "Air temperature, °C", "-80 to 60 (blank: 10). All four: accurate only.",
+              "10", bad, "decimal");
+    out << "</fieldset></div>";
+    out << "<div class=\"stack\">";
+    Boxes(out, params, "event", "Events", std::begin(Events), std::end(Events), "checkbox", bad, EventsHint);
     Boxes(out, params, "method", "Method", std::begin(Methods), std::end(Methods), "radio", bad);
     out << "</div>";
     out << "<div class=\"actions\"><button type=\"submit\">Show the table and the chart</button></div>";
@@ -282,7 +313,8 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
     const std::string bodies = Names(query.request.bodies, BodyName, std::begin(Bodies), std::end(Bodies));
     std::string events = Names(query.request.events, PhenomenonName, std::begin(Events), std::end(Events));
     for (std::size_t i = 0; i < events.size(); ++i)
-        if (i == 0 || events[i - 1] == ' ') events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
+        if (i == 0 || (i >= 2 && events[i - 2] == ',' && events[i - 1] == ' '))  // each item's first letter: "full Moon"
+            events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
 
     out << "<h2 id=\"results-title\">" << HtmlText(bodies) << ": " << HtmlText(events) << "</h2>";
     out << "<p>Site " << (query.request.siteName.empty() ? "" : HtmlText(query.request.siteName) + ", ")
@@ -299,7 +331,20 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
         << ".csv\">CSV</a><a href=\"" << HtmlText(base) << "\" download=\"" << name
         << ".json\">JSON</a><a href=\"" << HtmlText(base + "&format=svg") << "\" download=\"" << name
         << ".svg\">SVG chart</a><a href=\"" << HtmlText(base + "&format=table") << "\" download=\"" << name
-        << ".txt\">Text table</a></p>";
+        << ".txt\">Text table</a><a href=\"" << HtmlText(base + "&format=ics") << "\" download=\"" << name
+        << ".ics\">Calendar (iCalendar)</a></p>";
+    // The night of the first date at the same site, in the same air.
+    QueryParams night;
+    for (const auto& [name, value] : fields)
+        if (!value.empty() && name != "planet" && name != "event" && name != "start" && name != "days" &&
+            name != "end" && name != "method" && name != "format")
+            night.emplace(name, value);
+    night.emplace("start", DateText(query.request.start));
+    const std::string tonight = "/api/tonight?" + QueryString(night);
+    out << "<p class=\"tonight\">The night of " << DateText(query.request.start) << " here: <a href=\""
+        << HtmlText(tonight + "&format=table") << "\">planets, twilights and the Moon</a><a href=\""
+        << HtmlText(tonight) << "\">JSON</a><a href=\"" << HtmlText(tonight + "&format=svg")
+        << "\">its chart</a></p>";
     out << "<div class=\"table-wrap\" role=\"region\" aria-labelledby=\"results-title\" tabindex=\"0\">" << table.str()
         << "</div>";
     out << "<figure class=\"chart\"><a href=\"" << HtmlText(base + "&format=svg") << "\"><img src=\""

@@ -12,14 +12,22 @@ namespace pe {
 
 namespace {
 
-// The batch options a query may give, by their long names.
-constexpr const char* Accepted[] = {"planet", "event", "start", "days", "end",    "place", "lat",   "lon",
-                                    "latitude", "longitude", "zone", "tz", "method", "width", "layout"};
+// The batch options a query may give, by their long names: the table's and
+// the night's. Any other (the files, the process's jobs) is unknown.
+constexpr const char* EventsAccepted[] = {
+    "planet", "event",  "start",   "days",     "end",       "place",       "lat",          "lon",
+    "latitude", "longitude", "zone", "tz",     "method",    "width",       "layout",       "horizon",
+    "elevation", "pressure", "temperature", "min-altitude", "sun-altitude"};
+constexpr const char* TonightAccepted[] = {
+    "start",   "place",  "lat",       "lon",       "latitude",    "longitude",    "zone",         "tz",
+    "method",  "horizon", "elevation", "pressure", "temperature", "min-altitude", "sun-altitude", "planet",
+    "event",   "days",   "end"};
 constexpr const char* Lists[] = {"planet", "event"};
 
-bool Among(const std::string& name, const char* const* begin, const char* const* end)
+template <std::size_t N>
+bool Among(const std::string& name, const char* const (&names)[N])
 {
-    return std::any_of(begin, end, [&](const char* n) { return name == n; });
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
 // A zone's name of the tz database ("Europe/Bucharest", "Etc/GMT+2"), not a
@@ -32,23 +40,117 @@ bool IsZoneName(const std::string& name)
     });
 }
 
-// The option a check's message is about: "--method accurate: ..." is method's.
-std::string ParameterOf(const std::string& message)
+using Values = std::map<std::string, std::string>;
+
+// The option a check's message is about: of the options it names
+// ("--horizon, --elevation: ..."), the first the query gave, else the first.
+std::string ParameterOf(const std::string& message, const Values& given)
 {
-    if (message.compare(0, 2, "--") != 0) return "";
-    std::size_t end = 2;
-    while (end < message.size() && std::islower(static_cast<unsigned char>(message[end]))) ++end;
-    return message.substr(2, end - 2);
+    std::string first;
+    for (std::size_t at = message.find("--"); at != std::string::npos; at = message.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < message.size() &&
+               (std::islower(static_cast<unsigned char>(message[end])) || message[end] == '-'))
+            ++end;
+        const std::string name = message.substr(at + 2, end - at - 2);
+        if (name.empty()) continue;
+        if (given.count(name)) return name;
+        if (first.empty()) first = name;
+        at = end - 2;
+    }
+    return first;
 }
 
-ReplyFormat FormatOf(const std::string& value)
+struct FormatRow {
+    const char* name;
+    ReplyFormat format;
+};
+constexpr FormatRow EventsFormats[] = {{"json", ReplyFormat::Json},
+                                       {"csv", ReplyFormat::Csv},
+                                       {"table", ReplyFormat::Table},
+                                       {"almanac", ReplyFormat::Almanac},
+                                       {"svg", ReplyFormat::Svg},
+                                       {"ics", ReplyFormat::Ics}};
+constexpr FormatRow TonightFormats[] = {
+    {"json", ReplyFormat::Json}, {"table", ReplyFormat::Table}, {"svg", ReplyFormat::Svg}};
+
+// The format of a value among an endpoint's rows; blank is the first.
+template <std::size_t N>
+ReplyFormat FormatOf(const std::string& value, const FormatRow (&rows)[N])
 {
-    if (value.empty() || value == "json") return ReplyFormat::Json;
-    if (value == "csv") return ReplyFormat::Csv;
-    if (value == "table") return ReplyFormat::Table;
-    if (value == "almanac") return ReplyFormat::Almanac;
-    if (value == "svg") return ReplyFormat::Svg;
-    throw BadParameter{"format: expected json, csv, table, almanac or svg", "format"};
+    if (value.empty()) return rows[0].format;
+    std::string names;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (value == rows[i].name) return rows[i].format;
+        names += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + rows[i].name;
+    }
+    throw BadParameter{"format: expected " + names, "format"};
+}
+
+// The parameters of a query by name: unknown ones refused, empty ones
+// dropped, lists joined, of the others the last; and the format.
+template <std::size_t N, std::size_t F>
+Values ValuesOf(const QueryParams& params, const char* const (&accepted)[N], const FormatRow (&formats)[F],
+                ReplyFormat& format)
+{
+    Values values;
+    format = formats[0].format;
+    for (const auto& [name, value] : params) {
+        if (name == "format") {
+            format = FormatOf(value, formats);
+            continue;
+        }
+        if (!Among(name, accepted)) throw BadParameter{"unknown parameter '" + name + "'", name};
+        if (value.empty()) continue;
+        std::string& kept = values[name];
+        if (Among(name, Lists) && !kept.empty()) kept += "," + value;
+        else kept = value;
+    }
+    return values;
+}
+
+// The options of the values, each through its command line row.
+void Apply(const Values& values, ParsedOptions& options)
+{
+    for (const OptionRow& row : OptionTable()) {
+        const auto given = values.find(row.name);
+        if (given == values.end()) continue;
+        if (given->first == "tz" && !IsZoneName(given->second))
+            throw BadParameter{"--tz: no zone '" + given->second + "' in the tz database", "tz"};
+        try {
+            row.apply(options, given->second);
+        } catch (const BadOption& bad) {
+            throw BadParameter{bad.message, row.name};
+        }
+    }
+}
+
+Request Checked(ParsedOptions options, const Values& values, const GazetteerSource& gazetteer)
+{
+    try {
+        return CheckOptions(std::move(options), gazetteer);
+    } catch (const BadOption& bad) {
+        throw BadParameter{bad.message, ParameterOf(bad.message, values)};
+    }
+}
+
+// The batch format of a reply's format other than svg.
+OutputFormat TableFormatOf(ReplyFormat format)
+{
+    switch (format) {
+    case ReplyFormat::Csv: return OutputFormat::Csv;
+    case ReplyFormat::Table: return OutputFormat::Table;
+    case ReplyFormat::Almanac: return OutputFormat::Almanac;
+    case ReplyFormat::Ics: return OutputFormat::Ics;
+    default: return OutputFormat::Json;
+    }
+}
+
+ParsedOptions ServerDefaults()
+{
+    ParsedOptions options = DefaultOptions();
+    options.request.jobs = 1;  // the server's pool runs the requests side by side
+    return options;
 }
 
 BadParameter CapExceeded(long days, long columns)
@@ -62,53 +164,48 @@ BadParameter CapExceeded(long days, long columns)
 
 EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gazetteer)
 {
-    std::map<std::string, std::string> values;
     EventsQuery query;
-    for (const auto& [name, value] : params) {
-        if (name == "format") {
-            query.format = FormatOf(value);
-            continue;
-        }
-        if (!Among(name, std::begin(Accepted), std::end(Accepted)))
-            throw BadParameter{"unknown parameter '" + name + "'", name};
-        if (value.empty()) continue;
-        std::string& kept = values[name];
-        if (Among(name, std::begin(Lists), std::end(Lists)) && !kept.empty()) kept += "," + value;
-        else kept = value;
-    }
-
-    ParsedOptions options = DefaultOptions();
-    options.request.jobs = 1;  // the server's pool runs the requests side by side
+    const Values values = ValuesOf(params, EventsAccepted, EventsFormats, query.format);
+    ParsedOptions options = ServerDefaults();
     if (query.format == ReplyFormat::Svg) {
         options.request.chart = "-";  // a chart run: the writer is the server's, no file is opened
     } else {
         // A table run of the format's writer, to the reply (the JSON object
         // holds the JSON Lines objects).
-        constexpr OutputFormat formats[] = {OutputFormat::Json, OutputFormat::Csv, OutputFormat::Table,
-                                            OutputFormat::Almanac};
-        options.request.format = formats[static_cast<int>(query.format)];
+        options.request.format = TableFormatOf(query.format);
         options.formatGiven = true;
     }
-    for (const OptionRow& row : OptionTable()) {
-        const auto given = values.find(row.name);
-        if (given == values.end()) continue;
-        if (given->first == "tz" && !IsZoneName(given->second))
-            throw BadParameter{"--tz: no zone '" + given->second + "' in the tz database", "tz"};
-        try {
-            row.apply(options, given->second);
-        } catch (const BadOption& bad) {
-            throw BadParameter{bad.message, row.name};
-        }
-    }
+    Apply(values, options);
     if (options.daysGiven && options.request.days > MaxQueryCells) throw CapExceeded(options.request.days, 1);
-    try {
-        query.request = CheckOptions(std::move(options), gazetteer);
-    } catch (const BadOption& bad) {
-        throw BadParameter{bad.message, ParameterOf(bad.message)};
-    }
+    query.request = Checked(std::move(options), values, gazetteer);
     const long columns = static_cast<long>(TableBatchOf(query.request).heading.columns.size());
     query.cells = query.request.days * columns;
     if (query.cells > MaxQueryCells) throw CapExceeded(query.request.days, columns);
+    return query;
+}
+
+TonightQuery TonightQueryOf(const QueryParams& params, const GazetteerSource& gazetteer)
+{
+    TonightQuery query;
+    const Values values = ValuesOf(params, TonightAccepted, TonightFormats, query.format);
+    ParsedOptions options = ServerDefaults();
+    options.request.tonight = true;
+    if (query.format == ReplyFormat::Svg) {
+        options.request.chart = "-";  // the night's chart alone, as --tonight --chart
+    } else {
+        options.request.format = query.format == ReplyFormat::Json ? OutputFormat::Json : OutputFormat::Table;
+        options.formatGiven = true;
+    }
+    Apply(values, options);
+    try {
+        query.request = Checked(std::move(options), values, gazetteer);
+    } catch (BadParameter& bad) {
+        // "--tonight: ..." is the endpoint's own refusal: of the method when
+        // the method is refused, else of the date (out of the method's years).
+        if (bad.parameter == "tonight")
+            bad.parameter = bad.message.find("needs the accurate method") != std::string::npos ? "method" : "start";
+        throw;
+    }
     return query;
 }
 

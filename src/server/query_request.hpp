@@ -22,7 +22,14 @@ struct BadParameter {
 };
 
 // What a query asks for besides the request: the reply's format.
-enum class ReplyFormat { Json, Csv, Table, Almanac, Svg };
+enum class ReplyFormat { Json, Csv, Table, Almanac, Svg, Ics };
+
+// A query of /api/tonight: a checked --tonight request and its format
+// (json, table, or svg for the night's chart).
+struct TonightQuery {
+    Request request;
+    ReplyFormat format = ReplyFormat::Json;
+};
 
 struct EventsQuery {
     Request request;
@@ -40,8 +47,9 @@ inline constexpr long MaxQueryCells = 36600;
 // Given:
 //   params      the query's parameters: planet, event, start, days, end,
 //               place, lat, lon, latitude, longitude, zone, tz, method,
-//               width, layout (as the batch options), and format (json,
-//               the default; csv, table, almanac or svg)
+//               width, layout, horizon, elevation, pressure, temperature
+//               (as the batch options), and format (json, the default;
+//               csv, table, almanac, svg or ics)
 //   gazetteer   the places, for place and a site in degrees without a zone
 // Returned:
 //   the checked request (one job, no files), its format and size
@@ -55,9 +63,33 @@ inline constexpr long MaxQueryCells = 36600;
 //     counts, as on the command line. An empty value is no value, as an
 //     empty field of a form.
 //  3. The options that name files or steer the process (output, chart, dir,
-//     jobs, quiet; find-place is /api/places) are no parameters: the server never reads or writes a file
-//     named by a request. A tz name is looked up only when it is a zone's
-//     name (letters, digits, _ + - and /, no dot), never a path.
+//     jobs, quiet, sites; find-place is /api/places) are no parameters:
+//     the server never reads or writes a file named by a request. A tz name
+//     is looked up only when it is a zone's name (letters, digits, _ + - and
+//     /, no dot), never a path.
+//  4. The parameter of a refusal is the first option its message names
+//     that the query gave ("--horizon, --elevation, ...: need --method
+//     accurate" is elevation's when elevation was given), or else the first
+//     it names.
 EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gazetteer);
+
+// TonightQueryOf
+//
+// Given:
+//   params      the query's parameters: start (the evening's date; blank:
+//               today in the site's zone), place, lat, lon, latitude,
+//               longitude, zone, tz, method, horizon, elevation, pressure,
+//               temperature, min-altitude, sun-altitude (as the batch
+//               options with --tonight), and format (json, the default;
+//               table; svg, the night's chart)
+//   gazetteer   the places
+// Returned:
+//   the checked --tonight request and its format
+//
+// Notes:
+//  1. As EventsQueryOf's notes 1-4; planet, event, days and end are taken
+//     so that the command line's refusal of them with --tonight is the
+//     reply.
+TonightQuery TonightQueryOf(const QueryParams& params, const GazetteerSource& gazetteer);
 
 }  // namespace pe

@@ -5,8 +5,11 @@
 
 #include "cli/find_place.hpp"
 #include "common/run_time_error.hpp"
+#include "output/night_chart.hpp"
+#include "output/night_writer.hpp"
 #include "output/row_writer.hpp"
 #include "run/table_batch.hpp"
+#include "run/tonight_run.hpp"
 
 namespace pe {
 
@@ -142,13 +145,44 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
         reply.body = text.str();
         reply.fileName = name + ".svg";
         break;
+    case ReplyFormat::Ics:
+        reply.contentType = "text/calendar; charset=utf-8";
+        reply.body = text.str();
+        reply.fileName = name + ".ics";
+        break;
     }
     return reply;
 }
 
-}  // namespace pe
-
-namespace pe {
+Reply TonightReply(const TonightQuery& query)
+{
+    Reply reply;
+    try {
+        const Tonight tonight = SearchTonight(query.request);
+        const std::string name = "planet-events-tonight-" + tonight.heading.date;
+        std::ostringstream text;
+        switch (query.format) {
+        case ReplyFormat::Svg:
+            reply.contentType = "image/svg+xml";
+            text << NightChartSvg(tonight.heading, tonight.night);
+            reply.fileName = name + ".svg";
+            break;
+        case ReplyFormat::Table:
+            reply.contentType = "text/plain; charset=utf-8";
+            WriteNightTable(tonight.heading, tonight.night, text);
+            reply.fileName = name + ".txt";
+            break;
+        default:
+            reply.contentType = "application/json";
+            WriteNightJson(tonight.heading, tonight.night, text);
+            break;
+        }
+        reply.body = text.str();
+    } catch (const RunTimeError& e) {
+        return ErrorReply(500, "Runtime error " + std::to_string(e.code()) + ": " + e.what());
+    }
+    return reply;
+}
 
 Reply PlacesReply(const Gazetteer& gazetteer, const std::string& text)
 {

@@ -45,13 +45,26 @@ Reply ErrorReply(int status, const std::string& message, const std::string& para
 //   json: {"site": {"latitude": degrees, "longitude": hours},
 //   "zone": name, "method": name, "start": date, "days": n, "place": the
 //   place taken or null, "notes": [what was assumed], "rows": [the JSON
-//   Lines objects, long or wide]}; csv, table, almanac, svg: the batch
-//   mode's bytes for the same options, with their content type and a file
-//   name
+//   Lines objects, long or wide]}; csv, table, almanac, svg, ics: the
+//   batch mode's bytes for the same options, with their content type and a
+//   file name
 //
 // Notes:
 //  1. A run-time error of the method is a 500 reply with its report.
 Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing = {});
+
+// TonightReply
+//
+// Given:
+//   query       a checked query (TonightQueryOf)
+// Returned:
+//   json, table: the bytes of --tonight --format json or table for the same
+//   options; svg: the night's chart, as --tonight --chart writes it; with
+//   their content type, and a file name for the table and the chart
+//
+// Notes:
+//  1. A run-time error of the method is a 500 reply with its report.
+Reply TonightReply(const TonightQuery& query);
 
 // PlacesReply
 //

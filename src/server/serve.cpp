@@ -49,7 +49,11 @@ constexpr const char* ServeUsage =
     "\n"
     "Open http://ADDR:PORT/ for the page. GET /api/events takes the batch options\n"
     "as parameters (planet, event, start, days, end, place, lat, lon, latitude,\n"
-    "longitude, zone, tz, method) and format=json (default), csv, table or svg;\n"
+    "longitude, zone, tz, method, width, layout, horizon, elevation, pressure,\n"
+    "temperature) and format=json (default), csv, table, almanac, svg or ics.\n"
+    "GET /api/tonight is --tonight: start (the evening's date), the site and zone,\n"
+    "method, horizon, elevation, pressure, temperature, min-altitude, sun-altitude,\n"
+    "and format=json (default), table or svg (the night's chart).\n"
     "GET /api/places?q=TEXT lists the places of that name. Ctrl-C or SIGTERM stops\n"
     "the server after the requests in flight.\n";
 
@@ -188,6 +192,13 @@ void Routes(httplib::Server& server, double timeLimit, const GazetteerSource& ga
             Send(res, ErrorReply(400, bad.message, bad.parameter));
         } catch (const TimeLimitReached&) {
             Send(res, ErrorReply(503, TooLong(timeLimit)));
+        }
+    });
+    server.Get("/api/tonight", [gazetteer](const httplib::Request& req, httplib::Response& res) {
+        try {
+            Send(res, TonightReply(TonightQueryOf(ParamsOf(req), gazetteer)));
+        } catch (const BadParameter& bad) {
+            Send(res, ErrorReply(400, bad.message, bad.parameter));
         }
     });
 }

@@ -44,6 +44,12 @@ done <<'CASES'
 --la|--lat --latitude --layout
 --find|--find-place
 --days |
+se|serve
+serve --p|--port
+serve --|--bind --help --port --threads --time-limit
+serve --bind 0|0.0.0.0
+serve --bind = 12|127.0.0.1
+serve --port |
 CASES
 
 # Both scripts name every option of --help.
@@ -52,6 +58,14 @@ for option in $options; do
     offered="$(complete_words "$option")"
     grep -qx -- "$option" <<<"$offered" || fail "bash does not offer $option"
     grep -q -- "'$option[=[]" "$zshScript" || fail "zsh does not offer $option"
+done
+# And every option of serve --help, after serve.
+options="$("$tmp/usr/bin/planet-events" serve --help | grep -o '^  --[a-z-]*' | tr -d ' ')"
+[ -n "$options" ] || fail "serve --help lists no options"
+for option in $options; do
+    offered="$(complete_words serve "$option")"
+    grep -qx -- "$option" <<<"$offered" || fail "bash does not offer serve $option"
+    grep -q -- "'$option[=[]" "$zshScript" || fail "zsh does not offer serve $option"
 done
 if command -v zsh >/dev/null; then
     zsh -n "$zshScript" || fail "zsh cannot read $zshScript"

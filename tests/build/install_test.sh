@@ -14,6 +14,10 @@ found="$(PATH="$tmp/usr/bin:$PATH" command -v planet-events)"
 version="$(PATH="$tmp/usr/bin:$PATH" planet-events --version)"
 case "$version" in "planet-events "*) ;; *) echo "FAILED: --version said '$version'"; exit 1 ;; esac
 # make install installs with this prefix unless told otherwise.
-make -s -n -C "$src" install BUILD="$build" | grep -q -- "--install $build --prefix /usr/local" ||
+make -s -n -C "$src" install BUILD="$build" | grep -q -- "--install \"$build\" --prefix \"/usr/local\"" ||
     { echo "FAILED: make install's default prefix is not /usr/local"; exit 1; }
+# A prefix with a blank: make install's own command, as make runs it.
+install="$(make -s -n -C "$src" install BUILD="$build" PREFIX="$tmp/a b" | grep -- '--install')"
+(cd "$src" && eval "$install") >/dev/null
+[ -x "$tmp/a b/bin/planet-events" ] || { echo "FAILED: make install PREFIX='a b' put nothing in $tmp/a b/bin"; exit 1; }
 echo "passed"

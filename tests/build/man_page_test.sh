@@ -26,6 +26,13 @@ options="$("$tmp/usr/bin/planet-events" --help | grep -o '^  --[a-z-]*' | tr -d 
 for option in $options; do
     grep -Eq "^ {7}$option( |\$)" <<<"$text" || fail "no entry for $option"
 done
+# And every option of serve --help, under WEB SERVER.
+options="$("$tmp/usr/bin/planet-events" serve --help | grep -o '^  --[a-z-]*' | tr -d ' ')"
+[ -n "$options" ] || fail "serve --help lists no options"
+server="$(sed -n '/^WEB SERVER$/,/^[A-Z]/p' <<<"$text")"
+for option in $options; do
+    grep -Eq "^ {7}$option( |\$)" <<<"$server" || fail "no entry for serve $option"
+done
 # Its examples run as written (in a directory of their own) and end well.
 mkdir "$tmp/work"
 examples="$(sed -n '/^EXAMPLES$/,/^[A-Z]/p' <<<"$text" | sed -n 's/^ \{7\}//p' |

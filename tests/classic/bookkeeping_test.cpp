@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct Sequence {
     std::vector<Found> days;        // position 0 first (the unwritten day before the start)
     std::vector<std::string> lines;
 };
+
+// The name ctest lists: the case's own, the same in every build.
+void PrintTo(const Sequence& s, std::ostream* out) { *out << s.name; }
 
 class Bookkeeping : public ::testing::TestWithParam<Sequence> {};
 

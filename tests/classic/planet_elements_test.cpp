@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace pe {
@@ -43,53 +44,42 @@ ElementArrays Prefilled()
     return a;
 }
 
-TEST(PlanetElements, AtJ2000TheElementsAreTheConstantTerms)
+long double Reduced(long double degrees) { return degrees - 360.0L * std::floor(degrees / 360.0L); }
+
+// A worked example of the mean elements of date from the textbooks: Mercury
+// on 2065 June 24 at 0h (L 203.494701, a 0.387098310, e 0.20564510,
+// i 7.006171, node 49.107650, perihelion 78.475382 degrees).
+TEST(PlanetElements, MercuryIn2065AsThePublishedExample)
 {
-    // At T = 0 every polynomial is its c0 and the differences are differences of c0.
-    struct Case {
-        PlanetIndex planet;
-        long double node, inclination, eccentricity, axis;
-        long double perihelion, meanLongitude;  // c0 of the two intermediates
-    };
-    const Case cases[] = {
-        {1, 48.330893055555556L, 7.0049863888888889L, 0.205631752L, 0.38709831L,
-         77.456119166666667L, 252.25090555555556L},
-        {4, 100.46444055555556L, 1.3032697222222222L, 0.048494851L, 5.20260319132L,
-         14.331309166666667L, 34.351483888888889L},
-        {5, 113.66552361111111L, 2.4888780555555556L, 0.055508622L, 9.55490959574L,
-         93.056787222222222L, 50.077471388888889L},
-        {7, 131.78405694444444L, 1.7699522222222222L, 0.008988095L, 30.11038686942L,
-         48.123690555555556L, 304.34866555555556L},
-    };
-    for (const auto& c : cases) {
-        const Elements got = ElementsOf(2451545.0, c.planet);
-        const Real48 perihelion = c.perihelion;
-        const Real48 node = c.node;
-        EXPECT_EQ(got.node, Real48(c.node)) << c.planet;
-        EXPECT_EQ(got.inclination, Real48(c.inclination)) << c.planet;
-        EXPECT_EQ(got.eccentricity, Real48(c.eccentricity)) << c.planet;
-        EXPECT_EQ(got.axis, Real48(c.axis)) << c.planet;
-        EXPECT_EQ(got.perihelionArgument, Real48(perihelion - node)) << c.planet;
-        EXPECT_EQ(got.meanAnomaly, Real48(Real48(c.meanLongitude) - perihelion)) << c.planet;
-    }
+    const Elements got = ElementsOf(2475460.5, 1);
+    constexpr long double angle = 1e-6L, ratio = 1e-8L;
+    EXPECT_NEAR(got.node, 49.107650L, angle);
+    EXPECT_NEAR(got.inclination, 7.006171L, angle);
+    EXPECT_NEAR(got.eccentricity, 0.20564510L, ratio);
+    EXPECT_NEAR(got.axis, 0.387098310L, ratio);
+    EXPECT_NEAR(got.perihelionArgument, 78.475382L - 49.107650L, angle);
+    EXPECT_NEAR(Reduced(got.meanAnomaly), 203.494701L - 78.475382L, angle);
 }
 
-TEST(PlanetElements, NegativeResultsAtJ2000AreReturnedUnchanged)
+// The mean longitude of date (M + argument + node) advances by the
+// planet's sidereal motion plus the precession of the equinox (1.3969
+// degrees a century), from the planets' sidereal periods in days.
+TEST(PlanetElements, MeanLongitudesAdvanceByTheSiderealPeriodsAndThePrecession)
 {
-    struct Case {
+    const struct {
         PlanetIndex planet;
-        long double perihelionArgument, meanAnomaly;
+        long double siderealDays;
+    } cases[] = {
+        {1, 87.9691L}, {2, 224.701L}, {3, 686.980L}, {4, 4332.59L}, {5, 10759.22L}, {6, 30688.5L}, {7, 60182.0L},
     };
-    constexpr long double tolerance = 0.5e-7L;
-    const Case cases[] = {
-        {4, -86.1331314L, 20.0201747L},
-        {5, -20.6087364L, -42.9793158L},
-        {7, -83.6603664L, 256.2249750L},
-    };
+    constexpr long double precession = 5028.796L / 3600;  // degrees a century
     for (const auto& c : cases) {
-        const Elements got = ElementsOf(2451545.0, c.planet);
-        EXPECT_NEAR(got.perihelionArgument, c.perihelionArgument, tolerance) << c.planet;
-        EXPECT_NEAR(got.meanAnomaly, c.meanAnomaly, tolerance) << c.planet;
+        const Elements before = ElementsOf(2451545.0 - 36525.0 / 2, c.planet);
+        const Elements after = ElementsOf(2451545.0 + 36525.0 / 2, c.planet);
+        const auto longitude = [](const Elements& e) { return e.meanAnomaly + e.perihelionArgument + e.node; };
+        const long double rate = longitude(after) - longitude(before);
+        const long double expected = 360.0L * 36525.0L / c.siderealDays + precession;
+        EXPECT_NEAR(rate, expected, expected * 2e-5L) << c.planet;
     }
 }
 

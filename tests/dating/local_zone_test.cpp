@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "calendar/day_number.hpp"
@@ -34,6 +39,9 @@ struct Dated {
     const char* local;
     int offset;  // seconds
 };
+
+// The name ctest lists: the case itself, the same in every build.
+void PrintTo(const Dated& c, std::ostream* out) { *out << c.zone << " " << c.ut; }
 
 class TzDating : public ::testing::TestWithParam<Dated> {};
 
@@ -124,7 +132,10 @@ struct Span {
     const char* date;     // the local date
     const char* starts;   // UT of its 00:00
     double hours;         // its length
+    const char* last = nullptr;  // UT of its last 00:00, when the clock reads 00:00 twice
 };
+
+void PrintTo(const Span& c, std::ostream* out) { *out << c.zone << " " << c.date; }
 
 class LocalDates : public ::testing::TestWithParam<Span> {};
 
@@ -142,6 +153,8 @@ TEST_P(LocalDates, SpanFromTheirMidnightToTheNext)
     EXPECT_EQ(from.day, expected.day) << c.zone << " " << c.date;
     EXPECT_NEAR(static_cast<double>(from.hours), static_cast<double>(expected.hours), 1e-9) << c.zone << " " << c.date;
     EXPECT_NEAR(static_cast<double>(HoursBetween(from, to)), c.hours, 1e-9) << c.zone << " " << c.date;
+    const UtInstant last = Ut(c.last ? c.last : c.starts);
+    EXPECT_NEAR(static_cast<double>(HoursBetween(zone->LastMidnightOf(day), last)), 0.0, 1e-9) << c.zone << " " << c.date;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,23 +169,72 @@ INSTANTIATE_TEST_SUITE_P(
                       Span{"America/Santiago", "2027-09-05", "2027-09-05 04:00:00", 23},
                       // Midnight repeated from 24:00: the date before has 25 hours.
                       Span{"America/Santiago", "2027-04-03", "2027-04-03 03:00:00", 25},
+                      // Midnight itself repeated (back from 01:00 to 00:00): the date
+                      // begins at the first 00:00 and reads 00:00 again an hour later.
+                      Span{"Atlantic/Azores", "2027-10-31", "2027-10-31 00:00:00", 25, "2027-10-31 01:00:00"},
+                      // Back from 00:01 to 23:01: the date before is read again after the first 00:00.
+                      Span{"America/St_Johns", "1987-10-25", "1987-10-25 02:30:00", 25, "1987-10-25 03:30:00"},
                       // A date the clocks skipped has no moment at all.
                       Span{"Pacific/Apia", "2011-12-29", "2011-12-29 10:00:00", 24},
                       Span{"Pacific/Apia", "2011-12-30", "2011-12-30 10:00:00", 0},
                       Span{"Pacific/Apia", "2011-12-31", "2011-12-30 10:00:00", 24},
                       Span{"Pacific/Kiritimati", "1994-12-31", "1994-12-31 10:00:00", 0}));
 
-TEST(LoadTzZone, KnowsNoInventedZone)
+// Only the database's own names are read: none through the C library, the
+// machine's zone, a path, the placeholder, or a file that is no zone file.
+TEST(LoadTzZone, ReadsOnlyTheDatabasesOwnZones)
 {
-    EXPECT_FALSE(LoadTzZone("Europe/Atlantis"));
-    EXPECT_FALSE(LoadTzZone(""));
-    EXPECT_TRUE(LoadTzZone("UTC"));
+    char pattern[] = "/tmp/pe-tzdir-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    mkdir((dir + "/Europe").c_str(), 0700);
+    ASSERT_EQ(mkfifo((dir + "/Europe/Fifo").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        bool read;
+        const char* why;  // a word of the reason refused
+    } cases[] = {
+        {"Europe/Bucharest", true, ""},
+        {"UTC", true, ""},
+        {"America/Argentina/Buenos_Aires", true, ""},
+        {"Etc/GMT+5", true, ""},
+        {"Europe/Atlantis", false, "no such zone"},
+        {"", false, "not a name"},
+        {"libc:Europe/Paris", false, "not a name"},
+        {"libc:localtime", false, "not a name"},
+        {"file:UTC", false, "not a name"},
+        {"/usr/share/zoneinfo/Europe/Paris", false, "not a name"},
+        {"../zoneinfo/UTC", false, "not a name"},
+        {"Europe//Paris", false, "not a name"},
+        {"localtime", false, "machine"},
+        {"Factory", false, "placeholder"},
+        {"right/Europe/Paris", false, "leap seconds"},
+        {"Europe", false, "not a zone file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<bool>(LoadTzZone(c.name)), c.read) << c.name;
+        const auto problem = TzNameProblem(c.name);
+        EXPECT_EQ(problem.has_value(), !c.read) << c.name;
+        if (problem) {
+            EXPECT_NE(problem->find(c.why), std::string::npos) << c.name << ": " << *problem;
+        }
+    }
+    // A FIFO found through TZDIR is refused without being opened (an open would wait for ever).
+    setenv("TZDIR", dir.c_str(), 1);
+    EXPECT_FALSE(LoadTzZone("Europe/Fifo"));
+    unsetenv("TZDIR");
+    EXPECT_TRUE(LoadTzZone("Europe/Bucharest"));
+    unlink((dir + "/Europe/Fifo").c_str());
+    rmdir((dir + "/Europe").c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(FixedZone, NamesItsOffset)
 {
     EXPECT_EQ(FixedZone(7200).Name(), "UT+02:00");
     EXPECT_EQ(FixedZone(-12 * 3600).Name(), "UT-12:00");
+    EXPECT_EQ(FixedZone(0).Name(), "UT+00:00");
+    EXPECT_EQ(FixedZone(5 * 3600 + 45 * 60).Name(), "UT+05:45");
+    EXPECT_EQ(FixedZone(-(3 * 3600 + 30 * 60)).Name(), "UT-03:30");
 }
 
 }  // namespace

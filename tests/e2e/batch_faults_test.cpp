@@ -174,6 +174,73 @@ TEST(CalendarEnd, TheLastDateHasItsLineForEveryZoneAndTheShortfallIsSaid)
     EXPECT_EQ(LineCount(FileBytes(dir.path() / "tmpl.dat")), 2);
 }
 
+// A refused value is shown with its control bytes escaped, so that a typed
+// escape sequence, bell or carriage return does nothing to the terminal;
+// --days has one range, however many digits.
+TEST(BadValues, AreShownEscapedAndDaysHaveOneRange)
+{
+    const std::string days = "planet-events: --days: expected a number of days from 1 to 23936779";
+    const struct {
+        std::vector<std::string> args;
+        std::string said;  // the first line of the error output
+    } cases[] = {
+        {{"--days", "1\x1b[2J"}, days},
+        {{"--days", "0"}, days},
+        {{"--days", "-5"}, days},
+        {{"--days", "23936780"}, days},
+        {{"--days", "999999999999"}, days},
+        {{"--days", "9999999999999"}, days},
+        {{"--tz", "Europe/\x1b]0;owned\x07"},
+         "planet-events: --tz: 'Europe/\\x1b]0;owned\\x07': not a name of the tz database (a name like Europe/Paris)"},
+        {{"--planet", "4\r\x7f\xc2\x9b"},
+         "planet-events: --planet: expected 1-7, a planet's name, sun, moon or all, got '4\\x0d\\x7f\\u009b'"},
+        {{"--x\x1b[31m"}, "planet-events: unknown option '--x\\x1b[31m'"},
+        {{"--days"}, "planet-events: --days: missing its value"},
+    };
+    const TempDir dir;
+    for (const auto& c : cases) {
+        ChildSetup setup;
+        setup.args = With(JupiterTransits, c.args);
+        setup.directory = dir.path();
+        ChildProcess run(setup);
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(2)) << c.said;
+        const std::string& err = run.Err();
+        EXPECT_EQ(err.substr(0, err.find('\n')), c.said);
+        EXPECT_TRUE(std::none_of(err.begin(), err.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return (b < 0x20 && b != '\n') || b == 0x7f;
+        })) << c.said;
+    }
+    // The longest span is taken, and the calendar's end is said as ever.
+    ChildSetup longest;
+    longest.args = With(JupiterTransits, {"--days", "23936779", "--start", "32767-12-31", "--quiet", "--zone", "0"});
+    longest.directory = dir.path();
+    ChildProcess run(longest);
+    EXPECT_EQ(run.WaitForEnd(), ExitedWith(0)) << run.Err();
+    EXPECT_NE(run.Err().find("1 of 23936779 lines written"), std::string::npos) << run.Err();
+}
+
+// A single argument is a batch run, not the dialog: --help and --version
+// write their text to standard output and end.
+TEST(OneArgument, HelpAndVersionAreAnsweredWithoutTheDialog)
+{
+    const struct {
+        const char* arg;
+        const char* begins;
+    } cases[] = {{"--help", "usage: planet-events"}, {"--version", "planet-events "}};
+    const TempDir dir;
+    for (const auto& c : cases) {
+        ChildSetup setup;
+        setup.args = {c.arg};
+        setup.directory = dir.path();
+        ChildProcess run(setup);
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(0)) << c.arg;
+        EXPECT_EQ(run.Out().rfind(c.begins, 0), 0u) << c.arg << ": " << run.Out().substr(0, 80);
+        EXPECT_EQ(run.Out().find("<Esc>"), std::string::npos) << c.arg << ": the banner";
+        EXPECT_EQ(run.Err(), "") << c.arg;
+    }
+}
+
 TEST(TwoRuns, TheSecondCannotHaveTheFileInUseAndTouchesNothing)
 {
     const TempDir dir;

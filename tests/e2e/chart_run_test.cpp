@@ -243,6 +243,45 @@ TEST(ChartRun, AFileThatCannotBeWrittenOrATerminatedRunLeavesNoChart)
     fs::remove_all(dir);
 }
 
+// Every point of every curve lies inside the plot, on the shortest spans
+// too, where the Sun's rows of the dates beside the span (kept for the
+// shading) lie above and below it.
+TEST(ChartRun, EveryPointOfEveryCurveLiesInsideThePlot)
+{
+    const fs::path dir = TempDir();
+    const struct {
+        const char* start;
+        const char* days;
+        const char* tz;
+    } spans[] = {
+        {"2027-06-01", "1", "Europe/Bucharest"},
+        {"2027-12-31", "2", "UTC"},
+        {"2027-03-27", "3", "Europe/Bucharest"},
+        {"2027-06-01", "40", "Asia/Kolkata"},
+    };
+    for (const auto& s : spans) {
+        const std::string shown = std::string(s.start) + " +" + s.days + " " + s.tz;
+        const BatchRun r = RunBatchIn(dir, {"--planet", "all,sun", "--event", "all", "--chart", "e.svg", "--start",
+                                            s.start, "--days", s.days, "--tz", s.tz});
+        ASSERT_EQ(r.ending, ExitedWith(0)) << shown << r.err;
+        const std::string svg = Slurp(dir / "e.svg");
+        const test::Plot plot = test::PlotOf(svg);
+        std::size_t points = 0;
+        for (const auto& path : Elements(svg, "path")) {
+            if (path.count("data-body") == 0) continue;
+            for (const test::PathPoint& p : test::PointsOf(path.at("d"))) {
+                ++points;
+                EXPECT_GE(p.x, plot.left) << shown << " " << path.at("data-body") << " " << path.at("data-event");
+                EXPECT_LE(p.x, plot.left + plot.width) << shown << " " << path.at("data-body");
+                EXPECT_GE(p.y, plot.top) << shown << " " << path.at("data-body") << " " << path.at("data-event");
+                EXPECT_LE(p.y, plot.top + plot.height) << shown << " " << path.at("data-body") << " " << path.at("data-event");
+            }
+        }
+        EXPECT_GT(points, 0u) << shown;
+    }
+    fs::remove_all(dir);
+}
+
 bool Near(const std::array<int, 3>& c, int r, int g, int b, int tolerance)
 {
     return std::abs(c[0] - r) <= tolerance && std::abs(c[1] - g) <= tolerance && std::abs(c[2] - b) <= tolerance;

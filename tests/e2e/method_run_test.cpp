@@ -174,29 +174,74 @@ TEST_F(MethodRun, TzRowsAreTheirUtPlusTheirOffsetAndTheUtOfZoneZero)
     }
     for (const auto& row : CsvRows(utc.out))
         if (row[6] == "event") utcInstants.insert(row[1] + row[2] + row[5]);
-    // The zones' spans differ at the two ends only: compare what lies inside both.
-    std::size_t common_count = 0;
-    for (const std::string& key : tzInstants) common_count += utcInstants.count(key) > 0 ? 1 : 0;
-    EXPECT_GE(common_count + 12, tzInstants.size());
-    EXPECT_GT(tzInstants.size(), 100u);
+    // The zones' spans differ at their two ends only (Bucharest's dates
+    // begin 2 or 3 hours before UT's): inside UT 2027-10-21 to 2027-11-07
+    // both runs hold the same events, each once.
+    const auto inside = [](const std::multiset<std::string>& all) {
+        std::multiset<std::string> kept;
+        for (const std::string& key : all) {
+            const std::string ut = key.substr(key.size() - 20, 10);
+            if (ut >= "2027-10-21" && ut <= "2027-11-07") kept.insert(key);
+        }
+        return kept;
+    };
+    EXPECT_EQ(inside(tzInstants), inside(utcInstants));
+    EXPECT_GT(inside(tzInstants).size(), 100u);
 }
 
-// The Moon misses a rising about once a month: that date says none, the
-// dates beside it have one each, and no date has two.
-TEST_F(MethodRun, TheMoonsMonthHasOneDateWithoutARising)
+// Two methods, two ways to the same sky: for the Sun and the planets to
+// Saturn, every event of the accurate run has its classic event within the
+// classic method's minute (90 s with the rounding), and no date differs in
+// having one.
+TEST_F(MethodRun, TheAccurateTimesAreTheClassicTimesWithinTheClassicMinute)
 {
-    const BatchRun r = Batch(With(Site, {"--method", "accurate", "--planet", "moon", "--event", "rise", "--format", "csv",
-                                    "--tz", "Europe/Bucharest", "--start", "2027-01-01", "--days", "31"}));
-    ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
-    std::map<std::string, int> risings;
-    int none = 0;
-    for (const auto& row : CsvRows(r.out)) {
-        if (row[6] == "event") ++risings[row[0]];
-        if (row[6] == "none") ++none;
+    const std::vector<std::string> common = With(Site, {"--planet", "sun,mercury,venus,mars,jupiter,saturn",
+                                                        "--event", "rise,set,transit", "--format", "csv", "--tz",
+                                                        "Europe/Bucharest", "--start", "2027-03-01", "--days", "60"});
+    const BatchRun accurate = Batch(With(common, {"--method", "accurate"}));
+    const BatchRun classic = Batch(With(common, {"--method", "classic"}));
+    ASSERT_EQ(accurate.ending, ExitedWith(0)) << accurate.err;
+    ASSERT_EQ(classic.ending, ExitedWith(0)) << classic.err;
+    std::map<std::string, std::vector<int>> byColumnAndDate;  // classic seconds of each column's date
+    for (const auto& row : CsvRows(classic.out))
+        if (row[6] == "event") byColumnAndDate[row[0] + row[1] + row[2]].push_back(Seconds(row[3]));
+    std::size_t compared = 0;
+    for (const auto& row : CsvRows(accurate.out)) {
+        const std::string key = row[0] + row[1] + row[2];
+        if (row[6] != "event") {
+            EXPECT_EQ(byColumnAndDate.count(key), 0u) << key << " has a classic event only";
+            continue;
+        }
+        const auto found = byColumnAndDate.find(key);
+        ASSERT_NE(found, byColumnAndDate.end()) << key << " has an accurate event only";
+        int nearest = 86400;
+        for (const int s : found->second) nearest = std::min(nearest, std::abs(s - Seconds(row[3])));
+        EXPECT_LE(nearest, 90) << key << " accurate " << row[3];
+        ++compared;
     }
-    EXPECT_EQ(risings.size() + static_cast<std::size_t>(none), 31u);
-    EXPECT_GE(none, 1);
-    for (const auto& [date, count] : risings) EXPECT_EQ(count, 1) << date;
+    EXPECT_GT(compared, 60u * 18 - 10);
+}
+
+// The Moon misses a rising and a transit about once a month: that date says
+// none (not up or down), the dates beside it have one each, and no date has two.
+TEST_F(MethodRun, TheMoonsMonthHasOneDateWithoutARisingAndOneWithoutATransit)
+{
+    for (const char* event : {"rise", "transit"}) {
+        const BatchRun r = Batch(With(Site, {"--method", "accurate", "--planet", "moon", "--event", event, "--format",
+                                            "csv", "--tz", "Europe/Bucharest", "--start", "2027-01-01", "--days", "31"}));
+        ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+        std::map<std::string, int> found;
+        int none = 0, other = 0;
+        for (const auto& row : CsvRows(r.out)) {
+            if (row[6] == "event") ++found[row[0]];
+            else if (row[6] == "none") ++none;
+            else ++other;
+        }
+        EXPECT_EQ(found.size() + static_cast<std::size_t>(none), 31u) << event;
+        EXPECT_GE(none, 1) << event;
+        EXPECT_EQ(other, 0) << event << ": a date without the event said up or down";
+        for (const auto& [date, count] : found) EXPECT_EQ(count, 1) << event << " " << date;
+    }
 }
 
 // The classic line of an accurate run carries the minute of the same run's
@@ -225,23 +270,40 @@ TEST_F(MethodRun, TheClassicLineIsTheCsvSecondRoundedToTheMinute)
     }
 }
 
-TEST_F(MethodRun, TheTableJsonAndChartTakeTheMethod)
+// The table and JSON Lines of an accurate run carry the times of
+// its CSV: the table the minute rounded, JSON the same second (the chart
+// reads back to the CSV in the chart runs).
+TEST_F(MethodRun, TheTableAndJsonLinesCarryTheCsvTimes)
 {
     const std::vector<std::string> common = With(Site, {"--method", "accurate", "--planet", "mars,moon", "--event",
-                                                        "all", "--tz", "Europe/Bucharest", "--start", "2027-06-01",
-                                                        "--days", "5"});
-    const BatchRun table = Batch(With(common, {"--format", "table"}));
-    ASSERT_EQ(table.ending, ExitedWith(0)) << table.err;
-    EXPECT_NE(table.out.find("method accurate"), std::string::npos);
+                                                        "rise,set", "--tz", "Europe/Bucharest", "--start",
+                                                        "2027-06-01", "--days", "5"});
+    const BatchRun csv = Batch(With(common, {"--format", "csv"}));
     const BatchRun json = Batch(With(common, {"--format", "json"}));
+    const BatchRun table = Batch(With(common, {"--format", "table"}));
+    ASSERT_EQ(csv.ending, ExitedWith(0)) << csv.err;
     ASSERT_EQ(json.ending, ExitedWith(0)) << json.err;
-    EXPECT_NE(json.out.find("\"body\":\"moon\""), std::string::npos) << json.out.substr(0, 200);
-    const BatchRun chart = Batch(With(common, {"--chart", "m.svg"}));
-    ASSERT_EQ(chart.ending, ExitedWith(0)) << chart.err;
-    std::ifstream svg(dir_ / "m.svg");
-    const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("data-body=\"moon\""), std::string::npos);
-    EXPECT_NE(text.find("accurate"), std::string::npos);
+    ASSERT_EQ(table.ending, ExitedWith(0)) << table.err;
+    const auto rows = CsvRows(csv.out);
+    std::vector<std::string> jsonLines;
+    std::stringstream in(json.out);
+    for (std::string line; std::getline(in, line);) jsonLines.push_back(line);
+    ASSERT_EQ(jsonLines.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        const std::string time = r[6] == "event" ? "\"" + r[3] + "\"" : "null";
+        // The CSV's fields first, in its order (the Moon's light may follow).
+        const std::string fields = "{\"date\":\"" + r[0] + "\",\"body\":\"" + r[1] + "\",\"event\":\"" + r[2] +
+                                   "\",\"local_time\":" + time + ",\"utc_offset\":\"" + r[4] + "\",\"ut\":" +
+                                   (r[6] == "event" ? "\"" + r[5] + "\"" : "null") + ",\"state\":\"" + r[6] + "\"";
+        EXPECT_EQ(jsonLines[i].rfind(fields, 0), 0u) << jsonLines[i] << "\n" << fields;
+        if (r[6] != "event") continue;
+        const int minutes = static_cast<int>(std::lround(Seconds(r[3]) / 60.0));
+        char hhmm[16];
+        std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", minutes / 60, minutes % 60);
+        EXPECT_NE(table.out.find(hhmm), std::string::npos) << r[0] << " " << r[1] << " " << r[2] << " " << r[3];
+    }
+    EXPECT_NE(table.out.find("method accurate"), std::string::npos);
 }
 
 }  // namespace

@@ -77,13 +77,25 @@ void AwaitBannerKey(PtySession& run)
     ASSERT_TRUE(run.WaitForModes(InKeyMode)) << "the banner waits for a key in line mode";
 }
 
-// Answers each question when its prompt has appeared.
-void AnswerDialog(PtySession& run, const Answers& answers)
+// Answers the questions from `from` up to (not including) `to`, each when
+// its prompt has appeared.
+void AnswerDialog(PtySession& run, const Answers& answers, int from = Year, int to = QuestionCount)
 {
-    for (int q = Year; q < QuestionCount; ++q) {
+    for (int q = from; q < to; ++q) {
         ASSERT_TRUE(run.Expect(Prompts[q])) << "no prompt " << Prompts[q] << "\n" << run.Output();
         run.Send(answers[q] + "\r");
     }
+}
+
+// Drives a run to the prompt of question `at`, the questions before it
+// answered from `answers`; QuestionCount stops at the banner's key.
+void DriveTo(PtySession& run, int at, const Answers& answers = JupiterTransits)
+{
+    ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
+    if (at == QuestionCount) return;
+    run.Send("\r");
+    ASSERT_NO_FATAL_FAILURE(AnswerDialog(run, answers, Year, at));
+    ASSERT_TRUE(run.Expect(Prompts[at])) << "no prompt " << Prompts[at] << "\n" << run.Output();
 }
 
 // Passes the banner and the whole dialog.
@@ -262,14 +274,8 @@ TEST(Dialog, AnAnswerThatIsNoNumberEndsTheRunWithError106AndNoFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(Prompts[c.question] + c.answer);
         PtySession run;
-        Answers answers = JupiterTransits;
-        answers[c.question] = c.answer;
-        ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
-        run.Send("\r");
-        for (int q = Year; q <= c.question; ++q) {
-            ASSERT_TRUE(run.Expect(Prompts[q])) << run.Output();
-            run.Send(answers[q] + "\r");
-        }
+        ASSERT_NO_FATAL_FAILURE(DriveTo(run, c.question));
+        run.Send(std::string(c.answer) + "\r");
         ASSERT_TRUE(run.Expect("Runtime error 106")) << run.Output();
         EXPECT_EQ(run.WaitForEnd(), ExitedWith(106));
         EXPECT_TRUE(FilesIn(run.Directory()).empty());
@@ -293,16 +299,11 @@ TEST(Dialog, AnAnswerOutOfRangeIsAskedAgainWithTheSamePrompt)
     for (const auto& c : cases) {
         SCOPED_TRACE(Prompts[c.question] + c.answer);
         PtySession run;
-        ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
-        run.Send("\r");
-        for (int q = Year; q < QuestionCount; ++q) {
-            ASSERT_TRUE(run.Expect(Prompts[q])) << run.Output();
-            if (q == c.question) {
-                run.Send(std::string(c.answer) + "\r");
-                ASSERT_TRUE(run.Expect(Prompts[q])) << "not asked again\n" << run.Output();
-            }
-            run.Send(JupiterTransits[q] + "\r");
-        }
+        ASSERT_NO_FATAL_FAILURE(DriveTo(run, c.question));
+        run.Send(std::string(c.answer) + "\r");
+        ASSERT_TRUE(run.Expect(Prompts[c.question])) << "not asked again\n" << run.Output();
+        run.Send(JupiterTransits[c.question] + "\r");
+        ASSERT_NO_FATAL_FAILURE(AnswerDialog(run, JupiterTransits, c.question + 1));
         // The answer given the second time is the one used.
         ASSERT_TRUE(run.Expect(FirstJupiterTransit + "\r\n")) << run.Output();
         run.Send("x");
@@ -339,6 +340,44 @@ TEST(Walk, EveryKeyEndsItEvenThoseThatWouldSignalOrStopOutput)
     }
 }
 
+// Stopped (SIGTSTP, as Ctrl+Z in a shell or kill -TSTP) at the banner or in
+// the walk: the terminal goes back to its modes as found; a shell then sets
+// its own, line mode with echo; continued (SIGCONT, fg), the program takes
+// its key mode back, and a key still ends the banner or the walk.
+TEST(Terminal, AStopAndAContinueGiveTheShellItsModesAndTheProgramItsKeys)
+{
+    const struct {
+        const char* where;
+        bool walk;
+    } cases[] = {{"at the banner", false}, {"in the walk", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        PtySession run;
+        if (c.walk) {
+            ASSERT_NO_FATAL_FAILURE(StartWalk(run, JupiterTransits));
+            ASSERT_TRUE(AwaitResultLines(run, 3));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
+        }
+        ASSERT_TRUE(run.WaitForModes(InKeyMode));
+        run.Signal(SIGTSTP);
+        const termios found = run.InitialModes();
+        ASSERT_TRUE(run.WaitForModes([&](const termios& t) { return t.c_lflag == found.c_lflag; }))
+            << "the stopped program kept its key mode";
+        termios shell = found;
+        shell.c_lflag |= ICANON | ECHO | ISIG;
+        run.SetModes(shell);
+        run.Signal(SIGCONT);
+        ASSERT_TRUE(run.WaitForModes(InKeyMode)) << "continued in the shell's line mode";
+        run.Send(c.walk ? "q" : "\x1b");
+        if (c.walk) {
+            ASSERT_TRUE(run.Expect(Summary[4])) << run.Output();
+        }
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(0)) << run.Output();
+        EXPECT_EQ(run.Modes().c_lflag, found.c_lflag);
+    }
+}
+
 // Drives a run to one of its ends.
 struct WayOut {
     const char* what;
@@ -365,9 +404,7 @@ const std::vector<WayOut>& WaysOut()
          ExitedWith(0)},
         {"an invalid number",
          [](PtySession& run) {
-             ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
-             run.Send("\r");
-             ASSERT_TRUE(run.Expect(Prompts[Year]));
+             ASSERT_NO_FATAL_FAILURE(DriveTo(run, Year));
              run.Send("abc\r");
          },
          ExitedWith(106)},
@@ -400,11 +437,7 @@ const std::vector<WayOut>& WaysOut()
          ExitedWith(128 + SIGINT)},
         {"SIGINT during the dialog",
          [](PtySession& run) {
-             ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
-             run.Send("\r");
-             ASSERT_TRUE(run.Expect(Prompts[Year]));
-             run.Send("2000\r");
-             ASSERT_TRUE(run.Expect(Prompts[Month]));
+             ASSERT_NO_FATAL_FAILURE(DriveTo(run, Month));
              run.Signal(SIGINT);
          },
          ExitedWith(128 + SIGINT)},
@@ -443,9 +476,7 @@ TEST(Terminal, ItsModesAreTheSameAfterTheRunAsBeforeOnEveryWayOut)
 TEST(Dialog, TakesTheFirstNumberOfEachTypedLineInLineModeWithEcho)
 {
     PtySession run;
-    ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
-    run.Send("\r");
-    ASSERT_TRUE(run.Expect(Prompts[Year]));
+    ASSERT_NO_FATAL_FAILURE(DriveTo(run, Year));
     const termios dialog = run.Modes();
     EXPECT_EQ(dialog.c_lflag & (ICANON | ECHO | ISIG), ICANON | ECHO | ISIG);
     EXPECT_EQ(dialog.c_lflag, run.InitialModes().c_lflag);
@@ -456,10 +487,7 @@ TEST(Dialog, TakesTheFirstNumberOfEachTypedLineInLineModeWithEcho)
     answers[Month] = "\t 5   9";
     answers[Day] = "\r  \r 3";  // empty lines first
     run.Send(answers[Year] + "\r");
-    for (int q = Month; q < QuestionCount; ++q) {
-        ASSERT_TRUE(run.Expect(Prompts[q])) << run.Output();
-        run.Send(answers[q] + "\r");
-    }
+    ASSERT_NO_FATAL_FAILURE(AnswerDialog(run, answers, Month));
     ASSERT_TRUE(AwaitResultLines(run, 1)) << run.Output();
     EXPECT_TRUE(InKeyMode(run.Modes()));
     run.Send(" ");
@@ -499,67 +527,36 @@ TEST(Signals, DuringTheWalkTerminatingSignalsKeepTheFileAndSigintIsAKey)
     }
 }
 
-TEST(Signals, BeforeTheWalkTheyEndTheRunWithNoFile)
+// Before the walk, at the banner or at a question: a key or a signal ends the
+// run as it should, and leaves no file.
+TEST(BeforeTheWalk, KeysAndSignalsEndTheRunWithNoFile)
 {
     const struct {
         const char* what;
-        Question question;  // the prompt waiting when the signal comes, or QuestionCount at the banner
+        const char* key;  // typed, or nullptr for the signal
         int sig;
-    } cases[] = {
-        {"SIGTERM at the banner", QuestionCount, SIGTERM},
-        {"SIGHUP at the banner", QuestionCount, SIGHUP},
-        {"SIGTERM at the month", Month, SIGTERM},
-        {"SIGINT at the month", Month, SIGINT},
-        {"SIGINT at the phenomenon", Event, SIGINT},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        PtySession run;
-        ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
-        if (c.question != QuestionCount) {
-            run.Send("\r");
-            for (int q = Year; q < c.question; ++q) {
-                ASSERT_TRUE(run.Expect(Prompts[q]));
-                run.Send(JupiterTransits[q] + "\r");
-            }
-            ASSERT_TRUE(run.Expect(Prompts[c.question]));
-        }
-        run.Signal(c.sig);
-        EXPECT_EQ(run.WaitForEnd(), ExitedWith(128 + c.sig)) << run.Output();
-        EXPECT_TRUE(FilesIn(run.Directory()).empty());
-    }
-}
-
-TEST(Banner, CtrlCEndsTheRunAsAnInterruptAndCtrlDLeavesLikeEsc)
-{
-    const struct {
-        const char* what;
-        const char* key;
-        Question question;  // the prompt waiting for the key, or QuestionCount at the banner
+        Question question;  // the prompt waiting, or QuestionCount at the banner
         Ending ending;
     } cases[] = {
-        {"Ctrl+C at the banner", "\x03", QuestionCount, ExitedWith(130)},
-        {"SIGINT at the banner", nullptr, QuestionCount, ExitedWith(130)},
-        {"Ctrl+D at the banner", "\x04", QuestionCount, ExitedWith(0)},
-        {"Ctrl+C at the year", "\x03", Year, ExitedWith(130)},
-        {"Ctrl+C at the phenomenon", "\x03", Event, ExitedWith(130)},
+        {"SIGTERM at the banner", nullptr, SIGTERM, QuestionCount, ExitedWith(128 + SIGTERM)},
+        {"SIGHUP at the banner", nullptr, SIGHUP, QuestionCount, ExitedWith(128 + SIGHUP)},
+        {"SIGINT at the banner", nullptr, SIGINT, QuestionCount, ExitedWith(130)},
+        {"Ctrl+C at the banner", "\x03", 0, QuestionCount, ExitedWith(130)},
+        {"Ctrl+D at the banner", "\x04", 0, QuestionCount, ExitedWith(0)},
+        {"SIGTERM at the month", nullptr, SIGTERM, Month, ExitedWith(128 + SIGTERM)},
+        {"SIGINT at the month", nullptr, SIGINT, Month, ExitedWith(130)},
+        {"SIGINT at the phenomenon", nullptr, SIGINT, Event, ExitedWith(130)},
+        {"Ctrl+C at the year", "\x03", 0, Year, ExitedWith(130)},
+        {"Ctrl+C at the phenomenon", "\x03", 0, Event, ExitedWith(130)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PtySession run;
-        ASSERT_NO_FATAL_FAILURE(AwaitBannerKey(run));
-        if (c.question != QuestionCount) {
-            run.Send("\r");
-            for (int q = Year; q < c.question; ++q) {
-                ASSERT_TRUE(run.Expect(Prompts[q]));
-                run.Send(JupiterTransits[q] + "\r");
-            }
-            ASSERT_TRUE(run.Expect(Prompts[c.question]));
-        }
+        ASSERT_NO_FATAL_FAILURE(DriveTo(run, c.question));
         if (c.key)
             run.Send(c.key);
         else
-            run.Signal(SIGINT);
+            run.Signal(c.sig);
         EXPECT_EQ(run.WaitForEnd(), c.ending) << run.Output();
         EXPECT_EQ(run.Output().find(Prompts[Year]) != std::string::npos, c.question != QuestionCount)
             << "the dialog started\n" << run.Output();

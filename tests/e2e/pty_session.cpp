@@ -186,6 +186,11 @@ termios PtySession::Modes() const
     return modes;
 }
 
+void PtySession::SetModes(const termios& modes)
+{
+    if (tcsetattr(master_, TCSANOW, &modes) != 0) Fail("tcsetattr");
+}
+
 bool PtySession::WaitForModes(const std::function<bool(const termios&)>& done, Clock::duration patience)
 {
     const auto deadline = Clock::now() + patience;

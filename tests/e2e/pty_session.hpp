@@ -65,6 +65,8 @@ public:
     // The terminal's modes now, and the ones the program started with.
     termios Modes() const;
     const termios& InitialModes() const { return initialModes_; }
+    // Sets the terminal's modes from outside, as a shell does when it stops a job.
+    void SetModes(const termios& modes);
     // Watches the modes (reading output meanwhile) until done(modes) holds.
     bool WaitForModes(const std::function<bool(const termios&)>& done, Clock::duration patience = Patience);
 

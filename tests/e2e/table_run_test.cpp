@@ -393,27 +393,32 @@ TEST(Output, WritesTheWholeFileOrNothing)
     fs::remove_all(dir);
 }
 
-// A table run ended by SIGTERM leaves neither its output file nor a temporary one.
+// A table run ended by a signal leaves neither its output file nor a
+// temporary one: the signals a user sends, and those of CPU and timer limits
+// and of a failing power supply.
 TEST(Output, ATerminatedRunLeavesNoFile)
 {
-    const fs::path dir = TempDir();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        execl(PE_BINARY, PE_BINARY, "--method", "classic", "--planet", "all", "--event", "all", "--format", "csv", "--days", "3000000",
-              "--start", "2000-01-01", "--output", "all.csv", static_cast<char*>(nullptr));
-        _exit(127);
+    for (const int sig : {SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR}) {
+        SCOPED_TRACE(strsignal(sig));
+        const fs::path dir = TempDir();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            execl(PE_BINARY, PE_BINARY, "--method", "classic", "--planet", "all", "--event", "all", "--format", "csv",
+                  "--days", "3000000", "--start", "2000-01-01", "--output", "all.csv", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Until the temporary file exists, so the signal comes during the run.
+        for (int i = 0; i < 500 && fs::is_empty(dir); ++i) usleep(10000);
+        usleep(100000);
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        EXPECT_TRUE(fs::is_empty(dir));
+        fs::remove_all(dir);
     }
-    // Until the temporary file exists, so the signal comes during the run.
-    for (int i = 0; i < 500 && fs::is_empty(dir); ++i) usleep(10000);
-    usleep(100000);
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
-    EXPECT_TRUE(fs::is_empty(dir));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ struct Tally {
 
 // The nearest long doubles to a multiple of pi/4, its neighbours and their
 // negatives: the reduction's cancellation and the quadrant boundaries.
-TEST(OwnSinCos, EdgeCasesAreWithinOneUlp)
+TEST(OwnSinCos, EdgeCasesAreWithinTheirAchievedBound)
 {
     Tally tally;
     for (long k = -64; k <= 64; ++k) {
@@ -83,8 +83,10 @@ TEST(OwnSinCos, EdgeCasesAreWithinOneUlp)
                           std::numeric_limits<long double>::denorm_min()})
         tally.Add(x), tally.Add(-x);
     tally.Print("edge cases");
-    EXPECT_LT(tally.worstSin, 1.0);
-    EXPECT_LT(tally.worstCos, 1.0);
+    // Bounds just above what is achieved (0.67 and 0.55 ulp), so that a
+    // weaker polynomial or reduction shows although it stays below one ulp.
+    EXPECT_LT(tally.worstSin, 0.72);
+    EXPECT_LT(tally.worstCos, 0.60);
 
     // Signed zeros, the limit itself (C library), infinities and NaN.
     EXPECT_TRUE(std::signbit(Sin(-0.0L)) && Sin(-0.0L) == 0);
@@ -104,7 +106,7 @@ TEST(OwnSinCos, EdgeCasesAreWithinOneUlp)
 // A seeded sweep: random 64-bit mantissas, magnitudes spread evenly over the
 // binades from 2^-34 to the limit, and over the arguments the method meets
 // most, below 200 radians.
-TEST(OwnSinCos, SeededSweepIsWithinOneUlp)
+TEST(OwnSinCos, SeededSweepIsWithinItsAchievedBound)
 {
     std::mt19937_64 random(20270101);
     Tally wide, common;
@@ -120,10 +122,11 @@ TEST(OwnSinCos, SeededSweepIsWithinOneUlp)
     }
     wide.Print("sweep 2^-34..2^23");
     common.Print("sweep |x| < 200");
-    EXPECT_LT(wide.worstSin, 1.0);
-    EXPECT_LT(wide.worstCos, 1.0);
-    EXPECT_LT(common.worstSin, 1.0);
-    EXPECT_LT(common.worstCos, 1.0);
+    // Achieved 0.81 ulp; a polynomial one term short reaches 0.94.
+    EXPECT_LT(wide.worstSin, 0.85);
+    EXPECT_LT(wide.worstCos, 0.85);
+    EXPECT_LT(common.worstSin, 0.85);
+    EXPECT_LT(common.worstCos, 0.85);
 }
 
 // The long doubles of the range closest to a multiple of pi/2, where the
@@ -139,14 +142,14 @@ double FixtureError(long double got, long double head, long double tail)
     return UlpError(got, static_cast<__float128>(head) + static_cast<__float128>(tail));
 }
 
-TEST(OwnSinCos, HardestReductionsAreWithinOneUlp)
+TEST(OwnSinCos, HardestReductionsAreWithinTheirAchievedBound)
 {
     double worst = 0;
     for (const HardCase& h : HardCases) {
         const double es = FixtureError(Sin(h.x), h.sinHead, h.sinTail);
         const double ec = FixtureError(Cos(h.x), h.cosHead, h.cosTail);
-        EXPECT_LT(es, 1.0) << static_cast<double>(h.x);
-        EXPECT_LT(ec, 1.0) << static_cast<double>(h.x);
+        EXPECT_LT(es, 0.55) << static_cast<double>(h.x);  // achieved 0.48 ulp
+        EXPECT_LT(ec, 0.55) << static_cast<double>(h.x);
         worst = std::max({worst, es, ec});
     }
     std::printf("hardest reductions: %zu arguments, worst %.3f ulp\n", std::size(HardCases), worst);

@@ -57,5 +57,32 @@ TEST(HtmlTableWriter, OneLinePerDateOneCellPerColumnWithTheCsvTimes)
               "</tbody>\n</table>\n");
 }
 
+// The headings name the body and the phenomenon as people say them; a
+// phase of the Moon is its own name.
+TEST(HtmlTableWriter, HeadingsForPeople)
+{
+    struct Case {
+        Body body;
+        Phenomenon event;
+        const char* heading;
+    };
+    const Case cases[] = {{Body::Sun, Phenomenon::CivilDusk, "Sun civil dusk"},
+                          {Body::Sun, Phenomenon::NauticalDawn, "Sun nautical dawn"},
+                          {Body::Jupiter, Phenomenon::LowerTransit, "Jupiter lower transit"},
+                          {Body::Mars, Phenomenon::Rise, "Mars rise"},
+                          {Body::Moon, Phenomenon::FullMoon, "Full Moon"},
+                          {Body::Moon, Phenomenon::LastQuarter, "Last quarter"}};
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        const auto writer = MakeHtmlTableWriter(out);
+        TableHeading heading;
+        heading.columns = {Column{c.body, c.event}};
+        writer->Begin(heading);
+        writer->End();
+        EXPECT_NE(out.str().find(std::string("<th scope=\"col\">") + c.heading + "</th>"), std::string::npos)
+            << out.str();
+    }
+}
+
 }  // namespace
 }  // namespace pe

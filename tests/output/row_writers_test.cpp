@@ -145,6 +145,28 @@ TEST(TableWriter, AMonthHeadingThenOneLinePerDateMarksAndSecondEventsBelow)
     EXPECT_NE(text.find("zone Europe/Bucharest"), std::string::npos);
 }
 
+// The minute is rounded as the classic lines round it, and a time that
+// rounds to minute 60 is the next hour's 00.
+TEST(TableWriter, RoundsTheMinuteAndCarriesSixtyIntoTheHour)
+{
+    const struct {
+        long double localHours;
+        const char* shown;
+    } cases[] = {
+        {13 + 29.4L / 60, "13:29"},
+        {13 + 29.6L / 60, "13:30"},
+        {13 + 59.6L / 60, "14:00"},
+        {9 + 59.9L / 60, "10:00"},
+        {0.2L / 60, "00:00"},
+    };
+    for (const auto& c : cases) {
+        const EventRow row = Event({21, 6, 2027}, Body::Mars, Phenomenon::Rise, c.localHours, 0, 0);
+        const std::string text = Write([](std::ostream& o) { return MakeTableWriter(o); }, {row}, {{Body::Mars, Phenomenon::Rise}});
+        const std::string last = text.substr(text.rfind("2027-06-21"));
+        EXPECT_EQ(last, std::string("2027-06-21  +00:00   ") + c.shown + "\n") << static_cast<double>(c.localHours);
+    }
+}
+
 // Rows of every column on each of the given dates, the Sun's rising at 6 h local.
 std::vector<EventRow> RowsOn(const std::vector<CivilDate>& dates, const std::vector<Column>& columns)
 {

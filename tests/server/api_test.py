@@ -13,6 +13,7 @@ import tempfile
 import threading
 import time
 import unittest
+import unittest.mock
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -34,7 +35,18 @@ RUNS = [
      ("start", "2026-03-25"), ("end", "2026-04-02")],
     [("planet", "mars"), ("event", "set"), ("lat", "33.87S"), ("lon", "151.21E"), ("method", "classic"),
      ("start", "2026-04-01"), ("days", "7")],
+    # The accurate method's twilights, lower transit and phases, from a
+    # mountain in cold thin air; and a horizon of its own.
+    [("planet", "sun,moon"), ("event", "civil-dawn,nautical-dusk,rise,lower-transit,full-moon,new-moon"),
+     ("place", "Bucharest"), ("elevation", "1200"), ("pressure", "870"), ("temperature", "-8"),
+     ("start", "2027-01-01"), ("days", "40")],
+    [("planet", "venus,sun"), ("event", "rise,set"), ("horizon", "4.5"), ("lat", "46.77N"), ("lon", "23.6E"),
+     ("tz", "Europe/Bucharest"), ("start", "2027-05-01"), ("days", "10")],
 ]
+
+# The iCalendar's DTSTAMP is the run's moment, or this when it is set: the
+# server and the batch runs of a test take the same.
+FIXED_STAMP = {"SOURCE_DATE_EPOCH": "1798156800"}
 
 
 def batch_args(params):
@@ -62,8 +74,10 @@ class FormatsAreTheBatchModesBytes(unittest.TestCase):
             ("csv", "text/csv; charset=utf-8", ["--format", "csv"]),
             ("table", "text/plain; charset=utf-8", ["--format", "table"]),
             ("almanac", "text/plain; charset=utf-8", ["--format", "almanac"]),
+            ("ics", "text/calendar; charset=utf-8", ["--format", "ics"]),
         ]
-        with Server(BINARY) as server, tempfile.TemporaryDirectory() as tmp:
+        with unittest.mock.patch.dict(os.environ, FIXED_STAMP), Server(BINARY) as server, \
+                tempfile.TemporaryDirectory() as tmp:
             for params in RUNS:
                 for fmt, content_type, options in formats:
                     with self.subTest(params=params, format=fmt):
@@ -151,6 +165,18 @@ REFUSED_BY_BOTH = [  # (params, the parameter named)
      "method"),
     ([("event", "rise")], "planet"),
     ([("planet", "mars")], "event"),
+    # The sky options: their ranges, the accurate method's only; the window is tonight's.
+    ([("planet", "sun"), ("event", "rise"), ("elevation", "-5")], "elevation"),
+    ([("planet", "sun"), ("event", "rise"), ("horizon", "85")], "horizon"),
+    ([("planet", "sun"), ("event", "rise"), ("pressure", "1200")], "pressure"),
+    ([("planet", "sun"), ("event", "rise"), ("temperature", "warm")], "temperature"),
+    ([("planet", "sun"), ("event", "rise"), ("pressure", "900"), ("method", "classic")], "pressure"),
+    ([("planet", "sun"), ("event", "civil-dawn"), ("method", "classic")], "event"),
+    ([("planet", "mars"), ("event", "nautical-dusk")], "event"),
+    ([("planet", "sun"), ("event", "full-moon")], "event"),
+    ([("planet", "sun"), ("event", "rise"), ("sun-altitude", "-6")], "sun-altitude"),
+    ([("planet", "sun"), ("event", "rise"), ("format", "ics"), ("start", "3000-12-25"), ("days", "10"),
+      ("method", "classic")], "format"),
 ]
 
 # Bad queries of the service alone: (params, the parameter, words of the error).
@@ -161,7 +187,10 @@ REFUSED_BY_THE_SERVICE = [
     ([("planet", "mars"), ("event", "rise"), ("jobs", "64")], "jobs", "unknown parameter 'jobs'"),
     ([("planet", "mars"), ("event", "rise"), ("colour", "red")], "colour", "unknown parameter 'colour'"),
     ([("planet", "mars"), ("event", "rise"), ("format", "classic")], "format",
-     "format: expected json, csv, table, almanac or svg"),
+     "format: expected json, csv, table, almanac, svg or ics"),
+    # A sites file is a file named by the request.
+    ([("planet", "mars"), ("event", "rise"), ("sites", "/etc/passwd")], "sites", "unknown parameter 'sites'"),
+    ([("planet", "mars"), ("event", "rise"), ("tonight", "2027-01-01")], "tonight", "unknown parameter 'tonight'"),
     # A zone's name is looked up, never a path.
     ([("planet", "mars"), ("event", "rise"), ("tz", "../../../../etc/passwd")], "tz",
      "--tz: no zone '../../../../etc/passwd' in the tz database"),
@@ -186,7 +215,8 @@ class BadParametersAreRefused(unittest.TestCase):
         with Server(BINARY) as server:
             for params, parameter in REFUSED_BY_BOTH:
                 with self.subTest(params=params):
-                    cli = batch(batch_args(params) + ["--format", "csv"])
+                    given = "format" in dict(params)
+                    cli = batch(batch_args(params) + ([] if given else ["--format", "csv"]))
                     self.assertEqual(cli.returncode, 2)
                     message = cli.stderr.decode().splitlines()[0].removeprefix("planet-events: ")
                     self.check(server, params, parameter, message)
@@ -204,6 +234,76 @@ class BadParametersAreRefused(unittest.TestCase):
             self.assertEqual(status, 200)
             last = body.decode().splitlines()[-1]
             self.assertTrue(last.startswith("2033-05-26,mars,"), last)
+
+
+# Nights: Bucharest with a height and a window of our own; a polar night
+# with the nearest place's zone; a fixed zone on the southern summer.
+NIGHTS = [
+    [("start", "2027-03-15"), ("place", "Bucharest"), ("elevation", "300"), ("min-altitude", "20"),
+     ("sun-altitude", "-15")],
+    [("start", "2027-12-15"), ("lat", "78.2N"), ("lon", "15.6E")],
+    [("start", "2027-01-10"), ("latitude", "-33.9"), ("longitude", "1.2233"), ("zone", "2"), ("horizon", "3"),
+     ("pressure", "980"), ("temperature", "25")],
+]
+
+REFUSED_TONIGHT = [  # (params, the parameter named): the command line's words with --tonight
+    ([("planet", "mars")], "planet"),
+    ([("event", "rise")], "event"),
+    ([("days", "3")], "days"),
+    ([("end", "2027-01-05")], "end"),
+    ([("method", "classic")], "method"),
+    ([("start", "0900-01-01")], "start"),
+    ([("start", "2027-13-01")], "start"),
+    ([("min-altitude", "90")], "min-altitude"),
+    ([("sun-altitude", "3")], "sun-altitude"),
+    ([("elevation", "9001")], "elevation"),
+    ([("lat", "95N"), ("lon", "3E")], "lat"),
+    ([("tz", "Nowhere/City")], "tz"),
+]
+
+
+class Tonight(unittest.TestCase):
+    def test_the_night_is_the_batch_modes_in_each_format(self):
+        with Server(BINARY) as server, tempfile.TemporaryDirectory() as tmp:
+            for params in NIGHTS:
+                args = ["--tonight"] + batch_args(params)
+                for fmt, content_type in [("json", "application/json"), ("table", "text/plain; charset=utf-8")]:
+                    with self.subTest(params=params, format=fmt):
+                        expected = batch(args + ["--format", fmt])
+                        self.assertEqual(expected.returncode, 0, expected.stderr)
+                        status, headers, body = server.get("/api/tonight?" + urllib.parse.urlencode(
+                            params + ([("format", fmt)] if fmt != "json" else [])))
+                        self.assertEqual((status, headers["Content-Type"]), (200, content_type), body)
+                        self.assertEqual(body, expected.stdout)
+                with self.subTest(params=params, format="svg"):
+                    chart = os.path.join(tmp, "night.svg")
+                    self.assertEqual(batch(args + ["--chart", chart]).returncode, 0)
+                    status, headers, body = server.get("/api/tonight?" + urllib.parse.urlencode(
+                        params + [("format", "svg")]))
+                    self.assertEqual((status, headers["Content-Type"]), (200, "image/svg+xml"))
+                    self.assertEqual(headers["Content-Disposition"],
+                                     f'attachment; filename="planet-events-tonight-{params[0][1]}.svg"')
+                    with open(chart, "rb") as f:
+                        self.assertEqual(body, f.read())
+
+    def test_refused_in_the_command_lines_words(self):
+        with Server(BINARY) as server:
+            for params, parameter in REFUSED_TONIGHT:
+                with self.subTest(params=params):
+                    cli = batch(["--tonight"] + batch_args(params))
+                    self.assertEqual(cli.returncode, 2)
+                    message = cli.stderr.decode().splitlines()[0].removeprefix("planet-events: ")
+                    status, _, body = server.get("/api/tonight?" + urllib.parse.urlencode(params))
+                    self.assertEqual(status, 400, body)
+                    self.assertEqual(json.loads(body), {"error": message, "parameter": parameter})
+            for params, message in [([("format", "csv")], "format: expected json, table or svg"),
+                                    ([("output", "/tmp/x")], "unknown parameter 'output'"),
+                                    ([("sites", "/etc/passwd")], "unknown parameter 'sites'"),
+                                    ([("width", "40")], "unknown parameter 'width'")]:
+                with self.subTest(params=params):
+                    status, _, body = server.get("/api/tonight?" + urllib.parse.urlencode(params))
+                    self.assertEqual(status, 400)
+                    self.assertEqual(json.loads(body), {"error": message, "parameter": params[0][0]})
 
 
 class Places(unittest.TestCase):
@@ -296,6 +396,21 @@ class Protocol(unittest.TestCase):
                     self.assertNotIn("<script>alert", page)
                     self.assertIn('value="&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"', page)
                     self.assertIn('role="alert"', page)
+
+    def test_the_page_marks_the_field_of_a_refusal(self):
+        with Server(BINARY) as server:
+            for params, field in [([("elevation", "100"), ("method", "classic")], "elevation"),
+                                  ([("horizon", "95")], "horizon"),
+                                  ([("temperature", "100")], "temperature")]:
+                with self.subTest(params=params):
+                    status, _, body = server.get("/?" + urllib.parse.urlencode(
+                        [("planet", "sun"), ("event", "rise"), ("event", "civil-dusk")] + params))
+                    self.assertEqual(status, 200)
+                    page = body.decode()
+                    self.assertIn('role="alert"', page)
+                    marked = re.search(r'<input[^>]*id="(\w+)"[^>]*aria-invalid="true"', page)
+                    self.assertEqual(marked.group(1), field)
+                    self.assertIn('value="civil-dusk" id="event-civil-dusk" checked', page)
 
     def test_one_log_line_per_request_and_a_clean_stop(self):
         with Server(BINARY) as server:

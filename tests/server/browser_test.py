@@ -60,23 +60,23 @@ BODIES = ["mars", "sun"]
 EVENTS = ["rise", "set"]
 
 
-def fill(driver):
-    for name, value in FORM.items():
+def fill(driver, form=FORM, bodies=BODIES, events=EVENTS, method="classic"):
+    for name, value in form.items():
         field = driver.find_element(By.ID, name)
         field.clear()
         field.send_keys(value)
     for box in driver.find_elements(By.CSS_SELECTOR, "input[type=checkbox]"):
-        wanted = box.get_attribute("value") in (BODIES if box.get_attribute("name") == "planet" else EVENTS)
+        wanted = box.get_attribute("value") in (bodies if box.get_attribute("name") == "planet" else events)
         if box.is_selected() != wanted:
             box.click()
-    driver.find_element(By.ID, "method-classic").click()
+    driver.find_element(By.ID, "method-" + method).click()
     driver.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
 
 
 class Page(unittest.TestCase):
-    def csv_rows(self, server):
-        params = [(k, v) for k, v in FORM.items()] + [("planet", b) for b in BODIES] + \
-                 [("event", e) for e in EVENTS] + [("method", "classic"), ("format", "csv")]
+    def csv_rows(self, server, form=FORM, bodies=BODIES, events=EVENTS, method="classic"):
+        params = [(k, v) for k, v in form.items()] + [("planet", b) for b in bodies] + \
+                 [("event", e) for e in events] + [("method", method), ("format", "csv")]
         status, _, body = server.get("/api/events?" + urllib.parse.urlencode(params))
         self.assertEqual(status, 200)
         return list(csv.DictReader(io.StringIO(body.decode())))
@@ -99,7 +99,8 @@ class Page(unittest.TestCase):
                 self.assertEqual(cells[column].split("\n"), times, (date, body, event))
         self.assertIn("*", lines[5].find_elements(By.TAG_NAME, "td")[0].text)  # 2026-10-25, the change
         links = {a.text: a.get_attribute("href") for a in driver.find_elements(By.CSS_SELECTOR, ".downloads a")}
-        self.assertEqual(sorted(links), ["CSV", "JSON", "SVG chart", "Text table"])
+        self.assertEqual(sorted(links), ["CSV", "Calendar (iCalendar)", "JSON", "SVG chart", "Text table"])
+        self.assertIn("format=ics", links["Calendar (iCalendar)"])
         self.assertIn("start=2026-10-20", links["CSV"])
         chart = driver.find_element(By.CSS_SELECTOR, ".chart img")
         self.assertTrue(chart.get_attribute("alt"))
@@ -166,6 +167,35 @@ class Page(unittest.TestCase):
                 self.assertEqual(driver.find_element(By.ID, "lat").get_attribute("value"), "95N")
                 if SHOTS:
                     driver.save_screenshot(os.path.join(SHOTS, "page-nojs-error.png"))
+        finally:
+            driver.quit()
+
+
+    def test_the_twilights_height_and_air(self):
+        # The accurate method's phenomena and the sky's fields, without
+        # JavaScript: the cells are the CSV's of the same query.
+        form = {"place": "Bucharest, RO", "start": "2027-06-20", "days": "3", "elevation": "1500",
+                "pressure": "850", "temperature": "-5"}
+        events = ["civil-dawn", "rise", "nautical-dusk", "lower-transit"]  # the boxes' order, the day's
+        driver = start_browser_or_skip(self, javascript=False)
+        try:
+            with Server(BINARY) as server:
+                driver.get(server.base + "/")
+                fill(driver, form, ["sun"], events, "accurate")
+                WebDriverWait(driver, 30).until(expected_conditions.presence_of_element_located(
+                    (By.CSS_SELECTOR, "#results table")))
+                headers = [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#results thead th")]
+                self.assertEqual(headers[2:], ["Sun civil dawn", "Sun rise", "Sun nautical dusk",
+                                               "Sun lower transit"])
+                rows = self.csv_rows(server, form, ["sun"], events, "accurate")
+                for line in driver.find_elements(By.CSS_SELECTOR, "#results tbody tr"):
+                    date = line.find_element(By.TAG_NAME, "th").text
+                    cells = [td.text for td in line.find_elements(By.TAG_NAME, "td")][1:]
+                    self.assertEqual(cells, [r["local_time"] for r in rows if r["date"] == date])
+                self.assertEqual(driver.find_element(By.ID, "elevation").get_attribute("value"), "1500")
+                night = {a.text: a.get_attribute("href") for a in driver.find_elements(By.CSS_SELECTOR, ".tonight a")}
+                self.assertIn("elevation=1500", night["its chart"])
+                self.assertIn("start=2027-06-20", night["its chart"])
         finally:
             driver.quit()
 

@@ -57,5 +57,36 @@ TEST(EventsQueryOf, ListsJoinedEmptyFieldsIgnoredTheLastValueCounts)
     EXPECT_TRUE(q.request.output.empty());
 }
 
+// A night's query is a --tonight request of one date, with the sky options;
+// its chart is the chart alone, with no file.
+TEST(TonightQueryOf, OneNightItsFormatAndTheSky)
+{
+    const Gazetteer none({});
+    const GazetteerSource gazetteer = [&]() -> const Gazetteer& { return none; };
+    struct Case {
+        const char* format;
+        ReplyFormat reply;
+        OutputFormat batch;
+        bool chart;
+    };
+    const Case cases[] = {{"", ReplyFormat::Json, OutputFormat::Json, false},
+                          {"table", ReplyFormat::Table, OutputFormat::Table, false},
+                          {"svg", ReplyFormat::Svg, OutputFormat::NoTable, true}};
+    for (const Case& c : cases) {
+        const TonightQuery q = TonightQueryOf(
+            {{"start", "2027-03-15"}, {"zone", "2"}, {"elevation", "250"}, {"min-altitude", "15"}, {"format", c.format}},
+            gazetteer);
+        EXPECT_TRUE(q.request.tonight) << c.format;
+        EXPECT_EQ(q.format, c.reply) << c.format;
+        EXPECT_EQ(q.request.format, c.batch) << c.format;
+        EXPECT_EQ(q.request.chart.empty(), !c.chart) << c.format;
+        EXPECT_EQ(q.request.days, 1);
+        EXPECT_EQ(q.request.start.day, 15);
+        EXPECT_EQ(q.request.sky.elevationMetres, 250);
+        EXPECT_EQ(q.request.minAltitude, 15);
+        EXPECT_TRUE(q.request.output.empty());
+    }
+}
+
 }  // namespace
 }  // namespace pe
