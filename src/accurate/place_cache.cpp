@@ -7,8 +7,12 @@
 #include <erfam.h>
 
 #include "accurate/delta_t.hpp"
+#include "accurate/moon_series.hpp"
+#include "accurate/vsop87.hpp"
 
 namespace pe {
+
+static_assert(MoonBlockMax == Vsop87BlockMax, "the planets and the Moon share the blocks' layout");
 
 namespace {
 
@@ -59,8 +63,9 @@ Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
 
 }  // namespace
 
-double PlaceCache::DeltaTDays(double utDays)
+double PlaceCache::DeltaTDays(double utDays) const
 {
+    if (fixedDeltaTSeconds_) return *fixedDeltaTSeconds_ / 86400.0;
     return DeltaTSeconds(DecimalYearOfJulianDay(J2000 + utDays)) / 86400.0;
 }
 
@@ -99,8 +104,51 @@ const StateVector& PlaceCache::BodyNode(Body body, std::int64_t k)
         const double tt = static_cast<double>(k) * StepOf(body);
         // The interpolated Earth: eraEpv00 stays at the Earth's own grid.
         const EarthState earth = EarthAt(tt);
-        return ApparentGeocentric(body, J2000, tt, earth);
+        return ApparentGeocentric(body, J2000, tt, earth, [this](Body planet, double t1, double t2) {
+            return HeliocentricAt(planet, (t1 - J2000) + t2);
+        });
     });
+}
+
+double PlaceCache::SourceStepDays(Body body)
+{
+    return body == Body::Moon ? MoonStepDays : HeliocentricStepDays[static_cast<int>(body) - 1];
+}
+
+const StateVector& PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
+{
+    const double h = SourceStepDays(planet);
+    auto& map = heliocentric_[static_cast<std::size_t>(planet)];
+    const std::int64_t block = k >= 0 ? k / Vsop87BlockMax : -((-k - 1) / Vsop87BlockMax) - 1;
+    const HeliocentricBlock& nodes = Node(map, block, [planet, h, block] {
+        const double first = static_cast<double>(block * Vsop87BlockMax) * h;
+        HeliocentricBlock b;
+        if (planet == Body::Moon) {
+            MoonGeocentricBlock(J2000, first, h, Vsop87BlockMax, b.data());
+            return b;
+        }
+        EclipticSpherical s[Vsop87BlockMax];
+        Vsop87SphericalBlock(Vsop87BodyOf(planet), J2000, first, h, Vsop87BlockMax, s);
+        for (int i = 0; i < Vsop87BlockMax; ++i) b[i] = Vsop87Equatorial(s[i]);
+        return b;
+    });
+    return nodes[static_cast<std::size_t>(k - block * Vsop87BlockMax)];
+}
+
+StateVector PlaceCache::HeliocentricAt(Body planet, double tt)
+{
+    const double h = SourceStepDays(planet);
+    const double q = tt / h;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    const double s = q - static_cast<double>(k);
+    auto& map = heliocentric_[static_cast<std::size_t>(planet)];
+    if (map.size() + 2 > MaxBlocks) map.clear();
+    const StateVector& a = HeliocentricNode(planet, k);
+    const StateVector& b = HeliocentricNode(planet, k + 1);
+    StateVector r;
+    r.p = Hermite(a, b, s, h);
+    r.v = HermiteRate(a, b, s, h);
+    return r;
 }
 
 EquatorOfDate PlaceCache::EquatorAt(double tt)
@@ -153,7 +201,7 @@ PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
     return place;
 }
 
-PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut)
+PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut) const
 {
     const double tt = ut + DeltaTDays(ut);
     const EarthState earth = pe::EarthAt(J2000, tt);
