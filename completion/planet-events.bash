@@ -6,7 +6,7 @@
 
 _planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
 --longitude --method --zone --tz --format --width --layout --output --sites --chart --horizon --elevation --pressure
---temperature --tonight --min-altitude --sun-altitude --dir --jobs --quiet --help --version"
+--temperature --tonight --min-altitude --sun-altitude --dir --jobs --delta-t --quiet --help --version"
 # planet-events serve: the web page and the JSON service.
 _planet_events_serve_options="--bind --port --threads --time-limit --help"
 

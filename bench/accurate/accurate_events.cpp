@@ -9,6 +9,7 @@
 //
 //   accurate_events --bodies sun,moon --events all --start 2027-03-01 --days 30
 //                   --latitude 44.4139 --longitude 26.0963 --offset +02:00 [--precise]
+//                   [--delta-t SECONDS]
 //
 // Exit status 2 for a bad option or dates outside the years 1000 to 3000.
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,7 @@ int main(int argc, char** argv)
     GeodeticSite site{44.4139, 1.7397541 * 15.0, 0.0};
     int offset = 7200;
     bool precise = false, timing = false;
+    std::optional<double> deltaT;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         if (opt == "--precise") { precise = true; continue; }
@@ -150,9 +153,9 @@ int main(int argc, char** argv)
         if (opt == "--magnitudes" && i + 1 < argc) {
             // The planets' visual magnitudes at a UT Julian Date: "planet magnitude" lines.
             const double t = std::atof(argv[++i]) - 2451545.0;
-            const PlaceOfDate sun = PlaceCache::DirectPlaceAt(Body::Sun, t);
+            const PlaceOfDate sun = PlaceCache().DirectPlaceAt(Body::Sun, t);
             for (int b = 1; b <= 7; ++b) {
-                const PlaceOfDate p = PlaceCache::DirectPlaceAt(static_cast<Body>(b), t);
+                const PlaceOfDate p = PlaceCache().DirectPlaceAt(static_cast<Body>(b), t);
                 const PlanetLight light = PlanetLightOf(p.trueOfDate, sun.trueOfDate);
                 const double tilt = b == 5 ? SaturnRingTilt(p.trueOfDate) : 0;
                 std::printf("%s %.4f\n", BodyNames[b], VisualMagnitude(static_cast<Body>(b), light, tilt));
@@ -179,6 +182,8 @@ int main(int argc, char** argv)
             site.latitudeDegrees = std::atof(v);
         } else if (opt == "--longitude") {
             site.longitudeDegrees = std::atof(v);
+        } else if (opt == "--delta-t") {
+            deltaT = std::atof(v);
         } else if (opt == "--offset") {
             int hh = 0, mm = 0;
             const char sign = v[0];
@@ -196,7 +201,9 @@ int main(int argc, char** argv)
     const DayNumber first = DayOfDate(y, m, d);
     if (auto problem = AccurateRangeProblem(first, first + days - 1)) return Fail(*problem);
 
-    AccurateMethod method(site);
+    SkyOptions sky;
+    sky.deltaTSeconds = deltaT;
+    AccurateMethod method(site, sky);
     const std::vector<std::string> eventNames = EventNames();
     const auto start = std::chrono::steady_clock::now();
     std::string out = "date,body,event,local_time,utc_offset,ut,state\n";

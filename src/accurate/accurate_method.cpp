@@ -75,7 +75,8 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site)
 
 AccurateMethod::AccurateMethod(const GeodeticSite& site, const SkyOptions& sky)
     : site_(ObserverGeometryOf(site.latitudeDegrees, site.longitudeDegrees, site.heightMetres)),
-      riseSetDepression_(RiseSetDepression(sky))
+      riseSetDepression_(RiseSetDepression(sky)),
+      cache_(sky.deltaTSeconds)
 {
 }
 
@@ -89,7 +90,7 @@ MoonLight AccurateMethod::MoonLightAt(double utDays)
 {
     const PlaceOfDate moon = cache_.PlaceAt(Body::Moon, utDays);
     const PlaceOfDate sun = cache_.PlaceAt(Body::Sun, utDays);
-    const double obliquity = TrueObliquity(utDays + PlaceCache::DeltaTDays(utDays));
+    const double obliquity = TrueObliquity(utDays + cache_.DeltaTDays(utDays));
     const MoonIllumination m = MoonIlluminationOf(moon.trueOfDate, sun.trueOfDate, obliquity);
     return MoonLight{m.fraction, m.waxing};
 }
@@ -138,7 +139,7 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
             const PlaceOfDate moon = cache_.PlaceAt(Body::Moon, t);
             const PlaceOfDate sun = cache_.PlaceAt(Body::Sun, t);
             return PhaseAngleFrom(event, moon.trueOfDate, sun.trueOfDate,
-                                  TrueObliquity(t + PlaceCache::DeltaTDays(t)));
+                                  TrueObliquity(t + cache_.DeltaTDays(t)));
         };
         for (double r : FindUpperTransits(phase, t0, t1)) out.instants.push_back(UtInstantOf(r));
         return lit(out);

@@ -17,8 +17,8 @@
 
 namespace pe {
 
-// The years the method accepts: those in which eraPlan94 holds its stated
-// accuracy (the Earth's and the Moon's series degrade more gently).
+// The years the method accepts: those over which the planets' series are
+// truncated for 0.05" and Delta T rests on the record of eclipses.
 inline constexpr int AccurateFirstYear = 1000;
 inline constexpr int AccurateLastYear = 3000;
 
@@ -63,11 +63,14 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site);
 //  3. The phases: the Moon's geocentric apparent ecliptic longitude 0°, 90°,
 //     180° and 270° east of the Sun's (PhaseAngleFrom). Every event of the
 //     Moon carries its illuminated fraction (MoonIlluminationOf) in light.
-//  4. Instants are UT (taken as UT1); TT = UT + Delta T (Espenak-Meeus).
-//  5. The object keeps a window of the ephemeris grid (see PlaceCache) and
-//     the crossings of the last span of each body and circle, so a rising and
-//     a setting asked for the same span cost one search; only the direction
-//     asked for is refined. One object per run and thread.
+//  4. Instants are UT (taken as UT1); TT = UT + Delta T (DeltaTSeconds:
+//     observed values, the 2016/2020 spline before them, the long-term
+//     parabola after), or the run's fixed value.
+//  5. The object keeps a bounded part of the ephemeris grid (see
+//     PlaceCache) and the crossings of the last span of each body and
+//     circle, so a rising and a setting asked for the same span cost one
+//     search; only the direction asked for is refined. One object per run
+//     and thread.
 //  6. Search throws std::out_of_range for a span outside the years of
 //     AccurateRangeProblem (with a few days' margin for the local dating).
 class AccurateMethod : public SearchMethod {

@@ -7,6 +7,9 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include "accurate/moon_series.hpp"
+#include "accurate/vsop87.hpp"
+
 namespace pe {
 
 namespace {
@@ -34,6 +37,18 @@ StateVector Retarded(const double (&body)[2][3], const Vector3& earthP, const Ve
     for (int i = 0; i < 3; ++i) s.v[i] = body[1][i] * shrink - earthV[i];
     return s;
 }
+
+StateVector Retarded(const StateVector& body, const Vector3& earthP, const Vector3& earthV)
+{
+    double pv[2][3];
+    for (int i = 0; i < 3; ++i) {
+        pv[0][i] = body.p[i];
+        pv[1][i] = body.v[i];
+    }
+    return Retarded(pv, earthP, earthV);
+}
+
+Vector3 Minus(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
 // Annual aberration of a geocentric vector, keeping its length.
 void Aberrate(StateVector& s, const EarthState& earth)
@@ -65,7 +80,8 @@ EarthState EarthAt(double tt1, double tt2)
     return e;
 }
 
-StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth)
+StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth,
+                               const EphemerisSource& source)
 {
     const Vector3& ep = earth.heliocentric.p;
     const Vector3& ev = earth.heliocentric.v;
@@ -79,25 +95,30 @@ StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthSta
         return s;
     }
     if (body == Body::Moon) {
-        double pv[2][3];
-        eraMoon98(tt1, tt2, pv);
-        double d = std::sqrt(pv[0][0] * pv[0][0] + pv[0][1] * pv[0][1] + pv[0][2] * pv[0][2]);
-        eraMoon98(tt1, tt2 - d / LightAuPerDay, pv);
+        const StateVector m = source ? source(body, tt1, tt2) : MoonGeocentric(tt1, tt2);
+        // Back along the velocity by the light time: the Moon's acceleration
+        // over 1.3 s moves it by nanometres' worth of arc.
+        const double tau = Norm(m.p) / LightAuPerDay;
+        StateVector emitted;
+        for (int i = 0; i < 3; ++i) {
+            emitted.p[i] = m.p[i] - tau * m.v[i];
+            emitted.v[i] = m.v[i];
+        }
         const Vector3 zero{};
-        return Retarded(pv, zero, zero);
+        return Retarded(emitted, zero, zero);
     }
     if (!IsPlanet(body)) throw std::invalid_argument("ApparentGeocentric: not a body");
-    // eraPlan94 numbers the planets from Mercury = 1 with the Earth-Moon
-    // barycentre at 3: Mars and beyond are one further.
-    const int np = static_cast<int>(body) + (body >= Body::Mars ? 1 : 0);
-    double pv[2][3];
+    const auto planetAt = [&](double t2) {
+        return source ? source(body, tt1, t2) : Vsop87Heliocentric(Vsop87BodyOf(body), tt1, t2);
+    };
+    StateVector planet;
     double tau = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        eraPlan94(tt1, tt2 - tau, np, pv);  // status 1 (outside 1000-3000) only warns
-        tau = Norm(Minus(pv[0], ep)) / LightAuPerDay;
+        planet = planetAt(tt2 - tau);
+        tau = Norm(Minus(planet.p, ep)) / LightAuPerDay;
     }
-    eraPlan94(tt1, tt2 - tau, np, pv);
-    StateVector s = Retarded(pv, ep, ev);
+    planet = planetAt(tt2 - tau);
+    StateVector s = Retarded(planet, ep, ev);
     Aberrate(s, earth);
     return s;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "common/events.hpp"
 
@@ -37,6 +38,10 @@ struct EarthState {
 //     1900-2100, degrading slowly outside.
 EarthState EarthAt(double tt1, double tt2);
 
+// The geometric state of a body (AU, AU/day, ICRS axes) at a TT instant given
+// as a two-part Julian Date: a planet's heliocentric, the Moon's geocentric.
+using EphemerisSource = std::function<StateVector(Body body, double tt1, double tt2)>;
+
 // ApparentGeocentric
 //
 // The apparent geocentric place of a body: the direction from which its light
@@ -46,28 +51,32 @@ EarthState EarthAt(double tt1, double tt2);
 //   body       Mercury to Neptune, the Sun or the Moon
 //   tt1, tt2   TT as a two-part Julian Date
 //   earth      EarthAt at the same instant
+//   source     the planets' and the Moon's states (by default the series of
+//              VSOP87, Vsop87Heliocentric, and of ELP/MPP02, MoonGeocentric;
+//              the place cache passes its own grid of them)
 // Returned:
 //   p   apparent direction times the geometric distance at the emission, AU,
-//       axes of the GCRS (within the 23 mas of the frame bias, J2000 mean
-//       equator and equinox)
+//       axes of the GCRS
 //   v   its rate, AU/day: the geometric relative velocity, the planet's taken
 //       at the emission and scaled by the light time's rate
 //
 // Notes:
-//  1. Planets: eraPlan94 at the time of emission (two passes of the light
-//     time), minus the Earth; then eraAb, annual aberration (with the
-//     Sun's gravitational term) from the Earth's barycentric velocity. The
-//     source states for 1800-2050 errors of about 1" for Mercury to Mars,
-//     4" Jupiter, 7" Saturn, 3" Uranus, 2" Neptune; its coefficients hold
-//     for 1000-3000.
+//  1. Planets: the heliocentric state at the time of emission (two passes
+//     of the light time), minus the Earth; then eraAb, annual aberration
+//     (with the Sun's gravitational term) from the Earth's barycentric
+//     velocity. VSOP87, fitted to DE200, is within about 0.1" of the JPL
+//     ephemerides for Mercury to Mars and within a few tenths for Jupiter
+//     to Neptune over 1900-2100 (its authors' comparison over 4000 years
+//     gives 1" for the outer planets at the ends of 1000-3000).
 //  2. The Sun: minus the Earth's heliocentric position (the Sun's barycentric
 //     motion during the 8.3 min of light time is 6 km), then eraAb.
-//  3. The Moon: eraMoon98 (Meeus's abridged ELP-2000/82, about 10" in
-//     longitude and 4" in latitude against DE404) at the time of emission. No
-//     annual aberration: for a body that travels with the Earth round the Sun
-//     the aberration by the Earth's barycentric velocity and the light-time
-//     displacement by the same velocity cancel.
-StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth);
+//  3. The Moon: ELP/MPP02 (fitted to DE405) taken back by its light time
+//     (1.3 s) along its geocentric velocity. No annual aberration: for a body
+//     that travels with the Earth round the Sun the aberration by the Earth's
+//     barycentric velocity and the light-time displacement by the same
+//     velocity cancel.
+StateVector ApparentGeocentric(Body body, double tt1, double tt2, const EarthState& earth,
+                               const EphemerisSource& source = {});
 
 // The true equator and equinox of date at one instant.
 struct EquatorOfDate {

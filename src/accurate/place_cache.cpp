@@ -7,8 +7,12 @@
 #include <erfam.h>
 
 #include "accurate/delta_t.hpp"
+#include "accurate/moon_series.hpp"
+#include "accurate/vsop87.hpp"
 
 namespace pe {
+
+static_assert(MoonBlockMax == Vsop87BlockMax, "the planets and the Moon share the blocks' layout");
 
 namespace {
 
@@ -21,50 +25,33 @@ double StepOf(Body body)
     return PlanetStepDays;
 }
 
-// The Hermite polynomial of degree 7 through four equally spaced nodes
-// 0, 1, 2, 3 (in steps of h days) with their values p and rates v (per day),
-// in Newton's form: the divided differences c on the doubled nodes, where a
-// difference of a node with itself is the node's rate.
-struct HermiteSeven {
-    double c[8];
-};
-
-HermiteSeven HermiteOfFour(const double (&p)[4], const double (&v)[4], double h)
+// Cubic Hermite interpolation at fraction s of a step of length h.
+Vector3 Hermite(const StateVector& a, const StateVector& b, double s, double h)
 {
-    constexpr int N = 8;
-    double z[N];
-    HermiteSeven e;
-    double* c = e.c;
-    for (int n = 0; n < 4; ++n) {
-        z[2 * n] = z[2 * n + 1] = n;
-        c[2 * n] = c[2 * n + 1] = p[n];
-    }
-    // First differences: the rates (per step) on the doubled nodes, chords between them.
-    for (int i = N - 1; i >= 1; --i)
-        c[i] = (z[i] == z[i - 1]) ? v[i / 2] * h : (c[i] - c[i - 1]) / (z[i] - z[i - 1]);
-    for (int order = 2; order < N; ++order)
-        for (int i = N - 1; i >= order; --i) c[i] = (c[i] - c[i - 1]) / (z[i] - z[i - order]);
-    return e;
+    const double s2 = s * s, s3 = s2 * s;
+    const double h00 = 2 * s3 - 3 * s2 + 1, h10 = (s3 - 2 * s2 + s) * h;
+    const double h01 = -2 * s3 + 3 * s2, h11 = (s3 - s2) * h;
+    Vector3 r;
+    for (int i = 0; i < 3; ++i) r[i] = h00 * a.p[i] + h10 * a.v[i] + h01 * b.p[i] + h11 * b.v[i];
+    return r;
 }
 
-// Its value at x steps (Horner's rule on the nodes 0, 0, 1, 1, 2, 2, 3, 3).
-double ValueAt(const HermiteSeven& e, double x)
+Vector3 HermiteRate(const StateVector& a, const StateVector& b, double s, double h)
 {
-    double f = e.c[7];
-    for (int i = 6; i >= 0; --i) f = f * (x - static_cast<double>(i / 2)) + e.c[i];
-    return f;
+    const double s2 = s * s;
+    const double d00 = (6 * s2 - 6 * s) / h, d10 = 3 * s2 - 4 * s + 1;
+    const double d01 = (-6 * s2 + 6 * s) / h, d11 = 3 * s2 - 2 * s;
+    Vector3 r;
+    for (int i = 0; i < 3; ++i) r[i] = d00 * a.p[i] + d10 * a.v[i] + d01 * b.p[i] + d11 * b.v[i];
+    return r;
 }
 
-// Its value and its rate per day at x steps.
-void ValueAndRateAt(const HermiteSeven& e, double x, double h, double& value, double& rate)
+template <class Map, class Make>
+const typename Map::mapped_type& Node(Map& map, std::int64_t k, Make make)
 {
-    double f = e.c[7], d = 0;
-    for (int i = 6; i >= 0; --i) {
-        d = d * (x - static_cast<double>(i / 2)) + f;
-        f = f * (x - static_cast<double>(i / 2)) + e.c[i];
-    }
-    value = f;
-    rate = d / h;
+    auto it = map.find(k);
+    if (it != map.end()) return it->second;
+    return map.emplace(k, make()).first->second;
 }
 
 Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
@@ -76,14 +63,154 @@ Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
 
 }  // namespace
 
-double EarthRotationAngle(double ut)
+double PlaceCache::DeltaTDays(double utDays) const
 {
-    constexpr double TwoPi = 2 * 3.14159265358979323846;
-    constexpr double AtJ2000 = 0.7790572732640;         // turns at JD 2451545.0 UT1
-    constexpr double BeyondOnePerDay = 0.00273781191135448;  // turns per UT1 day beyond one
-    const double whole = std::floor(ut);
-    const double turns = AtJ2000 + (ut - whole) + BeyondOnePerDay * ut;
-    return TwoPi * (turns - std::floor(turns));
+    if (fixedDeltaTSeconds_) return *fixedDeltaTSeconds_ / 86400.0;
+    return DeltaTSeconds(DecimalYearOfJulianDay(J2000 + utDays)) / 86400.0;
+}
+
+const EarthState& PlaceCache::EarthNode(std::int64_t k)
+{
+    return Node(earth_, k, [k] { return pe::EarthAt(J2000, static_cast<double>(k) * EarthStepDays); });
+}
+
+const EquatorOfDate& PlaceCache::EquatorNode(std::int64_t k)
+{
+    return Node(equator_, k,
+                [k] { return EquatorOfDateAbridged(J2000, static_cast<double>(k) * EquatorStepDays); });
+}
+
+EarthState PlaceCache::EarthAt(double tt)
+{
+    const double q = tt / EarthStepDays;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    const double s = q - static_cast<double>(k);
+    if (earth_.size() + 2 > MaxNodes) earth_.clear();
+    const EarthState& a = EarthNode(k);
+    const EarthState& b = EarthNode(k + 1);
+    EarthState e;
+    e.heliocentric.p = Hermite(a.heliocentric, b.heliocentric, s, EarthStepDays);
+    e.heliocentric.v = HermiteRate(a.heliocentric, b.heliocentric, s, EarthStepDays);
+    for (int i = 0; i < 3; ++i)
+        e.barycentricVelocity[i] =
+            a.barycentricVelocity[i] + s * (b.barycentricVelocity[i] - a.barycentricVelocity[i]);
+    return e;
+}
+
+const StateVector& PlaceCache::BodyNode(Body body, std::int64_t k)
+{
+    auto& map = bodies_[static_cast<std::size_t>(body)];
+    return Node(map, k, [this, body, k] {
+        const double tt = static_cast<double>(k) * StepOf(body);
+        // The interpolated Earth: eraEpv00 stays at the Earth's own grid.
+        const EarthState earth = EarthAt(tt);
+        return ApparentGeocentric(body, J2000, tt, earth, [this](Body planet, double t1, double t2) {
+            return HeliocentricAt(planet, (t1 - J2000) + t2);
+        });
+    });
+}
+
+double PlaceCache::SourceStepDays(Body body)
+{
+    return body == Body::Moon ? MoonStepDays : HeliocentricStepDays[static_cast<int>(body) - 1];
+}
+
+const StateVector& PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
+{
+    const double h = SourceStepDays(planet);
+    auto& map = heliocentric_[static_cast<std::size_t>(planet)];
+    const std::int64_t block = k >= 0 ? k / Vsop87BlockMax : -((-k - 1) / Vsop87BlockMax) - 1;
+    const HeliocentricBlock& nodes = Node(map, block, [planet, h, block] {
+        const double first = static_cast<double>(block * Vsop87BlockMax) * h;
+        HeliocentricBlock b;
+        if (planet == Body::Moon) {
+            MoonGeocentricBlock(J2000, first, h, Vsop87BlockMax, b.data());
+            return b;
+        }
+        EclipticSpherical s[Vsop87BlockMax];
+        Vsop87SphericalBlock(Vsop87BodyOf(planet), J2000, first, h, Vsop87BlockMax, s);
+        for (int i = 0; i < Vsop87BlockMax; ++i) b[i] = Vsop87Equatorial(s[i]);
+        return b;
+    });
+    return nodes[static_cast<std::size_t>(k - block * Vsop87BlockMax)];
+}
+
+StateVector PlaceCache::HeliocentricAt(Body planet, double tt)
+{
+    const double h = SourceStepDays(planet);
+    const double q = tt / h;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    const double s = q - static_cast<double>(k);
+    auto& map = heliocentric_[static_cast<std::size_t>(planet)];
+    if (map.size() + 2 > MaxBlocks) map.clear();
+    const StateVector& a = HeliocentricNode(planet, k);
+    const StateVector& b = HeliocentricNode(planet, k + 1);
+    StateVector r;
+    r.p = Hermite(a, b, s, h);
+    r.v = HermiteRate(a, b, s, h);
+    return r;
+}
+
+EquatorOfDate PlaceCache::EquatorAt(double tt)
+{
+    const double q = tt / EquatorStepDays;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    const double s = q - static_cast<double>(k);
+    // Lagrange weights for the nodes k-1, k, k+1, k+2 at k + s.
+    const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
+                         -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
+    EquatorStep& step = lastEquatorStep_;
+    if (step.nodes[0] == nullptr || step.k != k) {
+        if (equator_.size() + 4 > MaxNodes) equator_.clear();
+        const EquatorOfDate* nodes[4];
+        for (int n = 0; n < 4; ++n) nodes[n] = &EquatorNode(k - 1 + n);
+        for (int n = 0; n < 4; ++n) step.nodes[n] = nodes[n];
+        step.k = k;
+    }
+    EquatorOfDate r;
+    r.equationOfOrigins = 0;
+    for (auto& row : r.rnpb) row = {0, 0, 0};
+    for (int n = 0; n < 4; ++n) {
+        const EquatorOfDate& e = *step.nodes[n];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) r.rnpb[i][j] += w[n] * e.rnpb[i][j];
+        r.equationOfOrigins += w[n] * e.equationOfOrigins;
+    }
+    return r;
+}
+
+PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
+{
+    const double tt = ut + DeltaTDays(ut);
+    const double h = StepOf(body);
+    const double q = tt / h;
+    const auto k = static_cast<std::int64_t>(std::floor(q));
+    BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
+    if (step.a == nullptr || step.k != k) {
+        auto& map = bodies_[static_cast<std::size_t>(body)];
+        if (map.size() + 2 > MaxNodes) map.clear();
+        const StateVector* a = &BodyNode(body, k);
+        const StateVector* b = &BodyNode(body, k + 1);
+        step = {k, a, b};
+    }
+    const Vector3 gcrs = Hermite(*step.a, *step.b, q - static_cast<double>(k), h);
+    const EquatorOfDate eq = EquatorAt(tt);
+    PlaceOfDate place;
+    place.trueOfDate = Rotate(eq.rnpb, gcrs);
+    place.siderealTime = EarthRotationAngle(ut) - eq.equationOfOrigins;
+    return place;
+}
+
+PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut) const
+{
+    const double tt = ut + DeltaTDays(ut);
+    const EarthState earth = pe::EarthAt(J2000, tt);
+    const StateVector s = ApparentGeocentric(body, J2000, tt, earth);
+    const EquatorOfDate eq = EquatorOfDateAbridged(J2000, tt);
+    PlaceOfDate place;
+    place.trueOfDate = Rotate(eq.rnpb, s.p);
+    place.siderealTime = eraEra00(J2000, ut) - eq.equationOfOrigins;
+    return place;
 }
 
 EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2)
@@ -101,130 +228,14 @@ EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2)
     return e;
 }
 
-double PlaceCache::DeltaTDays(double utDays)
+double EarthRotationAngle(double ut)
 {
-    return DeltaTSeconds(DecimalYearOfJulianDay(J2000 + utDays)) / 86400.0;
-}
-
-const EarthState& PlaceCache::EarthNode(std::int64_t k)
-{
-    return earth_.At(k, [k] { return pe::EarthAt(J2000, static_cast<double>(k) * EarthStepDays); });
-}
-
-const EquatorOfDate& PlaceCache::EquatorNode(std::int64_t k)
-{
-    return equator_.At(k, [k] { return EquatorOfDateAbridged(J2000, static_cast<double>(k) * EquatorStepDays); });
-}
-
-EarthState PlaceCache::EarthAt(double tt)
-{
-    const double q = tt / EarthStepDays;
-    const auto k = static_cast<std::int64_t>(std::floor(q));
-    const double s = q - static_cast<double>(k);
-    EarthState nodes[4];
-    for (int n = 0; n < 4; ++n) nodes[n] = EarthNode(k - 1 + n);
-    EarthState e;
-    for (int i = 0; i < 3; ++i) {
-        double p[4], v[4];
-        for (int n = 0; n < 4; ++n) {
-            p[n] = nodes[n].heliocentric.p[i];
-            v[n] = nodes[n].heliocentric.v[i];
-        }
-        double value, rate;
-        ValueAndRateAt(HermiteOfFour(p, v, EarthStepDays), 1 + s, EarthStepDays, value, rate);
-        e.heliocentric.p[i] = value;
-        e.heliocentric.v[i] = rate;
-    }
-    const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
-                         -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
-    for (int i = 0; i < 3; ++i) {
-        e.barycentricVelocity[i] = 0;
-        for (int n = 0; n < 4; ++n) e.barycentricVelocity[i] += w[n] * nodes[n].barycentricVelocity[i];
-    }
-    return e;
-}
-
-const StateVector& PlaceCache::BodyNode(Body body, std::int64_t k)
-{
-    return bodies_[static_cast<std::size_t>(body)].At(k, [this, body, k] {
-        const double tt = static_cast<double>(k) * StepOf(body);
-        // The interpolated Earth: eraEpv00 stays at the Earth's own grid.
-        const EarthState earth = EarthAt(tt);
-        return ApparentGeocentric(body, J2000, tt, earth);
-    });
-}
-
-EquatorOfDate PlaceCache::EquatorAt(double tt)
-{
-    const double q = tt / EquatorStepDays;
-    const auto k = static_cast<std::int64_t>(std::floor(q));
-    const double s = q - static_cast<double>(k);
-    // Lagrange weights for the nodes k-1, k, k+1, k+2 at k + s.
-    const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
-                         -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
-    EquatorStep& step = lastEquatorStep_;
-    if (!step.filled || step.k != k) {
-        for (int n = 0; n < 4; ++n) step.nodes[n] = EquatorNode(k - 1 + n);
-        step.k = k;
-        step.filled = true;
-    }
-    EquatorOfDate r;
-    r.equationOfOrigins = 0;
-    for (auto& row : r.rnpb) row = {0, 0, 0};
-    for (int n = 0; n < 4; ++n) {
-        const EquatorOfDate& e = step.nodes[n];
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) r.rnpb[i][j] += w[n] * e.rnpb[i][j];
-        r.equationOfOrigins += w[n] * e.equationOfOrigins;
-    }
-    return r;
-}
-
-PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
-{
-    const double tt = ut + DeltaTDays(ut);
-    const double h = StepOf(body);
-    const double q = tt / h;
-    const auto k = static_cast<std::int64_t>(std::floor(q));
-    BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
-    if (!step.filled || step.k != k) {
-        StateVector nodes[4];
-        for (int n = 0; n < 4; ++n) nodes[n] = BodyNode(body, k - 1 + n);
-        for (int i = 0; i < 3; ++i) {
-            double p[4], v[4];
-            for (int n = 0; n < 4; ++n) {
-                p[n] = nodes[n].p[i];
-                v[n] = nodes[n].v[i];
-            }
-            const HermiteSeven e = HermiteOfFour(p, v, h);
-            for (int j = 0; j < 8; ++j) step.c[i][j] = e.c[j];
-        }
-        step.k = k;
-        step.filled = true;
-    }
-    Vector3 gcrs;
-    for (int i = 0; i < 3; ++i) {
-        HermiteSeven e;
-        for (int j = 0; j < 8; ++j) e.c[j] = step.c[i][j];
-        gcrs[i] = ValueAt(e, 1 + (q - static_cast<double>(k)));
-    }
-    const EquatorOfDate eq = EquatorAt(tt);
-    PlaceOfDate place;
-    place.trueOfDate = Rotate(eq.rnpb, gcrs);
-    place.siderealTime = EarthRotationAngle(ut) - eq.equationOfOrigins;
-    return place;
-}
-
-PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut)
-{
-    const double tt = ut + DeltaTDays(ut);
-    const EarthState earth = pe::EarthAt(J2000, tt);
-    const StateVector s = ApparentGeocentric(body, J2000, tt, earth);
-    const EquatorOfDate eq = EquatorOfDateAbridged(J2000, tt);
-    PlaceOfDate place;
-    place.trueOfDate = Rotate(eq.rnpb, s.p);
-    place.siderealTime = eraEra00(J2000, ut) - eq.equationOfOrigins;
-    return place;
+    constexpr double TwoPi = 2 * 3.14159265358979323846;
+    constexpr double AtJ2000 = 0.7790572732640;              // turns at JD 2451545.0 UT1
+    constexpr double BeyondOnePerDay = 0.00273781191135448;  // turns per UT1 day beyond one
+    const double whole = std::floor(ut);
+    const double turns = AtJ2000 + (ut - whole) + BeyondOnePerDay * ut;
+    return TwoPi * (turns - std::floor(turns));
 }
 
 }  // namespace pe

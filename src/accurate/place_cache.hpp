@@ -4,28 +4,36 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <optional>
+#include <unordered_map>
 
 #include "accurate/apparent_place.hpp"
+#include "accurate/vsop87.hpp"
 
 namespace pe {
 
 // Grid steps, days of TT. Chosen so that the interpolation error stays under
-// 0.2" (0.013 s of the Earth's rotation, a fifth of the ephemerides' own
-// errors; checked in the tests against direct evaluation), with the
-// polynomials of note 3: the Earth's monthly swing round the Earth-Moon
-// barycentre (4,700 km) sets the Earth's step, the nutation's 13.7-day term
-// (0.23") the matrix's, Mercury's geocentric motion near inferior
-// conjunction the planets', the Moon's own month the Moon's. Measured worst
-// errors over the years 1000 to 3000: the Sun 0.08", the Moon 0.10", the
-// planets 0.10" to 0.12" (the nutation's interpolation most of it). The Earth is the costly call (about 40
-// microseconds), the nutation of the grid 2 to 3, the planets and the Moon
-// 1 and 4.
-inline constexpr double EarthStepDays = 8.0;
+// 0.2" (0.013 s of the Earth's rotation; 0.07-0.13" measured over 1000-3000,
+// most of it the Earth's and the nutation's four-day steps; checked in the
+// tests against direct evaluation): the Earth's orbit
+// and the nutation's shortest large term (13.7 d, 0.23") are smooth over
+// days; Mercury's geocentric motion near inferior conjunction and the Moon's
+// over half a day. The Earth and the nutation are costly calls (about 40 and
+// 50 microseconds); the planets' and the Moon's series are computed in
+// blocks (below and note 4).
+inline constexpr double EarthStepDays = 4.0;
 inline constexpr double EquatorStepDays = 4.0;
-inline constexpr double SunStepDays = 2.0;
-inline constexpr double PlanetStepDays = 1.0;
-inline constexpr double MoonStepDays = 1.0;
+inline constexpr double SunStepDays = 1.0;
+inline constexpr double PlanetStepDays = 0.5;
+inline constexpr double MoonStepDays = 0.5;
+
+// The planets' heliocentric series (a thousand to five thousand terms, 40 to
+// 220 microseconds a call, a fifteenth of that a grid instant when computed
+// in blocks of Vsop87BlockMax) are interpolated in turn from a grid of their
+// own, steps in days of TT fitted to each orbit's curvature: the cubic's
+// error stays under 0.01" as seen from the Earth at its nearest (measured
+// over 1000-3000; checked in the tests). Mercury to Neptune.
+inline constexpr double HeliocentricStepDays[7] = {0.5, 2.0, 4.0, 8.0, 8.0, 8.0, 8.0};
 
 // What the search needs of a body at one instant.
 struct PlaceOfDate {
@@ -42,22 +50,27 @@ struct PlaceOfDate {
 //  2. The Earth (eraEpv00, the costly call) and the precession-nutation
 //     (EquatorOfDateAbridged) are computed once per grid instant and shared by every
 //     body; each body's apparent place once per its own grid instant.
-//  3. The Earth and the bodies are interpolated by the Hermite polynomial of
-//     degree 7 through the positions and velocities at the four grid
-//     instants around the instant (Newton's form, its coefficients kept per
-//     step and body); the matrix, the equation of the origins and the
-//     Earth's barycentric velocity (only for aberration) by four-point
-//     Lagrange interpolation. (A cubic through two instants needs half the
-//     steps: with it, an 8-day Earth put the Sun 0.18" off.)
-//  4. Each table is a window of WindowNodes grid instants, a node in the slot
-//     of its index modulo WindowNodes: a search that moves forward through
-//     time reuses the nodes of the days around it and overwrites those far
-//     behind, so the memory is the same whatever the span (a node pushed out
-//     is recomputed when asked again, identically).
-//  5. The sidereal time is the Earth rotation angle (EarthRotationAngle)
+//  3. The Earth and the bodies are interpolated by cubic Hermite polynomials
+//     from positions and velocities at the two neighbouring grid instants;
+//     the matrix and the equation of the origins by four-point Lagrange
+//     interpolation; the barycentric velocity (only for aberration) linearly.
+//  4. A planet's geocentric node takes the planet from its heliocentric grid
+//     (HeliocentricStepDays), interpolated the same way; the Moon's takes
+//     the lunar series computed in blocks on its own grid instants.
+//  5. Past MaxNodes in one table the table is emptied (the values are
+//     recomputed as needed, identically): the memory is bounded whatever
+//     the span.
+//  6. The sidereal time is the Earth rotation angle (EarthRotationAngle)
 //     minus the interpolated equation of the origins.
 class PlaceCache {
 public:
+    // A run's cache: Delta T from DeltaTSeconds, or fixed at the seconds given
+    // for the whole run.
+    explicit PlaceCache(std::optional<double> fixedDeltaTSeconds = std::nullopt)
+        : fixedDeltaTSeconds_(fixedDeltaTSeconds)
+    {
+    }
+
     // PlaceAt
     //
     // Given:
@@ -68,65 +81,47 @@ public:
     PlaceOfDate PlaceAt(Body body, double utDays);
 
     // The same, without interpolation (for the tests of the interpolation).
-    static PlaceOfDate DirectPlaceAt(Body body, double utDays);
+    PlaceOfDate DirectPlaceAt(Body body, double utDays) const;
 
     // TT - UT, days, at a UT instant (days from JD 2451545.0).
-    static double DeltaTDays(double utDays);
+    double DeltaTDays(double utDays) const;
 
-    // Grid instants kept per table: 64 days of the planets' and the Moon's
-    // grids, 128 of the Sun's, 256 of the nutation's, 512 of the Earth's.
-    static constexpr std::size_t WindowNodes = 64;
+    // Nodes kept per table: past this the table is emptied and the nodes
+    // around the instants asked next are computed again, so the memory is
+    // the same for a year and for a thousand (4,096 nodes are 5.6 years of
+    // the Moon's grid, 45 of the Earth's).
+    static constexpr std::size_t MaxNodes = 4096;
+    static constexpr std::size_t MaxBlocks = MaxNodes / Vsop87BlockMax;
 
 private:
-    // Nodes of one grid, each kept in the slot of its index modulo WindowNodes.
-    template <class Value>
-    class Window {
-    public:
-        Window() : slots_(WindowNodes) {}
-        template <class Make>
-        const Value& At(std::int64_t k, Make&& make)
-        {
-            Slot& slot = slots_[static_cast<std::size_t>(k) % WindowNodes];
-            if (!slot.filled || slot.k != k) {
-                slot.value = make();
-                slot.k = k;
-                slot.filled = true;
-            }
-            return slot.value;
-        }
-
-    private:
-        struct Slot {
-            bool filled = false;
-            std::int64_t k = 0;
-            Value value{};
-        };
-        std::vector<Slot> slots_;
-    };
-
     EarthState EarthAt(double ttDays);
     const EquatorOfDate& EquatorNode(std::int64_t k);
     const EarthState& EarthNode(std::int64_t k);
     const StateVector& BodyNode(Body body, std::int64_t k);
     EquatorOfDate EquatorAt(double ttDays);
+    StateVector HeliocentricAt(Body planet, double ttDays);
+    const StateVector& HeliocentricNode(Body planet, std::int64_t k);
+    static double SourceStepDays(Body body);
 
-    // The grid steps of the last call, per body and for the nutation, with
-    // copies of their nodes: most calls fall in the same step as the one
-    // before.
+    // The grid steps of the last call, per body and for the nutation: most
+    // calls fall in the same step as the one before. (Elements of an
+    // unordered_map keep their addresses until the table is emptied.)
     struct BodyStep {
-        bool filled = false;
         std::int64_t k = 0;
-        double c[3][8] = {};  // the step's interpolating polynomial per axis, Newton's form
+        const StateVector* a = nullptr;
+        const StateVector* b = nullptr;
     };
     struct EquatorStep {
-        bool filled = false;
         std::int64_t k = 0;
-        EquatorOfDate nodes[4];
+        const EquatorOfDate* nodes[4] = {nullptr, nullptr, nullptr, nullptr};
     };
 
-    Window<EarthState> earth_;
-    Window<EquatorOfDate> equator_;
-    std::array<Window<StateVector>, 10> bodies_;
+    std::optional<double> fixedDeltaTSeconds_;
+    std::unordered_map<std::int64_t, EarthState> earth_;
+    std::unordered_map<std::int64_t, EquatorOfDate> equator_;
+    std::array<std::unordered_map<std::int64_t, StateVector>, 10> bodies_;
+    using HeliocentricBlock = std::array<StateVector, Vsop87BlockMax>;
+    std::array<std::unordered_map<std::int64_t, HeliocentricBlock>, 10> heliocentric_;
     std::array<BodyStep, 10> lastBodyStep_{};
     EquatorStep lastEquatorStep_{};
 };
@@ -145,8 +140,8 @@ private:
 //  1. IAU 2006 precession (eraPfw06's Fukushima-Williams angles) with the
 //     IAU 2000B nutation (eraNut00b: its 77 largest lunisolar terms, a
 //     fixed offset for the planetary ones), made into the matrix by
-//     eraFw2m; the CIO locator s by eraS06. A fifteenth of the cost of the
-//     full model (eraPnm06a with IAU 2000A).
+//     eraFw2m; the CIO locator s by eraS06. A tenth of the cost of the full
+//     model (eraPnm06a with IAU 2000A).
 //  2. Within 1 mas of the full model near 2000, 60 mas (0.06", 4 ms of the
 //     Earth's rotation) at 1000 and 3000, where the two models' slow
 //     arguments part; far below the ephemerides' own errors (checked in the
@@ -168,8 +163,8 @@ EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2);
 //     The whole turns of Tu itself are dropped first (its fraction plus
 //     0.00273781191135448 Tu keeps the product small), and the fraction of
 //     the sum is taken with floor, far cheaper than a remainder.
-//  2. Agrees with the IAU's routine to a few parts in 1e-12 of a turn over
-//     the years 1000 to 3000 (checked in the tests).
+//  2. Agrees with the IAU's routine to 0.01 mas over the years 1000 to 3000
+//     (checked in the tests).
 double EarthRotationAngle(double utDays);
 
 }  // namespace pe

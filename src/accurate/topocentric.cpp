@@ -21,6 +21,10 @@ ObserverGeometry ObserverGeometryOf(double latitudeDegrees, double longitudeDegr
     g.longitude = lambda;
     g.distanceFromAxis = std::hypot(xyz[0], xyz[1]) / ERFA_DAU;
     g.heightAboveEquator = xyz[2] / ERFA_DAU;
+    // The Earth's rotation rate in radians per day of UT1: 2 pi times the
+    // rate of the Earth rotation angle (1.00273781191135448 turns a day).
+    const double omega = 2.0 * ERFA_DPI * 1.00273781191135448;
+    g.rotationSpeed = omega * g.distanceFromAxis / ERFA_DC;
     return g;
 }
 
@@ -31,11 +35,18 @@ TopocentricPlace TopocentricPlaceOf(const Vector3& p, double siderealTime,
     const double c = std::cos(last), s = std::sin(last);
     // Components along the local meridian's equatorial direction (x), the
     // west point (y) and the pole (z), the site taken away.
-    const double x = p[0] * c + p[1] * s - site.distanceFromAxis;
-    const double y = p[0] * s - p[1] * c;
-    const double z = p[2] - site.heightAboveEquator;
+    double x = p[0] * c + p[1] * s - site.distanceFromAxis;
+    double y = p[0] * s - p[1] * c;
+    double z = p[2] - site.heightAboveEquator;
     TopocentricPlace t;
     t.distance = std::sqrt(x * x + y * y + z * z);
+    // Aberration by the velocity beta (towards the east point, -y), to first
+    // order: u' = u + beta - u (u . beta), the length kept.
+    const double beta = site.rotationSpeed;
+    const double ub = -y / t.distance * beta;
+    x -= x * ub;
+    y += -beta * t.distance - y * ub;
+    z -= z * ub;
     t.hourAngle = std::atan2(y, x);
     const double up = site.cosLatitude * x + site.sinLatitude * z;
     const double north = site.cosLatitude * z - site.sinLatitude * x;

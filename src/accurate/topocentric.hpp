@@ -12,6 +12,7 @@ struct ObserverGeometry {
     double longitude = 0;                     // radians, east positive
     double distanceFromAxis = 0;              // AU
     double heightAboveEquator = 0;            // AU
+    double rotationSpeed = 0;  // the site's eastward speed by the Earth's rotation over c
 };
 
 // ObserverGeometryOf
@@ -44,7 +45,10 @@ struct TopocentricPlace {
 // Notes:
 //  1. The site's position is rotated by the local sidereal time and taken
 //     from the vector: the parallax of every body, the Moon's up to 1°.
-//     Polar motion (under 0.5") and the diurnal aberration (0.3") are left out.
+//     Then the diurnal aberration: the direction moves towards the east
+//     point by the site's rotation speed over c (0.32" cos(latitude) at most,
+//     0.021 s cos(latitude)/cos(declination) of a transit). Polar motion
+//     (under 0.5") is left out.
 TopocentricPlace TopocentricPlaceOf(const Vector3& trueOfDate, double siderealTime,
                                     const ObserverGeometry& site);
 

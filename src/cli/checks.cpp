@@ -135,6 +135,8 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     if (p.zoneGiven && p.tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
     const bool sun = std::find(r.bodies.begin(), r.bodies.end(), Body::Sun) != r.bodies.end();
     const bool moon = std::find(r.bodies.begin(), r.bodies.end(), Body::Moon) != r.bodies.end();
+    if (r.sky.deltaTSeconds && r.method != MethodKind::Accurate)
+        throw BadOption{"--delta-t: for --method accurate (the classic method keeps its own time)", false};
     if (moon && r.method == MethodKind::Classic)
         throw BadOption{"--planet moon: the Moon needs --method accurate (the classic method has no Moon)", false};
     CheckSkyMethod(p);

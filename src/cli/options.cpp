@@ -160,6 +160,11 @@ const std::vector<OptionRow> Rows = {
      [](ParsedOptions& o, const std::string& v) {
          o.request.jobs = static_cast<int>(ParseWhole("--jobs", v, 1, MaxJobs, "expected a number of threads, 1 to 1024"));
      }},
+    {"delta-t", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.sky.deltaTSeconds =
+             ParseDecimalOption("--delta-t", v, -100000.0, 100000.0, "seconds of TT - UT, -100000 to 100000");
+     }},
     {"horizon", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.sky.horizonDegrees = ParseDegreesOption("--horizon", v, -10, 80, "degrees from -10 to 80");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -37,6 +38,16 @@ long ParseWhole(std::string_view option, const std::string& value, long low, lon
     if (!IsIntegerText(value) || value.size() > 12) throw BadOption{std::string(option) + ": " + expected};
     const long v = std::stol(value);
     if (v < low || v > high) throw BadOption{std::string(option) + ": " + expected};
+    return v;
+}
+
+double ParseDecimalOption(std::string_view option, const std::string& value, double low, double high,
+                          const char* range)
+{
+    const std::string expected = std::string(option) + ": expected " + range + ", got '" + value + "'";
+    if (!IsRealText(value) || value.size() > 24) throw BadOption{expected};
+    const double v = std::strtod(value.c_str(), nullptr);
+    if (!(v >= low && v <= high)) throw BadOption{expected};
     return v;
 }
 

@@ -26,6 +26,9 @@ long ParseWhole(std::string_view option, const std::string& value, long low, lon
 // A real number from low to high, stored as a Real48; `range` names the range.
 Real48 ParseRealOption(std::string_view option, const std::string& value, long double low, long double high,
                        const char* range);
+// A decimal number from low to high, as a double; `range` names the range.
+double ParseDecimalOption(std::string_view option, const std::string& value, double low, double high,
+                          const char* range);
 
 std::vector<Body> ParseBodies(const std::string& value);
 std::vector<Phenomenon> ParseEvents(const std::string& value);

@@ -1,6 +1,7 @@
 // The observer's sky for the accurate method: a chosen horizon, the site's
-// height and the air's pressure and temperature. Plain values, checked by
-// the front ends; the defaults are the almanacs' conventions.
+// height and the air's pressure and temperature, and the run's clock (a
+// Delta T held fixed). Plain values, checked by the front ends; the defaults
+// are the almanacs' conventions.
 #pragma once
 
 #include <optional>
@@ -20,7 +21,11 @@ struct SkyOptions {
     double elevationMetres = 0;                           // the site's height above the sea
     double pressureHpa = StandardPressureHpa;             // the air at the site
     double temperatureCelsius = StandardTemperatureCelsius;
+    // TT - UT in seconds held for the whole run (--delta-t), or none for the
+    // observed values and the models before and after them.
+    std::optional<double> deltaTSeconds;
 
+    // The horizon and the air as the almanacs have them (the clock aside).
     bool IsDefault() const
     {
         return !horizonDegrees && elevationMetres == 0 && pressureHpa == StandardPressureHpa &&

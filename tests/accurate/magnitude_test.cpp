@@ -25,9 +25,9 @@ TEST(Magnitude, PlanetsAgainstAPeer)
         {Body::Jupiter, -2.444, 6.38, 0.05}, {Body::Saturn, 0.627, 2.07, 0.15},  {Body::Uranus, 5.738, 2.71, 0.15},
         {Body::Neptune, 7.953, 0.29, 0.15},
     };
-    const PlaceOfDate sun = PlaceCache::DirectPlaceAt(Body::Sun, t);
+    const PlaceOfDate sun = PlaceCache().DirectPlaceAt(Body::Sun, t);
     for (const auto& c : cases) {
-        const PlaceOfDate p = PlaceCache::DirectPlaceAt(c.planet, t);
+        const PlaceOfDate p = PlaceCache().DirectPlaceAt(c.planet, t);
         const PlanetLight light = PlanetLightOf(p.trueOfDate, sun.trueOfDate);
         EXPECT_NEAR(light.phaseAngle, c.phaseAngle, 0.02) << static_cast<int>(c.planet);
         const double tilt = c.planet == Body::Saturn ? SaturnRingTilt(p.trueOfDate) : 0;

@@ -19,9 +19,8 @@ double AngleBetween(const Vector3& a, const Vector3& b)
     return std::atan2(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), dot);
 }
 
-// The interpolated places stay within a small fraction of the ephemerides'
-// own errors (about 1") of the places computed directly (0.2" is 0.013 s of
-// the Earth's rotation), at instants spread over grid
+// The interpolated places stay within 0.2" of the places computed directly
+// (0.013 s of the Earth's rotation), at instants spread over grid
 // steps, eras and (for Mercury) through an inferior conjunction.
 TEST(PlaceCache, InterpolationMatchesDirectEvaluation)
 {
@@ -43,7 +42,7 @@ TEST(PlaceCache, InterpolationMatchesDirectEvaluation)
             for (int i = 0; i < 200; ++i) {
                 const double t = start + i * 0.0737;  // incommensurate with every grid step
                 const PlaceOfDate a = cache.PlaceAt(c.body, t);
-                const PlaceOfDate b = PlaceCache::DirectPlaceAt(c.body, t);
+                const PlaceOfDate b = cache.DirectPlaceAt(c.body, t);
                 const double e = AngleBetween(a.trueOfDate, b.trueOfDate) * ArcsecondsPerRadian;
                 if (e > worst) {
                     worst = e;

@@ -96,6 +96,12 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
          "planet-events: --method accurate: "},
         {{"--method", "accurate", "--planet", "moon", "--event", "rise"}, "planet-events: --format classic: "},
         {{"--method", "precise", "--planet", "mars", "--event", "rise"}, "planet-events: --method: "},
+        {{"--method", "classic", "--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "69"},
+         "planet-events: --delta-t: "},
+        {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "1e6"},
+         "planet-events: --delta-t: "},
+        {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "69s"},
+         "planet-events: --delta-t: "},
     };
     for (const auto& c : cases) {
         const BatchRun r = Batch(c.args);
@@ -103,6 +109,34 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
         EXPECT_EQ(r.ending, ExitedWith(2));
         EXPECT_EQ(r.err.rfind(c.firstLine, 0), 0u) << r.err;
         EXPECT_EQ(FilesLeft(), 0u);
+    }
+}
+
+// --delta-t holds TT - UT for the whole run: ten minutes more move the
+// Moon's transit later by its motion in those minutes against the Earth's
+// turn (about 23 s), the Sun's by its own (about 1.6 s).
+TEST_F(MethodRun, DeltaTMovesEachBodyByItsMotionInThoseSeconds)
+{
+    const struct {
+        const char* body;
+        double low, high;
+    } cases[] = {{"moon", 18.0, 30.0}, {"sun", 1.0, 2.5}};
+    for (const auto& c : cases) {
+        const auto run = [&](const char* deltaT) {
+            const BatchRun r = Batch(With(Site, {"--method", "accurate", "--planet", c.body, "--event", "transit",
+                                            "--format", "csv", "--start", "2025-03-01", "--days", "5",
+                                            "--delta-t", deltaT}));
+            EXPECT_EQ(r.ending, ExitedWith(0)) << r.err;
+            return CsvRows(r.out);
+        };
+        const auto before = run("0"), after = run("600");
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i][6] != "event" || after[i][6] != "event") continue;
+            const int shift = Seconds(after[i][3]) - Seconds(before[i][3]);
+            EXPECT_GE(shift, c.low - 1) << c.body << " " << before[i][0];
+            EXPECT_LE(shift, c.high + 1) << c.body << " " << before[i][0];
+        }
     }
 }
 
