@@ -61,6 +61,33 @@ Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
     return r;
 }
 
+// The Hermite polynomial of degree 7 through four equally spaced nodes
+// 0, 1, 2, 3 (in steps of h days) with their values p and rates v (per day),
+// in Newton's form: the divided differences on the doubled nodes, where a
+// difference of a node with itself is the node's rate.
+void HermiteOfFour(const double (&p)[4], const double (&v)[4], double h, double (&c)[8])
+{
+    constexpr int N = 8;
+    double z[N];
+    for (int n = 0; n < 4; ++n) {
+        z[2 * n] = z[2 * n + 1] = n;
+        c[2 * n] = c[2 * n + 1] = p[n];
+    }
+    // First differences: the rates (per step) on the doubled nodes, chords between them.
+    for (int i = N - 1; i >= 1; --i)
+        c[i] = (z[i] == z[i - 1]) ? v[i / 2] * h : (c[i] - c[i - 1]) / (z[i] - z[i - 1]);
+    for (int order = 2; order < N; ++order)
+        for (int i = N - 1; i >= order; --i) c[i] = (c[i] - c[i - 1]) / (z[i] - z[i - order]);
+}
+
+// Its value at x steps (Horner's rule on the nodes 0, 0, 1, 1, 2, 2, 3, 3).
+double HermiteValueAt(const double (&c)[8], double x)
+{
+    double f = c[7];
+    for (int i = 6; i >= 0; --i) f = f * (x - static_cast<double>(i / 2)) + c[i];
+    return f;
+}
+
 }  // namespace
 
 double PlaceCache::DeltaTDays(double utDays) const
@@ -186,14 +213,24 @@ PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
     const double q = tt / h;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
-    if (step.a == nullptr || step.k != k) {
+    if (!step.filled || step.k != k) {
         auto& map = bodies_[static_cast<std::size_t>(body)];
-        if (map.size() + 2 > MaxNodes) map.clear();
-        const StateVector* a = &BodyNode(body, k);
-        const StateVector* b = &BodyNode(body, k + 1);
-        step = {k, a, b};
+        if (map.size() + 4 > MaxNodes) map.clear();
+        StateVector nodes[4];
+        for (int n = 0; n < 4; ++n) nodes[n] = BodyNode(body, k - 1 + n);
+        for (int i = 0; i < 3; ++i) {
+            double p[4], v[4];
+            for (int n = 0; n < 4; ++n) {
+                p[n] = nodes[n].p[i];
+                v[n] = nodes[n].v[i];
+            }
+            HermiteOfFour(p, v, h, step.c[i]);
+        }
+        step.k = k;
+        step.filled = true;
     }
-    const Vector3 gcrs = Hermite(*step.a, *step.b, q - static_cast<double>(k), h);
+    const double x = 1 + (q - static_cast<double>(k));
+    const Vector3 gcrs{HermiteValueAt(step.c[0], x), HermiteValueAt(step.c[1], x), HermiteValueAt(step.c[2], x)};
     const EquatorOfDate eq = EquatorAt(tt);
     PlaceOfDate place;
     place.trueOfDate = Rotate(eq.rnpb, gcrs);

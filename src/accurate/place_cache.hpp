@@ -23,9 +23,9 @@ namespace pe {
 // blocks (below and note 4).
 inline constexpr double EarthStepDays = 4.0;
 inline constexpr double EquatorStepDays = 4.0;
-inline constexpr double SunStepDays = 1.0;
-inline constexpr double PlanetStepDays = 0.5;
-inline constexpr double MoonStepDays = 0.5;
+inline constexpr double SunStepDays = 2.0;
+inline constexpr double PlanetStepDays = 1.0;
+inline constexpr double MoonStepDays = 1.0;
 
 // The planets' heliocentric series (a thousand to five thousand terms, 40 to
 // 220 microseconds a call, a fifteenth of that a grid instant when computed
@@ -50,8 +50,12 @@ struct PlaceOfDate {
 //  2. The Earth (eraEpv00, the costly call) and the precession-nutation
 //     (EquatorOfDateAbridged) are computed once per grid instant and shared by every
 //     body; each body's apparent place once per its own grid instant.
-//  3. The Earth and the bodies are interpolated by cubic Hermite polynomials
-//     from positions and velocities at the two neighbouring grid instants;
+//  3. The bodies are interpolated by the Hermite polynomial of degree 7
+//     through the positions and velocities at the four grid instants around
+//     the instant (its Newton coefficients kept per step), so their grids
+//     are a day (the Sun's two) where a cubic needed half a day; the Earth
+//     by cubic Hermite polynomials from positions and velocities at the two
+//     neighbouring grid instants;
 //     the matrix and the equation of the origins by four-point Lagrange
 //     interpolation; the barycentric velocity (only for aberration) linearly.
 //  4. A planet's geocentric node takes the planet from its heliocentric grid
@@ -107,9 +111,9 @@ private:
     // calls fall in the same step as the one before. (Elements of an
     // unordered_map keep their addresses until the table is emptied.)
     struct BodyStep {
+        bool filled = false;
         std::int64_t k = 0;
-        const StateVector* a = nullptr;
-        const StateVector* b = nullptr;
+        double c[3][8] = {};  // the step's polynomial per axis, Newton's form (note 3)
     };
     struct EquatorStep {
         std::int64_t k = 0;
