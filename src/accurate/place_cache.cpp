@@ -88,6 +88,17 @@ double HermiteValueAt(const double (&c)[8], double x)
     return f;
 }
 
+// Its rate per day at x steps.
+double HermiteRateAt(const double (&c)[8], double x, double h)
+{
+    double f = c[7], d = 0;
+    for (int i = 6; i >= 0; --i) {
+        d = d * (x - static_cast<double>(i / 2)) + f;
+        f = f * (x - static_cast<double>(i / 2)) + c[i];
+    }
+    return d / h;
+}
+
 }  // namespace
 
 double PlaceCache::DeltaTDays(double utDays) const
@@ -112,15 +123,26 @@ EarthState PlaceCache::EarthAt(double tt)
     const double q = tt / EarthStepDays;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     const double s = q - static_cast<double>(k);
-    if (earth_.size() + 2 > MaxNodes) earth_.clear();
-    const EarthState& a = EarthNode(k);
-    const EarthState& b = EarthNode(k + 1);
+    if (earth_.size() + 4 > MaxNodes) earth_.clear();
+    EarthState nodes[4];
+    for (int n = 0; n < 4; ++n) nodes[n] = EarthNode(k - 1 + n);
     EarthState e;
-    e.heliocentric.p = Hermite(a.heliocentric, b.heliocentric, s, EarthStepDays);
-    e.heliocentric.v = HermiteRate(a.heliocentric, b.heliocentric, s, EarthStepDays);
-    for (int i = 0; i < 3; ++i)
-        e.barycentricVelocity[i] =
-            a.barycentricVelocity[i] + s * (b.barycentricVelocity[i] - a.barycentricVelocity[i]);
+    for (int i = 0; i < 3; ++i) {
+        double p[4], v[4], c[8];
+        for (int n = 0; n < 4; ++n) {
+            p[n] = nodes[n].heliocentric.p[i];
+            v[n] = nodes[n].heliocentric.v[i];
+        }
+        HermiteOfFour(p, v, EarthStepDays, c);
+        e.heliocentric.p[i] = HermiteValueAt(c, 1 + s);
+        e.heliocentric.v[i] = HermiteRateAt(c, 1 + s, EarthStepDays);
+    }
+    const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
+                         -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
+    for (int i = 0; i < 3; ++i) {
+        e.barycentricVelocity[i] = 0;
+        for (int n = 0; n < 4; ++n) e.barycentricVelocity[i] += w[n] * nodes[n].barycentricVelocity[i];
+    }
     return e;
 }
 

@@ -21,7 +21,7 @@ namespace pe {
 // over half a day. The Earth and the nutation are costly calls (about 40 and
 // 50 microseconds); the planets' and the Moon's series are computed in
 // blocks (below and note 4).
-inline constexpr double EarthStepDays = 4.0;
+inline constexpr double EarthStepDays = 8.0;
 inline constexpr double EquatorStepDays = 4.0;
 inline constexpr double SunStepDays = 2.0;
 inline constexpr double PlanetStepDays = 1.0;
@@ -54,12 +54,12 @@ struct PlaceOfDate {
 //     through the positions and velocities at the four grid instants around
 //     the instant (its Newton coefficients kept per step), so their grids
 //     are a day (the Sun's two) where a cubic needed half a day; the Earth
-//     by cubic Hermite polynomials from positions and velocities at the two
-//     neighbouring grid instants;
+//     the same way on an 8-day grid (a cubic through two instants 8 days
+//     apart would put the Sun 0.18" off);
 //     the matrix and the equation of the origins by four-point Lagrange
-//     interpolation; the barycentric velocity (only for aberration) linearly.
+//     interpolation, as is the barycentric velocity (only for aberration).
 //  4. A planet's geocentric node takes the planet from its heliocentric grid
-//     (HeliocentricStepDays), interpolated the same way; the Moon's takes
+//     (HeliocentricStepDays), by cubic Hermite polynomials; the Moon's takes
 //     the lunar series computed in blocks on its own grid instants.
 //  5. Past MaxNodes in one table the table is emptied (the values are
 //     recomputed as needed, identically): the memory is bounded whatever
