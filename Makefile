@@ -9,6 +9,10 @@ PREFIX ?= /usr/local
 CMAKE  ?= cmake
 # Extra configure options, for example CMAKE_FLAGS=-DPE_TESTS=OFF.
 CMAKE_FLAGS ?=
+# Seconds a test may take before ctest ends it as failed ("***Timeout" and
+# the seconds it ran, on the test's own line), so that a hung test fails the
+# run instead of hanging it. Tests that need longer carry their own TIMEOUT.
+TEST_TIMEOUT ?= 300
 PACKAGES = bash tools/ensure-packages.sh
 
 # Configured on every make: a no-op when nothing changed, and a configure
@@ -38,14 +42,14 @@ build:
 	$(CMAKE) --build "$(BUILD)" -j $(JOBS)
 
 test: build
-	ctest --test-dir "$(BUILD)" --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir "$(BUILD)" --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
 	@$(PACKAGES) program test
 	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPE_SANITIZE=ON -DPE_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	$(CMAKE) --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 bench:
 	@$(PACKAGES) program bench

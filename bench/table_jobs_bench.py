@@ -23,14 +23,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BINARY = os.path.join(os.path.dirname(HERE), "build", "planet-events")
 
 RUNS = [
-    ("classic, 100 years", ["--start", "2000-01-01", "--days", "36525"]),
+    ("classic, 100 years", ["--method", "classic", "--start", "2000-01-01", "--days", "36525"]),
     ("accurate, 20 years", ["--method", "accurate", "--start", "2000-01-01", "--days", "7305"]),
 ]
 
 
-def timed(args):
+def timed(binary, args):
     start = time.perf_counter()
-    proc = subprocess.Popen([BINARY, *args], stdout=subprocess.DEVNULL)
+    proc = subprocess.Popen([binary, *args], stdout=subprocess.DEVNULL)
     _, status, usage = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
     if status != 0:
@@ -42,6 +42,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--reps", type=int, default=3)
     ap.add_argument("--jobs", default=f"1,2,4,{os.cpu_count()}")
+    ap.add_argument("--binary", default=BINARY, help="the program to time (default: build/planet-events)")
     args = ap.parse_args()
     jobs = [int(j) for j in args.jobs.split(",")]
     for name, span in RUNS:
@@ -50,7 +51,7 @@ def main():
         print("|---:|---:|---:|---:|---:|")
         base = None
         for j in jobs:
-            runs = [timed(["--planet", "all", "--event", "all", "--format", "csv", *span, "--jobs", str(j)])
+            runs = [timed(args.binary, ["--planet", "all", "--event", "all", "--format", "csv", *span, "--jobs", str(j)])
                     for _ in range(args.reps)]
             wall = statistics.median(r[0] for r in runs)
             cpu = statistics.median(r[1] for r in runs)

@@ -52,10 +52,13 @@ function main(argv) {
     const body = BODIES[argv[0]];
     const observer = new Astronomy.Observer(Number(argv[4]), Number(argv[5]), 0);
     const lines = [];
+    const started = process.hrtime.bigint();
     for (const event of argv[1].split(',')) {
         for (const jd of walk(body, event, Number(argv[2]), Number(argv[3]), observer))
             lines.push(event + ' ' + jd.toFixed(9));
     }
+    // PEER_TIME=1: the seconds of the walks alone (no start-up) on stderr.
+    if (process.env.PEER_TIME) process.stderr.write(String(Number(process.hrtime.bigint() - started) / 1e9) + '\n');
     process.stdout.write(lines.join('\n') + (lines.length ? '\n' : ''));
 }
 

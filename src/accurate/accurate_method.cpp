@@ -147,22 +147,26 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
 
     const HorizonCircle circle = HorizonCircleOf(body, event, riseSetDepression_);
     LastSpan& memo = last_[CircleSlot(event)];
+    const auto height = [this, body, circle](double t) {
+        const TopocentricPlace p = PlaceAt(body, t);
+        return p.altitude - TargetAltitude(circle, body, p.distance);
+    };
     if (!(memo.valid && memo.body == body && memo.t0 == t0 && memo.t1 == t1)) {
-        const auto height = [this, body, circle](double t) {
-            const TopocentricPlace p = PlaceAt(body, t);
-            return p.altitude - TargetAltitude(circle, body, p.distance);
-        };
-        memo.crossings = FindCrossings(height, t0, t1);
+        memo.brackets = BracketCrossings(height, t0, t1);
+        memo.upward.reset();
+        memo.downward.reset();
         memo.valid = true;
         memo.body = body;
         memo.t0 = t0;
         memo.t1 = t1;
     }
-    const Crossings& c = memo.crossings;
-    for (double r : Upward(event) ? c.upward : c.downward) out.instants.push_back(UtInstantOf(r));
+    const bool upward = Upward(event);
+    std::optional<std::vector<double>>& roots = upward ? memo.upward : memo.downward;
+    if (!roots) roots = RefineCrossings(height, upward ? memo.brackets.upward : memo.brackets.downward, t0, t1);
+    for (double r : *roots) out.instants.push_back(UtInstantOf(r));
     if (out.instants.empty()) {
-        if (!c.upward.empty() || !c.downward.empty()) out.quiet = DayState::None;
-        else out.quiet = c.nonNegativeAtStart ? DayState::Up : DayState::Down;
+        if (AnyCrossing(height, memo.brackets, t0, t1)) out.quiet = DayState::None;
+        else out.quiet = memo.brackets.nonNegativeAtStart ? DayState::Up : DayState::Down;
     }
     return lit(out);
 }

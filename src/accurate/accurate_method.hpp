@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/sky_options.hpp"
 #include "common/types.hpp"
@@ -65,10 +66,11 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site);
 //  4. Instants are UT (taken as UT1); TT = UT + Delta T (DeltaTSeconds:
 //     observed values, the 2016/2020 spline before them, the long-term
 //     parabola after), or the run's fixed value.
-//  5. The object keeps the ephemeris grid of the run (see PlaceCache) and the
-//     crossings of the last span of each body and circle, so a rising and a
-//     setting asked for the same span cost one search. One object per run and
-//     thread.
+//  5. The object keeps a bounded part of the ephemeris grid (see
+//     PlaceCache) and the crossings of the last span of each body and
+//     circle, so a rising and a setting asked for the same span cost one
+//     search; only the direction asked for is refined. One object per run
+//     and thread.
 //  6. Search throws std::out_of_range for a span outside the years of
 //     AccurateRangeProblem (with a few days' margin for the local dating).
 class AccurateMethod : public SearchMethod {
@@ -97,7 +99,9 @@ private:
         bool valid = false;
         Body body = Body::Sun;
         double t0 = 0, t1 = 0;
-        Crossings crossings;
+        CrossingBrackets brackets;
+        // The refined roots of each direction, once one is asked for.
+        std::optional<std::vector<double>> upward, downward;
     };
 
     ObserverGeometry site_;

@@ -18,13 +18,11 @@ double Slope(const TimeFunction& f, double t)
     return (f(t + SlopeStepDays) - f(t - SlopeStepDays)) / (2 * SlopeStepDays);
 }
 
-void Bracket(const TimeFunction& f, double a, double fa, double b, double fb, double t0, double t1,
-             Crossings& out)
+void Keep(double a, double fa, double b, double fb, double t0, double t1, CrossingBrackets& out)
 {
     if (Negative(fa) == Negative(fb)) return;
-    const double r = RefineRoot(f, a, b, fa, fb);
-    if (r < t0 || r >= t1) return;
-    (Negative(fa) ? out.upward : out.downward).push_back(r);
+    if (b < t0 || a >= t1) return;  // its root, in (a, b], lies outside the span
+    (Negative(fa) ? out.upward : out.downward).push_back(Bracket{a, fa, b, fb});
 }
 
 }  // namespace
@@ -34,43 +32,65 @@ double RefineRoot(const TimeFunction& f, double a, double b, double fa, double f
     // Keep f(lo) on the side of fa and f(hi) on the side of fb.
     const bool upward = Negative(fa);
     double lo = a, hi = b, flo = fa, fhi = fb;
-    int side = 0;
+    int side = 0;             // which end moved last: -1 lo, +1 hi
+    double previous = NAN;    // the last trial instant
+    double halfWidth = 0.5 * (hi - lo);
+    int slowSteps = 0;        // trials since the bracket last halved
     while (hi - lo > RootToleranceDays) {
+        // False position; an end kept twice in a row has its value scaled
+        // down (below), so the estimates close in from both sides.
         double m = lo + (hi - lo) * (flo / (flo - fhi));
-        const double width = hi - lo;
-        if (!(m > lo && m < hi)) m = 0.5 * (lo + hi);
+        // Once two estimates agree within half the tolerance the root is
+        // known to far better than the tolerance: a trial half a tolerance
+        // beyond the estimate, away from the one before, closes the bracket.
+        if (std::abs(m - previous) < 0.5 * RootToleranceDays)
+            m += m > previous ? 0.5 * RootToleranceDays : -0.5 * RootToleranceDays;
+        // A trial on or beyond an end would not shrink the bracket.
+        const double margin = 0.25 * RootToleranceDays;
+        m = std::min(std::max(m, lo + margin), hi - margin);
+        // A function far from linear can make false position creep from one
+        // side; four trials that do not halve the bracket earn a bisection,
+        // which a smooth function, closing in faster, never reaches.
+        if (slowSteps == 4) {
+            m = 0.5 * (lo + hi);
+            slowSteps = 0;
+            side = 0;
+        }
         const double fm = f(m);
+        previous = m;
+        // The end kept a second time in a row has its value scaled by the
+        // ratio the moving end shrank by (Anderson and Bjoerck), or halved
+        // when that ratio says nothing (Illinois).
         if (Negative(fm) == upward) {
+            if (side == -1) {
+                const double g = 1 - fm / flo;
+                fhi *= g > 0 ? g : 0.5;
+            }
             lo = m;
             flo = fm;
-            if (side == -1) fhi *= 0.5;
             side = -1;
         } else {
+            if (side == 1) {
+                const double g = 1 - fm / fhi;
+                flo *= g > 0 ? g : 0.5;
+            }
             hi = m;
             fhi = fm;
-            if (side == 1) flo *= 0.5;
             side = 1;
         }
-        // False position can creep from one side: bisect when it does.
-        if (hi - lo > 0.5 * width) {
-            const double mid = 0.5 * (lo + hi);
-            const double fmid = f(mid);
-            if (Negative(fmid) == upward) {
-                lo = mid;
-                flo = fmid;
-            } else {
-                hi = mid;
-                fhi = fmid;
-            }
-            side = 0;
+        if (hi - lo <= halfWidth) {
+            halfWidth = 0.5 * (hi - lo);
+            slowSteps = 0;
+        } else {
+            ++slowSteps;
         }
     }
     return hi;
 }
 
-Crossings FindCrossings(const TimeFunction& f, double t0, double t1)
+CrossingBrackets BracketCrossings(const TimeFunction& f, double t0, double t1)
 {
-    Crossings out;
+    CrossingBrackets out;
     out.nonNegativeAtStart = !Negative(f(t0));
     const double first = std::floor(t0 / SearchStepDays) - 1;
     const double last = std::ceil(t1 / SearchStepDays) + 1;
@@ -107,24 +127,56 @@ Crossings FindCrossings(const TimeFunction& f, double t0, double t1)
         while (x < extremes.size() && extremes[x] < b) {
             const double e = extremes[x++];
             const double fe = f(e);
-            Bracket(f, a, fa, e, fe, t0, t1, out);
+            Keep(a, fa, e, fe, t0, t1, out);
             a = e;
             fa = fe;
         }
-        Bracket(f, a, fa, b, v[i + 1], t0, t1, out);
+        Keep(a, fa, b, v[i + 1], t0, t1, out);
     }
+    return out;
+}
+
+std::vector<double> RefineCrossings(const TimeFunction& f, const std::vector<Bracket>& brackets, double t0,
+                                    double t1)
+{
+    std::vector<double> out;
+    for (const Bracket& k : brackets) {
+        const double r = RefineRoot(f, k.a, k.b, k.fa, k.fb);
+        if (r >= t0 && r < t1) out.push_back(r);
+    }
+    return out;
+}
+
+bool AnyCrossing(const TimeFunction& f, const CrossingBrackets& brackets, double t0, double t1)
+{
+    for (const auto* list : {&brackets.upward, &brackets.downward})
+        for (const Bracket& k : *list) {
+            if (k.a >= t0 && k.b < t1) return true;  // its root is within the span
+            const double r = RefineRoot(f, k.a, k.b, k.fa, k.fb);
+            if (r >= t0 && r < t1) return true;
+        }
+    return false;
+}
+
+Crossings FindCrossings(const TimeFunction& f, double t0, double t1)
+{
+    const CrossingBrackets b = BracketCrossings(f, t0, t1);
+    Crossings out;
+    out.upward = RefineCrossings(f, b.upward, t0, t1);
+    out.downward = RefineCrossings(f, b.downward, t0, t1);
+    out.nonNegativeAtStart = b.nonNegativeAtStart;
     return out;
 }
 
 std::vector<double> FindUpperTransits(const TimeFunction& hourAngle, double t0, double t1)
 {
     std::vector<double> out;
-    const double first = std::floor(t0 / SearchStepDays);
-    const double last = std::ceil(t1 / SearchStepDays);
-    double a = first * SearchStepDays;
+    const double first = std::floor(t0 / TransitStepDays);
+    const double last = std::ceil(t1 / TransitStepDays);
+    double a = first * TransitStepDays;
     double ha = hourAngle(a);
     for (double j = first + 1; j <= last; ++j) {
-        const double b = j * SearchStepDays;
+        const double b = j * TransitStepDays;
         const double hb = hourAngle(b);
         if (Negative(ha) && !Negative(hb) && hb - ha < Pi) {
             const double r = RefineRoot(hourAngle, a, b, ha, hb);

@@ -13,6 +13,12 @@ namespace pe {
 // angle moves 28 to 30 degrees in two hours.
 inline constexpr double SearchStepDays = 1.0 / 12.0;
 
+// The step of the transits' grid, days: eight hours. An hour angle moves
+// 116 to 120 degrees in eight hours, well under the half turn that tells a
+// transit from the wrap at the lower one, and so nearly evenly that false
+// position refines a step in three or four evaluations.
+inline constexpr double TransitStepDays = 1.0 / 3.0;
+
 // Roots are refined until their bracket is this narrow: 1e-8 day, under a
 // millisecond.
 inline constexpr double RootToleranceDays = 1e-8;
@@ -33,8 +39,13 @@ using TimeFunction = std::function<double(double)>;
 //   an instant r in (a, b] within RootToleranceDays of the root
 //
 // Notes:
-//  1. False position with the Illinois modification, bisecting whenever the
-//     bracket shrinks too little; the same bracket always gives the same r.
+//  1. False position with the Anderson-Bjoerck modification (the Illinois
+//     halving where its ratio fails): about four evaluations
+//     of f for a smooth f and a bracket of a grid step. Once two estimates
+//     agree within half the tolerance, one trial half a tolerance beyond the
+//     last closes the bracket; four trials in a row that do not halve the
+//     bracket earn one bisection (a rough f). The same bracket always gives
+//     the same r.
 double RefineRoot(const TimeFunction& f, double a, double b, double fa, double fb);
 
 // The crossings of zero of f in a span.
@@ -69,6 +80,52 @@ struct Crossings {
 //     altitude (about 12 hours).
 Crossings FindCrossings(const TimeFunction& f, double t0, double t1);
 
+// A grid step, or the part of one between extremes, in which f changes sign:
+// it holds exactly one root, in (a, b].
+struct Bracket {
+    double a = 0, fa = 0, b = 0, fb = 0;
+};
+
+// The crossings of a span before their refinement.
+struct CrossingBrackets {
+    std::vector<Bracket> upward;    // fa < 0 <= fb
+    std::vector<Bracket> downward;  // fa >= 0 > fb
+    bool nonNegativeAtStart = false;
+};
+
+// BracketCrossings
+//
+// The first half of FindCrossings: the samples and the extremes, without
+// refining a root.
+//
+// Given:
+//   f, t0, t1   as FindCrossings takes them
+// Returned:
+//   in time order, the brackets whose root may lie in [t0, t1); the sign of
+//   f(t0)
+//
+// Notes:
+//  1. A search that wants one direction refines only that one
+//     (RefineCrossings), so a rising costs no setting's refinement.
+CrossingBrackets BracketCrossings(const TimeFunction& f, double t0, double t1);
+
+// RefineCrossings
+//
+// Given:
+//   f          the function of BracketCrossings
+//   brackets   some of its brackets
+//   t0, t1     the span
+// Returned:
+//   the roots of the brackets that lie in [t0, t1), in the brackets' order
+std::vector<double> RefineCrossings(const TimeFunction& f, const std::vector<Bracket>& brackets, double t0,
+                                    double t1);
+
+// AnyCrossing
+//
+// Whether any of the brackets' roots lies in [t0, t1); a bracket wholly
+// inside the span needs no refinement to tell.
+bool AnyCrossing(const TimeFunction& f, const CrossingBrackets& brackets, double t0, double t1);
+
 // FindUpperTransits
 //
 // Every instant in [t0, t1) at which an angle increasing by about a turn a day
@@ -81,9 +138,9 @@ Crossings FindCrossings(const TimeFunction& f, double t0, double t1);
 //   the instants, in time order
 //
 // Notes:
-//  1. A grid step holds a transit when the angle goes from negative to zero
-//     or positive by less than half a turn (the wrap from pi to -pi is the
-//     lower transit).
+//  1. A step of the grid (whole multiples of TransitStepDays) holds a transit
+//     when the angle goes from negative to zero or positive by less than
+//     half a turn (the wrap from pi to -pi is the lower transit).
 std::vector<double> FindUpperTransits(const TimeFunction& hourAngle, double t0, double t1);
 
 }  // namespace pe

@@ -61,6 +61,44 @@ Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
     return r;
 }
 
+// The Hermite polynomial of degree 7 through four equally spaced nodes
+// 0, 1, 2, 3 (in steps of h days) with their values p and rates v (per day),
+// in Newton's form: the divided differences on the doubled nodes, where a
+// difference of a node with itself is the node's rate.
+void HermiteOfFour(const double (&p)[4], const double (&v)[4], double h, double (&c)[8])
+{
+    constexpr int N = 8;
+    double z[N];
+    for (int n = 0; n < 4; ++n) {
+        z[2 * n] = z[2 * n + 1] = n;
+        c[2 * n] = c[2 * n + 1] = p[n];
+    }
+    // First differences: the rates (per step) on the doubled nodes, chords between them.
+    for (int i = N - 1; i >= 1; --i)
+        c[i] = (z[i] == z[i - 1]) ? v[i / 2] * h : (c[i] - c[i - 1]) / (z[i] - z[i - 1]);
+    for (int order = 2; order < N; ++order)
+        for (int i = N - 1; i >= order; --i) c[i] = (c[i] - c[i - 1]) / (z[i] - z[i - order]);
+}
+
+// Its value at x steps (Horner's rule on the nodes 0, 0, 1, 1, 2, 2, 3, 3).
+double HermiteValueAt(const double (&c)[8], double x)
+{
+    double f = c[7];
+    for (int i = 6; i >= 0; --i) f = f * (x - static_cast<double>(i / 2)) + c[i];
+    return f;
+}
+
+// Its rate per day at x steps.
+double HermiteRateAt(const double (&c)[8], double x, double h)
+{
+    double f = c[7], d = 0;
+    for (int i = 6; i >= 0; --i) {
+        d = d * (x - static_cast<double>(i / 2)) + f;
+        f = f * (x - static_cast<double>(i / 2)) + c[i];
+    }
+    return d / h;
+}
+
 }  // namespace
 
 double PlaceCache::DeltaTDays(double utDays) const
@@ -77,7 +115,7 @@ const EarthState& PlaceCache::EarthNode(std::int64_t k)
 const EquatorOfDate& PlaceCache::EquatorNode(std::int64_t k)
 {
     return Node(equator_, k,
-                [k] { return EquatorOfDateAt(J2000, static_cast<double>(k) * EquatorStepDays); });
+                [k] { return EquatorOfDateAbridged(J2000, static_cast<double>(k) * EquatorStepDays); });
 }
 
 EarthState PlaceCache::EarthAt(double tt)
@@ -85,15 +123,26 @@ EarthState PlaceCache::EarthAt(double tt)
     const double q = tt / EarthStepDays;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     const double s = q - static_cast<double>(k);
-    if (earth_.size() + 2 > MaxNodes) earth_.clear();
-    const EarthState& a = EarthNode(k);
-    const EarthState& b = EarthNode(k + 1);
+    if (earth_.size() + 4 > MaxNodes) earth_.clear();
+    EarthState nodes[4];
+    for (int n = 0; n < 4; ++n) nodes[n] = EarthNode(k - 1 + n);
     EarthState e;
-    e.heliocentric.p = Hermite(a.heliocentric, b.heliocentric, s, EarthStepDays);
-    e.heliocentric.v = HermiteRate(a.heliocentric, b.heliocentric, s, EarthStepDays);
-    for (int i = 0; i < 3; ++i)
-        e.barycentricVelocity[i] =
-            a.barycentricVelocity[i] + s * (b.barycentricVelocity[i] - a.barycentricVelocity[i]);
+    for (int i = 0; i < 3; ++i) {
+        double p[4], v[4], c[8];
+        for (int n = 0; n < 4; ++n) {
+            p[n] = nodes[n].heliocentric.p[i];
+            v[n] = nodes[n].heliocentric.v[i];
+        }
+        HermiteOfFour(p, v, EarthStepDays, c);
+        e.heliocentric.p[i] = HermiteValueAt(c, 1 + s);
+        e.heliocentric.v[i] = HermiteRateAt(c, 1 + s, EarthStepDays);
+    }
+    const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
+                         -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
+    for (int i = 0; i < 3; ++i) {
+        e.barycentricVelocity[i] = 0;
+        for (int n = 0; n < 4; ++n) e.barycentricVelocity[i] += w[n] * nodes[n].barycentricVelocity[i];
+    }
     return e;
 }
 
@@ -186,18 +235,28 @@ PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
     const double q = tt / h;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
-    if (step.a == nullptr || step.k != k) {
+    if (!step.filled || step.k != k) {
         auto& map = bodies_[static_cast<std::size_t>(body)];
-        if (map.size() + 2 > MaxNodes) map.clear();
-        const StateVector* a = &BodyNode(body, k);
-        const StateVector* b = &BodyNode(body, k + 1);
-        step = {k, a, b};
+        if (map.size() + 4 > MaxNodes) map.clear();
+        StateVector nodes[4];
+        for (int n = 0; n < 4; ++n) nodes[n] = BodyNode(body, k - 1 + n);
+        for (int i = 0; i < 3; ++i) {
+            double p[4], v[4];
+            for (int n = 0; n < 4; ++n) {
+                p[n] = nodes[n].p[i];
+                v[n] = nodes[n].v[i];
+            }
+            HermiteOfFour(p, v, h, step.c[i]);
+        }
+        step.k = k;
+        step.filled = true;
     }
-    const Vector3 gcrs = Hermite(*step.a, *step.b, q - static_cast<double>(k), h);
+    const double x = 1 + (q - static_cast<double>(k));
+    const Vector3 gcrs{HermiteValueAt(step.c[0], x), HermiteValueAt(step.c[1], x), HermiteValueAt(step.c[2], x)};
     const EquatorOfDate eq = EquatorAt(tt);
     PlaceOfDate place;
     place.trueOfDate = Rotate(eq.rnpb, gcrs);
-    place.siderealTime = eraEra00(J2000, ut) - eq.equationOfOrigins;
+    place.siderealTime = EarthRotationAngle(ut) - eq.equationOfOrigins;
     return place;
 }
 
@@ -206,11 +265,36 @@ PlaceOfDate PlaceCache::DirectPlaceAt(Body body, double ut) const
     const double tt = ut + DeltaTDays(ut);
     const EarthState earth = pe::EarthAt(J2000, tt);
     const StateVector s = ApparentGeocentric(body, J2000, tt, earth);
-    const EquatorOfDate eq = EquatorOfDateAt(J2000, tt);
+    const EquatorOfDate eq = EquatorOfDateAbridged(J2000, tt);
     PlaceOfDate place;
     place.trueOfDate = Rotate(eq.rnpb, s.p);
     place.siderealTime = eraEra00(J2000, ut) - eq.equationOfOrigins;
     return place;
+}
+
+EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2)
+{
+    double gamb, phib, psib, epsa, dpsi, deps, r[3][3];
+    eraPfw06(tt1, tt2, &gamb, &phib, &psib, &epsa);
+    eraNut00b(tt1, tt2, &dpsi, &deps);
+    eraFw2m(gamb, phib, psib + dpsi, epsa + deps, r);
+    EquatorOfDate e;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e.rnpb[i][j] = r[i][j];
+    double x, y;
+    eraBpn2xy(r, &x, &y);
+    e.equationOfOrigins = eraEors(r, eraS06(tt1, tt2, x, y));
+    return e;
+}
+
+double EarthRotationAngle(double ut)
+{
+    constexpr double TwoPi = 2 * 3.14159265358979323846;
+    constexpr double AtJ2000 = 0.7790572732640;              // turns at JD 2451545.0 UT1
+    constexpr double BeyondOnePerDay = 0.00273781191135448;  // turns per UT1 day beyond one
+    const double whole = std::floor(ut);
+    const double turns = AtJ2000 + (ut - whole) + BeyondOnePerDay * ut;
+    return TwoPi * (turns - std::floor(turns));
 }
 
 }  // namespace pe

@@ -21,11 +21,11 @@ namespace pe {
 // over half a day. The Earth and the nutation are costly calls (about 40 and
 // 50 microseconds); the planets' and the Moon's series are computed in
 // blocks (below and note 4).
-inline constexpr double EarthStepDays = 4.0;
+inline constexpr double EarthStepDays = 8.0;
 inline constexpr double EquatorStepDays = 4.0;
-inline constexpr double SunStepDays = 1.0;
-inline constexpr double PlanetStepDays = 0.5;
-inline constexpr double MoonStepDays = 0.5;
+inline constexpr double SunStepDays = 2.0;
+inline constexpr double PlanetStepDays = 1.0;
+inline constexpr double MoonStepDays = 1.0;
 
 // The planets' heliocentric series (a thousand to five thousand terms, 40 to
 // 220 microseconds a call, a fifteenth of that a grid instant when computed
@@ -48,17 +48,24 @@ struct PlaceOfDate {
 //     value never depends on which instants were asked before: every call
 //     gives the same bits whatever the order of the calls.
 //  2. The Earth (eraEpv00, the costly call) and the precession-nutation
-//     (eraPnm06a) are computed once per grid instant and shared by every
+//     (EquatorOfDateAbridged) are computed once per grid instant and shared by every
 //     body; each body's apparent place once per its own grid instant.
-//  3. The Earth and the bodies are interpolated by cubic Hermite polynomials
-//     from positions and velocities at the two neighbouring grid instants;
+//  3. The bodies are interpolated by the Hermite polynomial of degree 7
+//     through the positions and velocities at the four grid instants around
+//     the instant (its Newton coefficients kept per step), so their grids
+//     are a day (the Sun's two) where a cubic needed half a day; the Earth
+//     the same way on an 8-day grid (a cubic through two instants 8 days
+//     apart would put the Sun 0.18" off);
 //     the matrix and the equation of the origins by four-point Lagrange
-//     interpolation; the barycentric velocity (only for aberration) linearly.
+//     interpolation, as is the barycentric velocity (only for aberration).
 //  4. A planet's geocentric node takes the planet from its heliocentric grid
-//     (HeliocentricStepDays), interpolated the same way; the Moon's takes
+//     (HeliocentricStepDays), by cubic Hermite polynomials; the Moon's takes
 //     the lunar series computed in blocks on its own grid instants.
-//  5. Values are kept for the run; past MaxNodes in one table the table is
-//     emptied (the values are recomputed as needed, identically).
+//  5. Past MaxNodes in one table the table is emptied (the values are
+//     recomputed as needed, identically): the memory is bounded whatever
+//     the span.
+//  6. The sidereal time is the Earth rotation angle (EarthRotationAngle)
+//     minus the interpolated equation of the origins.
 class PlaceCache {
 public:
     // A run's cache: Delta T from DeltaTSeconds, or fixed at the seconds given
@@ -83,7 +90,11 @@ public:
     // TT - UT, days, at a UT instant (days from JD 2451545.0).
     double DeltaTDays(double utDays) const;
 
-    static constexpr std::size_t MaxNodes = 200000;
+    // Nodes kept per table: past this the table is emptied and the nodes
+    // around the instants asked next are computed again, so the memory is
+    // the same for a year and for a thousand (4,096 nodes are 5.6 years of
+    // the Moon's grid, 45 of the Earth's).
+    static constexpr std::size_t MaxNodes = 4096;
     static constexpr std::size_t MaxBlocks = MaxNodes / Vsop87BlockMax;
 
 private:
@@ -100,9 +111,9 @@ private:
     // calls fall in the same step as the one before. (Elements of an
     // unordered_map keep their addresses until the table is emptied.)
     struct BodyStep {
+        bool filled = false;
         std::int64_t k = 0;
-        const StateVector* a = nullptr;
-        const StateVector* b = nullptr;
+        double c[3][8] = {};  // the step's polynomial per axis, Newton's form (note 3)
     };
     struct EquatorStep {
         std::int64_t k = 0;
@@ -118,5 +129,46 @@ private:
     std::array<BodyStep, 10> lastBodyStep_{};
     EquatorStep lastEquatorStep_{};
 };
+
+// EquatorOfDateAbridged
+//
+// EquatorOfDateAt with the abridged nutation: the values of the
+// nutation's grid.
+//
+// Given:
+//   tt1, tt2   TT as a two-part Julian Date
+// Returned:
+//   the bias-precession-nutation matrix and the equation of the origins
+//
+// Notes:
+//  1. IAU 2006 precession (eraPfw06's Fukushima-Williams angles) with the
+//     IAU 2000B nutation (eraNut00b: its 77 largest lunisolar terms, a
+//     fixed offset for the planetary ones), made into the matrix by
+//     eraFw2m; the CIO locator s by eraS06. A tenth of the cost of the full
+//     model (eraPnm06a with IAU 2000A).
+//  2. Within 1 mas of the full model near 2000, 60 mas (0.06", 4 ms of the
+//     Earth's rotation) at 1000 and 3000, where the two models' slow
+//     arguments part; far below the ephemerides' own errors (checked in the
+//     tests).
+EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2);
+
+// EarthRotationAngle
+//
+// The Earth rotation angle of the IAU 2000 definition.
+//
+// Given:
+//   utDays   UT1, days from JD 2451545.0
+// Returned:
+//   radians, in [0, 2 pi)
+//
+// Notes:
+//  1. The angle is 2 pi (0.7790572732640 + 1.00273781191135448 Tu), Tu the
+//     UT1 days from JD 2451545.0, the coefficients those of the definition.
+//     The whole turns of Tu itself are dropped first (its fraction plus
+//     0.00273781191135448 Tu keeps the product small), and the fraction of
+//     the sum is taken with floor, far cheaper than a remainder.
+//  2. Agrees with the IAU's routine to 0.01 mas over the years 1000 to 3000
+//     (checked in the tests).
+double EarthRotationAngle(double utDays);
 
 }  // namespace pe

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
@@ -52,11 +53,15 @@ JulianDay JulianDayOf(UtInstant at)
 
 }  // namespace
 
-void SunPlace(JulianDay jd, Real48& rightAscension, Real48& declination)
+void SunPlaceOf(const SunQuantities& s, Real48& rightAscension, Real48& declination)
 {
-    const SunQuantities s = SunPositionQuantities(jd);
     rightAscension = Degrees(s.rightAscension) / DegreesPerHour;
     declination = Degrees(s.declination);
+}
+
+void SunPlace(JulianDay jd, Real48& rightAscension, Real48& declination)
+{
+    SunPlaceOf(SunPositionQuantities(jd), rightAscension, declination);
 }
 
 DailyEvents SearchDailySunEvent(const CivilDate& walkDate, const ObserverSite& site,
@@ -80,24 +85,79 @@ bool ClassicMethod::Supports(Body body, Phenomenon event) const
     return IsPlanet(body) && !IsDawnOrDusk(event);
 }
 
+ClassicMethod::ZeroHour& ClassicMethod::ZeroHourOf(DayNumber day, const CivilDate& walkDate)
+{
+    ZeroHour& z = zeroHour_[static_cast<std::size_t>(((day % RecentDates) + RecentDates) % RecentDates)];
+    if (z.day != day) {
+        z = ZeroHour{};
+        z.day = day;
+        z.jd = JulianDayOfDate(walkDate.day, walkDate.month, walkDate.year);
+    }
+    return z;
+}
+
+Real48 ClassicMethod::SiderealAtMidnight(JulianDay midnight)
+{
+    for (int i = 0; i < RecentDates; ++i)
+        if (siderealTaken_[i] && siderealMidnight_[i] == midnight) return siderealValue_[i];
+    const int i = siderealNext_;
+    siderealNext_ = (siderealNext_ + 1) % RecentDates;
+    siderealMidnight_[i] = midnight;
+    siderealValue_[i] = SiderealTime(midnight, Real48());
+    siderealTaken_[i] = true;
+    return siderealValue_[i];
+}
+
 const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber day)
 {
-    const auto key = std::make_tuple(static_cast<int>(body), static_cast<int>(event), day);
-    const auto at = found_.find(key);
-    if (at != found_.end()) return at->second;
+    if (static_cast<int>(event) >= Phenomena) throw std::invalid_argument("ClassicMethod: unsupported event");
+    FoundDate& slot = found_[static_cast<std::size_t>(static_cast<int>(body) * Phenomena + static_cast<int>(event))]
+                            [static_cast<std::size_t>(((day % FoundDates) + FoundDates) % FoundDates)];
+    if (slot.filled && slot.day == day) return slot.events;
     const CivilDate walkDate = WalkDate(day);
+    ZeroHour& zero = ZeroHourOf(day, walkDate);
+    const auto sidereal = [this](JulianDay midnight) { return SiderealAtMidnight(midnight); };
+    const auto sunAtZero = [&zero]() -> const SunQuantities& {
+        if (!zero.sunTaken) {
+            zero.sun = SunPositionQuantities(zero.jd);
+            zero.sunTaken = true;
+        }
+        return zero.sun;
+    };
     DailyEvents events;
     if (body == Body::Sun) {
-        events = SearchDailySunEvent(walkDate, site_, IsDawnOrDusk(event) ? twilightHorizon_ : sunHorizon_,
-                                     KindOf(event));
+        const HorizonFactors& horizon = IsDawnOrDusk(event) ? twilightHorizon_ : sunHorizon_;
+        events = SearchDailyEventOf(
+            walkDate, site_, horizon, KindOf(event),
+            [&](JulianDay jd, Real48& rightAscension, Real48& declination) {
+                if (jd == zero.jd) SunPlaceOf(sunAtZero(), rightAscension, declination);
+                else SunPlace(jd, rightAscension, declination);
+            },
+            sidereal);
     } else {
-        RunSettings settings;
-        settings.site = site_;
-        settings.planet = PlanetIndexOf(body);
-        settings.eventKind = KindOf(event);
-        events = SearchDailyEvent(walkDate, settings, SearchConstants{planetHorizon_}, elements_);
+        const PlanetIndex planet = PlanetIndexOf(body);
+        events = SearchDailyEventOf(
+            walkDate, site_, planetHorizon_, KindOf(event),
+            [&](JulianDay jd, Real48& rightAscension, Real48& declination) {
+                if (jd != zero.jd) {
+                    PlanetPlaceAt(jd, planet, elements_, rightAscension, declination);
+                    return;
+                }
+                if (!zero.placeTaken[planet]) {
+                    const SunQuantities& sun = sunAtZero();
+                    PlanetPlaceFromSun(jd, planet, sun.X, sun.Y, sun.Z, elements_, zero.rightAscension[planet],
+                                       zero.declination[planet]);
+                    zero.placeTaken[planet] = true;
+                }
+                rightAscension = zero.rightAscension[planet];
+                declination = zero.declination[planet];
+            },
+            sidereal);
     }
-    return found_.emplace(key, events).first->second;
+    slot.day = day;
+    slot.filled = true;
+    slot.events = events;
+    return slot.events;
 }
 
 CivilDate ClassicMethod::WalkDate(DayNumber day)
@@ -154,11 +214,6 @@ SpanEvents ClassicMethod::Search(Body body, Phenomenon event, UtInstant from, Ut
     }
     std::sort(span.instants.begin(), span.instants.end(),
               [](const UtInstant& a, const UtInstant& b) { return HoursBetween(a, b) > 0; });
-    // Dates before this search's first are not asked for again.
-    const auto lo = found_.lower_bound(std::make_tuple(static_cast<int>(body), static_cast<int>(event),
-                                                       std::numeric_limits<DayNumber>::min()));
-    const auto hi = found_.lower_bound(std::make_tuple(static_cast<int>(body), static_cast<int>(event), first));
-    found_.erase(lo, hi);
     if (span.instants.empty()) {
         const long double length = HoursBetween(from, to);
         span.quiet = length > 0 ? QuietState(body, event, UtInstantOfSeconds(from.day, llroundl((from.hours + length / 2) * 3600.0L)))

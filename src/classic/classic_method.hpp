@@ -3,11 +3,11 @@
 // event found twice on consecutive UT dates is one event.
 #pragma once
 
-#include <map>
-#include <tuple>
+#include <array>
 
 #include "classic/bookkeeping.hpp"
 #include "classic/daily_search.hpp"
+#include "classic/ephemeris.hpp"
 #include "search/search_method.hpp"
 
 namespace pe {
@@ -34,6 +34,11 @@ namespace pe {
 //     (and for a transit always) None.
 //  5. The events of recent UT dates are kept between calls, per body and
 //     phenomenon, so consecutive local dates cost one search per UT date.
+//  6. Every column's daily search makes its first pass at 0h UT of the date:
+//     the Sun's quantities, each body's place and the sidereal time at that
+//     instant are taken once per date and shared by the columns, as are the
+//     sidereal times at 0h of the UT days the later passes fall on. The
+//     values are those each search would compute, bit for bit.
 class ClassicMethod : public SearchMethod {
 public:
     explicit ClassicMethod(const ObserverSite& site);
@@ -46,14 +51,42 @@ private:
     DayState QuietState(Body body, Phenomenon event, UtInstant at) const;
     CivilDate WalkDate(DayNumber day);
 
+    // The values at 0h UT of one walk date, shared by the columns.
+    struct ZeroHour {
+        DayNumber day = -1;
+        JulianDay jd = 0;
+        bool sunTaken = false;
+        SunQuantities sun;
+        bool placeTaken[8] = {};      // planets 1..7
+        Real48 rightAscension[8], declination[8];
+    };
+    ZeroHour& ZeroHourOf(DayNumber day, const CivilDate& walkDate);
+    Real48 SiderealAtMidnight(JulianDay midnight);
+
     ObserverSite site_;
     HorizonFactors sunHorizon_, twilightHorizon_, planetHorizon_;  // of the site's latitude
     ElementArrays elements_;
-    std::map<std::tuple<int, int, DayNumber>, DailyEvents> found_;
+    // The events of the recent UT dates of each body and phenomenon, a date
+    // in the slot of its day number modulo FoundDates: a search reads at
+    // most four consecutive dates, so none it holds is overwritten.
+    static constexpr int FoundDates = 8;
+    static constexpr int Phenomena = static_cast<int>(Phenomenon::Dusk) + 1;  // the classic ones
+    struct FoundDate {
+        DayNumber day = 0;
+        bool filled = false;
+        DailyEvents events;
+    };
+    std::array<std::array<FoundDate, FoundDates>, 11 * Phenomena> found_{};
     // The walk dates of the last few day numbers: every column asks for the same ones.
     static constexpr int RecentDates = 4;
     DayNumber recentDay_[RecentDates] = {-1, -1, -1, -1};
     CivilDate recentDate_[RecentDates];
+    ZeroHour zeroHour_[RecentDates];
+    // The sidereal times at 0h of recent UT days, by the instant of that 0h.
+    JulianDay siderealMidnight_[RecentDates] = {};
+    Real48 siderealValue_[RecentDates];
+    bool siderealTaken_[RecentDates] = {};
+    int siderealNext_ = 0;
 };
 
 // SunPlace
@@ -66,6 +99,11 @@ private:
 //   rightAscension   hours, 0 to 24
 //   declination      degrees
 void SunPlace(JulianDay jd, Real48& rightAscension, Real48& declination);
+
+// SunPlaceOf
+//
+// SunPlace from the quantities SunPositionQuantities(jd) gave.
+void SunPlaceOf(const SunQuantities& s, Real48& rightAscension, Real48& declination);
 
 // SearchDailySunEvent
 //

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "calendar/calendar.hpp"
 #include "common/types.hpp"
@@ -112,6 +113,8 @@ JulianDay JulianDayOfTrialTime(JulianDay dateAt0h, Real48 trialTime);
 //   placeAt     called as placeAt(jd, rightAscension, declination) at each
 //               trial instant jd (UT); returns the body's right ascension
 //               (hours) and declination (degrees)
+//   siderealAtMidnightOf   (overload) the sidereal time at 0h of a UT day,
+//               given its instant; see note 4
 // Returned:
 //   the events of the walk date, in UT
 //
@@ -123,9 +126,12 @@ JulianDay JulianDayOfTrialTime(JulianDay dateAt0h, Real48 trialTime);
 //     latter is taken again only if a trial instant falls on another UT day.
 //     Both are the values each pass would compute, bit for bit.
 //  3. A template so that the place is called directly on every pass.
-template <typename PlaceAt>
+//  4. siderealAtMidnightOf(midnight) must return SiderealTime(midnight, 0)
+//     bit for bit; a run of many columns takes it once per UT day.
+template <typename PlaceAt, typename SiderealAt>
 DailyEvents SearchDailyEventOf(const CivilDate& walkDate, const ObserverSite& site,
-                               const HorizonFactors& horizon, EventKind kind, PlaceAt&& placeAt)
+                               const HorizonFactors& horizon, EventKind kind, PlaceAt&& placeAt,
+                               SiderealAt&& siderealAtMidnightOf)
 {
     constexpr Int16 clockZone = 0;  // the search works in UT; the zone is applied to the lines
 
@@ -147,7 +153,7 @@ DailyEvents SearchDailyEventOf(const CivilDate& walkDate, const ObserverSite& si
         secondFlag = 0;  // the flag describes this pass only
         const JulianDay midnight = MidnightOfUtDay(jd);
         if (!siderealTaken || midnight != midnightTaken) {
-            siderealAtMidnight = SiderealTime(midnight, Real48());
+            siderealAtMidnight = siderealAtMidnightOf(midnight);
             midnightTaken = midnight;
             siderealTaken = true;
         }
@@ -162,6 +168,15 @@ DailyEvents SearchDailyEventOf(const CivilDate& walkDate, const ObserverSite& si
     found.time[found.count++] = trialTime;
     if (secondFlag == 1) found.time[found.count++] = secondTime;
     return found;
+}
+
+// SearchDailyEventOf with each sidereal time at 0h taken by SiderealTime.
+template <typename PlaceAt>
+DailyEvents SearchDailyEventOf(const CivilDate& walkDate, const ObserverSite& site,
+                               const HorizonFactors& horizon, EventKind kind, PlaceAt&& placeAt)
+{
+    return SearchDailyEventOf(walkDate, site, horizon, kind, std::forward<PlaceAt>(placeAt),
+                              [](JulianDay midnight) { return SiderealTime(midnight, Real48()); });
 }
 
 }  // namespace pe

@@ -147,4 +147,21 @@ void PlanetPlace(const Real48& a, const Real48& e, const Real48& omega, const Re
 void PlanetPlaceAt(JulianDay jd, PlanetIndex planet, ElementArrays& elements, Real48& rightAscension,
                    Real48& declination);
 
+// PlanetPlaceFromSun
+//
+// PlanetPlaceAt with the Sun's position given: the same place, bit for bit,
+// when X, Y, Z are SunPosition(jd) (a run that needs several planets at one
+// instant takes the Sun once).
+//
+// Given:
+//   jd         instant, UT
+//   planet     1..7
+//   X, Y, Z    SunPosition(jd)
+// Given and returned:
+//   elements   the element arrays; slot [planet] is overwritten
+// Returned:
+//   rightAscension, declination   as PlanetPlaceAt returns them
+void PlanetPlaceFromSun(JulianDay jd, PlanetIndex planet, const Real48& X, const Real48& Y, const Real48& Z,
+                        ElementArrays& elements, Real48& rightAscension, Real48& declination);
+
 }  // namespace pe

@@ -87,17 +87,23 @@ void PlanetPlace(const Real48& a, const Real48& e, const Real48& omega, const Re
     declination = Degrees(atanl(gz / sqrtl(gx * gx + gy * gy)));
 }
 
-void PlanetPlaceAt(JulianDay jd, PlanetIndex planet, ElementArrays& elements, Real48& rightAscension,
-                   Real48& declination)
+void PlanetPlaceFromSun(JulianDay jd, PlanetIndex planet, const Real48& X, const Real48& Y, const Real48& Z,
+                        ElementArrays& elements, Real48& rightAscension, Real48& declination)
 {
     const PlanetIndex p = planet;
-    Real48 X, Y, Z;
-    SunPosition(jd, X, Y, Z);
     PlanetElements(jd, elements.NodeLongitude, elements.Inclination, elements.Eccentricity,
                    elements.SemiMajorAxis, elements.PerihelionArgument, elements.MeanAnomaly, p);
     PlanetPlace(elements.SemiMajorAxis[p], elements.Eccentricity[p], elements.PerihelionArgument[p],
                 elements.NodeLongitude[p], elements.Inclination[p], jd, X, Y, Z, rightAscension,
                 declination, elements.MeanAnomaly[p]);
+}
+
+void PlanetPlaceAt(JulianDay jd, PlanetIndex planet, ElementArrays& elements, Real48& rightAscension,
+                   Real48& declination)
+{
+    Real48 X, Y, Z;
+    SunPosition(jd, X, Y, Z);
+    PlanetPlaceFromSun(jd, planet, X, Y, Z, elements, rightAscension, declination);
 }
 
 }  // namespace pe

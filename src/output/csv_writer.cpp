@@ -27,12 +27,12 @@ public:
         // Only a site's name can hold a comma or a quote; no other field is quoted.
         const RowFields f = FieldsOf(row);
         line_ = site_;
-        line_.append(f.date).append(1, ',').append(BodyName(row.body)).append(1, ',');
-        line_.append(PhenomenonName(row.event)).append(1, ',').append(f.localTime).append(1, ',');
-        line_.append(f.utcOffset).append(1, ',').append(f.ut).append(1, ',').append(DayStateName(row.state));
+        line_.append(f.date).append(",", 1).append(BodyName(row.body)).append(",", 1);
+        line_.append(PhenomenonName(row.event)).append(",", 1).append(f.localTime).append(",", 1);
+        line_.append(f.utcOffset).append(",", 1).append(f.ut).append(",", 1).append(DayStateName(row.state));
         if (moon_) {
             line_ += ',';
-            if (row.illuminated >= 0) line_.append(IlluminatedText(row)).append(1, ',').append(row.waxing ? "yes" : "no");
+            if (row.illuminated >= 0) line_.append(IlluminatedText(row)).append(",", 1).append(row.waxing ? "yes" : "no");
             else line_ += ',';
         }
         line_ += '\n';

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "calendar/day_number.hpp"
@@ -16,24 +15,65 @@ constexpr long long SecondsPerDay = 86400;
 void AppendDigits(std::string& text, long long value, int width)
 {
     char digits[24];
-    int n = 0;
+    char* end = digits + sizeof digits;
+    char* p = end;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
+        *--p = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    while (n < width) digits[n++] = '0';
-    while (n > 0) text += digits[--n];
+    while (end - p < width) *--p = '0';
+    text.append(p, static_cast<std::size_t>(end - p));
+}
+
+// Two digits of 0 to 99 at p.
+void PutTwo(char* p, long long v)
+{
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+}
+
+void AppendClock(std::string& text, long long secondsOfDay)
+{
+    const long long hours = secondsOfDay / 3600;
+    if (hours > 99) {
+        AppendDigits(text, hours, 2);
+        text += ':';
+        AppendDigits(text, secondsOfDay / 60 % 60, 2);
+        text += ':';
+        AppendDigits(text, secondsOfDay % 60, 2);
+        return;
+    }
+    char clock[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+    PutTwo(clock, hours);
+    PutTwo(clock + 3, secondsOfDay / 60 % 60);
+    PutTwo(clock + 6, secondsOfDay % 60);
+    text.append(clock, sizeof clock);
+}
+
+void AppendDate(std::string& text, const CivilDate& date)
+{
+    if (date.year >= 0 && date.year <= 9999) {
+        char digits[10] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0};
+        PutTwo(digits, date.year / 100);
+        PutTwo(digits + 2, date.year % 100);
+        PutTwo(digits + 5, date.month);
+        PutTwo(digits + 8, date.day);
+        text.append(digits, sizeof digits);
+        return;
+    }
+    if (date.year < 0) text += '-';
+    AppendDigits(text, std::abs(date.year), 4);
+    text += '-';
+    AppendDigits(text, date.month, 2);
+    text += '-';
+    AppendDigits(text, date.day, 2);
 }
 
 std::string ClockText(long long secondsOfDay)
 {
     std::string text;
     text.reserve(8);
-    AppendDigits(text, secondsOfDay / 3600, 2);
-    text += ':';
-    AppendDigits(text, secondsOfDay / 60 % 60, 2);
-    text += ':';
-    AppendDigits(text, secondsOfDay % 60, 2);
+    AppendClock(text, secondsOfDay);
     return text;
 }
 
@@ -72,24 +112,23 @@ std::string DateText(const CivilDate& date)
 {
     std::string text;
     text.reserve(11);
-    if (date.year < 0) text += '-';
-    AppendDigits(text, std::abs(date.year), 4);
-    text += '-';
-    AppendDigits(text, date.month, 2);
-    text += '-';
-    AppendDigits(text, date.day, 2);
+    AppendDate(text, date);
     return text;
 }
 
 std::string OffsetText(int offsetSeconds)
 {
-    char text[16];
+    std::string text;
+    text.reserve(9);
     const int a = std::abs(offsetSeconds);
-    const char sign = offsetSeconds < 0 ? '-' : '+';
-    if (a % 60 != 0)
-        std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", sign, a / 3600, a / 60 % 60, a % 60);
-    else
-        std::snprintf(text, sizeof text, "%c%02d:%02d", sign, a / 3600, a / 60 % 60);
+    text += offsetSeconds < 0 ? '-' : '+';
+    AppendDigits(text, a / 3600, 2);
+    text += ':';
+    AppendDigits(text, a / 60 % 60, 2);
+    if (a % 60 != 0) {
+        text += ':';
+        AppendDigits(text, a % 60, 2);
+    }
     return text;
 }
 
@@ -154,7 +193,11 @@ RowFields FieldsOf(const EventRow& row)
     if (local >= SecondsPerDay) local = SecondsPerDay - 1;
     f.localTime = ClockText(local);
     const CivilDate utDate = utDay == row.localDay ? row.localDate : CivilDateOfDayNumber(utDay);
-    f.ut = DateText(utDate) + "T" + ClockText(ut) + "Z";
+    f.ut.reserve(21);
+    AppendDate(f.ut, utDate);
+    f.ut += 'T';
+    AppendClock(f.ut, ut);
+    f.ut += 'Z';
     return f;
 }
 

@@ -120,7 +120,7 @@ std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostrea
 }
 
 void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
-                   const std::function<bool()>& keepGoing)
+                   const std::function<bool()>& keepGoing, std::ostream* tableOut)
 {
     ObserverSite site;
     site.latitude = batch.heading.latitude;
@@ -148,12 +148,21 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
     }
     if (chart) writers.push_back(chart.get());
     const auto writer = MakeFanOutWriter(writers);
-    if (batch.sites.empty()) {
-        RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing);
-    } else {
+    if (!batch.sites.empty()) {
         std::vector<SiteTable> tables = SiteTables(batch, request);
         RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
+        return;
     }
+    // CSV and JSON lines of one site, alone, are formatted on the worker
+    // threads: their bytes for a date depend on that date alone. (The table
+    // gathers a month, the wide layouts, the almanac and the calendar their
+    // own spans; beside a chart the rows go to the chart too, on the calling
+    // thread.)
+    const bool byDate = batch.layout != Layout::Wide &&
+                        (batch.format == OutputFormat::Csv || batch.format == OutputFormat::Json);
+    const bool formatApart = tableOut != nullptr && byDate && table != nullptr && !chart && !shown;
+    const DateFormatting formatting{[&batch](std::ostream& out) { return MakeFormatWriter(batch, out); }, tableOut};
+    RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
 }
 
 int RunTableBatch(TableBatch& batch)
@@ -211,7 +220,8 @@ int RunTableBatch(TableBatch& batch)
         const auto table = batch.format == OutputFormat::NoTable
                                ? nullptr
                                : MakeFormatWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
-        WriteTableRun(batch, table.get(), batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing);
+        WriteTableRun(batch, table.get(), batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing,
+                      batch.output.empty() ? &std::cout : &tableFile.Stream());
         if (toStandardOutput) {
             std::cout.flush();
             if (!std::cout) ThrowStandardOutputFailure();

@@ -92,7 +92,11 @@ std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostrea
 // Notes:
 //  1. Errors of the method (RunTimeError) and what keepGoing throws are
 //     passed on; what was written to the streams by then is partial.
+//  2. tableOut, when given, is the stream table writes to: a CSV or JSON
+//     table alone is then formatted on the worker threads (a writer of the
+//     batch's format per run of dates) and its bytes written to tableOut in
+//     date order, the same bytes as table would write.
 void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chart,
-                   const std::function<bool()>& keepGoing = {});
+                   const std::function<bool()>& keepGoing = {}, std::ostream* tableOut = nullptr);
 
 }  // namespace pe

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "run/table_run.hpp"
 
@@ -15,8 +16,34 @@ namespace pe {
 // that the threads share a block evenly.
 inline constexpr long TableDatesPerMethod = 128;
 
+// The fewest local dates searched by one method object when a short span
+// is cut finer, so that every thread has several runs to take.
+inline constexpr long FewestDatesPerMethod = 32;
+
+// RunLengthFor
+//
+// Given:
+//   dates   the local dates of a run
+//   jobs    threads, 1 or more
+// Returned:
+//   dates per method object: TableDatesPerMethod, or fewer (down to
+//   FewestDatesPerMethod) when that leaves each thread fewer than eight runs,
+//   so that the threads end a short span together.
+long RunLengthFor(long dates, int jobs);
+
 // Makes a fresh method object; called on worker threads at the same time.
 using MethodMaker = std::function<std::unique_ptr<SearchMethod>()>;
+
+// The rows formatted on the worker threads: a writer of the run's format
+// made for each run of dates, writing to a buffer, and the stream the run's
+// writer writes to.
+struct DateFormatting {
+    // A writer of the same format and heading as the run's, to out; called
+    // on worker threads at the same time. Its bytes for BeginDate, a date's
+    // rows and End are the run's writer's bytes for that date.
+    std::function<std::unique_ptr<RowWriter>(std::ostream& out)> makeWriter;
+    std::ostream* out = nullptr;
+};
 
 // RunTableOnThreads
 //
@@ -34,7 +61,7 @@ using MethodMaker = std::function<std::unique_ptr<SearchMethod>()>;
 //               on the calling thread, exactly as RunTable writes them
 //
 // Notes:
-//  1. The span is cut into runs of TableDatesPerMethod consecutive dates
+//  1. The span is cut into runs of RunLengthFor consecutive dates
 //     (SearchDateRunsInBlocks); each run is searched in time order by a
 //     method object made for it. A method's rows for a date do not depend on
 //     what it was asked before (the classic method's UT dates and the
@@ -44,7 +71,12 @@ using MethodMaker = std::function<std::unique_ptr<SearchMethod>()>;
 //     and after the rows of that date's columns before it, as RunTable does.
 //  3. No local date outside the span is searched; each method object asks
 //     its own margins (the classic method the UT dates beside the span).
+//  4. With formatting, each date is formatted where it was searched, and the
+//     calling thread only writes its bytes to formatting->out, in date order;
+//     a date with an error goes to writer as its rows, as without. The
+//     writer's Begin is still called, on the calling thread, before the
+//     first date's bytes, and its End after the last.
 void RunTableOnThreads(const TableRequest& request, const MethodMaker& makeMethod, int jobs, RowWriter& writer,
-                       const std::function<bool()>& keepGoing = {});
+                       const std::function<bool()>& keepGoing = {}, const DateFormatting* formatting = nullptr);
 
 }  // namespace pe

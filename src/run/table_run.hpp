@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "dating/local_zone.hpp"
@@ -47,6 +48,10 @@ struct LocalDateRows {
     DateSpan span;
     std::vector<EventRow> rows;
     std::exception_ptr error;  // what the method threw, after the rows found before it
+    // The date's bytes as the run's writer writes them, when a worker thread
+    // formatted them (then rows is empty).
+    bool formatted = false;
+    std::string text;
 };
 
 // SearchLocalDate

@@ -161,6 +161,32 @@ TEST(AccurateMethod, ConsecutiveSpansGiveEachEventOnce)
     }
 }
 
+// Only the direction asked for is refined: a rising asked alone gives the
+// instants and the states of a rising asked after the setting of the same
+// span, bit for bit, at the grazing latitude too.
+TEST(AccurateMethod, OneDirectionAloneGivesWhatItGivesBesideTheOther)
+{
+    const struct {
+        GeodeticSite site;
+        Body body;
+    } setups[] = {{North70, Body::Moon}, {North70, Body::Sun}, {Bucharest, Body::Venus}};
+    const Phenomenon pairs[][2] = {{Phenomenon::Rise, Phenomenon::Set}, {Phenomenon::Set, Phenomenon::Rise}};
+    for (const auto& s : setups) {
+        for (const auto& pair : pairs) {
+            AccurateMethod alone(s.site), beside(s.site);
+            for (int day = 0; day < 90; ++day) {
+                const Span span = LocalDate(2021, 4, 1 + day, 1);
+                const UtInstant from = UtInstantOf(span.from), to = UtInstantOf(span.to);
+                const SpanEvents a = alone.Search(s.body, pair[0], from, to);
+                beside.Search(s.body, pair[1], from, to);
+                const SpanEvents b = beside.Search(s.body, pair[0], from, to);
+                EXPECT_EQ(Instants(a), Instants(b)) << static_cast<int>(s.body) << " day " << day;
+                EXPECT_EQ(a.quiet, b.quiet) << static_cast<int>(s.body) << " day " << day;
+            }
+        }
+    }
+}
+
 TEST(AccurateMethod, RefusesYearsOutsideItsTheory)
 {
     EXPECT_FALSE(AccurateRangeProblem(Day(1900, 1, 1), Day(2100, 12, 31)));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <erfa.h>
 
 #include "accurate/place_cache.hpp"
 
@@ -52,6 +55,59 @@ TEST(PlaceCache, InterpolationMatchesDirectEvaluation)
         EXPECT_LT(worst, c.limitArcsec) << "body " << static_cast<int>(c.body) << " at " << worstTime;
         EXPECT_LT(worstSidereal, 0.1) << "body " << static_cast<int>(c.body);
     }
+}
+
+// The abridged nutation of the grid stays within its stated distance of the
+// full model over the method's years; the own rotation angle within a few
+// microarcseconds of the IAU routine's.
+TEST(PlaceCache, AbridgedNutationAndRotationAngleMatchTheFullRoutines)
+{
+    struct Case {
+        double ttDays;        // from J2000
+        double limitMas;      // the matrices' largest element difference and the EO's, mas
+    };
+    const Case cases[] = {
+        {-365242.5, 70}, {-182621.0, 40}, {-36524.0, 5}, {0.0, 2}, {9131.3, 2}, {182621.0, 40}, {365242.0, 70},
+    };
+    constexpr double MasPerRadian = ArcsecondsPerRadian * 1000;
+    for (const Case& c : cases) {
+        const EquatorOfDate a = EquatorOfDateAbridged(2451545.0, c.ttDays);
+        const EquatorOfDate b = EquatorOfDateAt(2451545.0, c.ttDays);
+        double worst = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) worst = std::max(worst, std::abs(a.rnpb[i][j] - b.rnpb[i][j]));
+        EXPECT_LT(worst * MasPerRadian, c.limitMas) << c.ttDays;
+        EXPECT_LT(std::abs(a.equationOfOrigins - b.equationOfOrigins) * MasPerRadian, c.limitMas) << c.ttDays;
+    }
+    // Instants near whole turns and far from 2000, both signs.
+    const double instants[] = {-365242.5, -1.0e5 + 0.2209427267, -0.5, 0.0, 0.2209427267, 1.0e5, 365242.99};
+    for (double t : instants) {
+        double d = std::remainder(EarthRotationAngle(t) - eraEra00(2451545.0, t), 2 * M_PI);
+        EXPECT_LT(std::abs(d) * MasPerRadian, 0.01) << t;
+        EXPECT_GE(EarthRotationAngle(t), 0.0);
+        EXPECT_LT(EarthRotationAngle(t), 2 * M_PI);
+    }
+}
+
+// Memory is a window of nodes: after a walk through a thousand years, the
+// places at the start are asked again and are the fresh cache's, bit for bit.
+TEST(PlaceCache, PlacesDoNotDependOnWhatWasAskedBefore)
+{
+    const double start = -180000.25;
+    PlaceCache fresh, walked;
+    const Body bodies[] = {Body::Sun, Body::Moon, Body::Mars};
+    std::vector<PlaceOfDate> first;
+    for (Body b : bodies)
+        for (int i = 0; i < 40; ++i) first.push_back(fresh.PlaceAt(b, start + i * 0.137));
+    for (double t = start; t < start + 365250; t += 97.3)
+        for (Body b : bodies) walked.PlaceAt(b, t);
+    std::size_t n = 0;
+    for (Body b : bodies)
+        for (int i = 0; i < 40; ++i, ++n) {
+            const PlaceOfDate p = walked.PlaceAt(b, start + i * 0.137);
+            EXPECT_EQ(p.trueOfDate, first[n].trueOfDate);
+            EXPECT_EQ(p.siderealTime, first[n].siderealTime);
+        }
 }
 
 }  // namespace

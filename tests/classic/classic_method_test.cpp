@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
@@ -111,6 +114,64 @@ TEST(ClassicMethod, AnEventFoundOnTwoUtDatesIsOneEvent)
             method.Search(Body::Sun, Phenomenon::Transit, zone.MidnightOf(day), zone.MidnightOf(day + 1));
         ASSERT_EQ(found.instants.size(), 1u) << CivilDateOfDayNumber(day).year << "-" << CivilDateOfDayNumber(day).month
                                              << "-" << CivilDateOfDayNumber(day).day;
+    }
+}
+
+// A run of every column shares the 0h values of each date between its
+// columns: each column's events are those of the column searched alone, bit
+// for bit, at three sites (both hemispheres, both sides of 0h UT) and in far
+// eras.
+TEST(ClassicMethod, EveryColumnTogetherGivesEachColumnsEventsAloneBitForBit)
+{
+    const struct {
+        ObserverSite site;
+        Int16 year;
+    } runs[] = {
+        {Site(44.4139L, 1.7397541L), 2027}, {Site(64.1466L, -1.4593L), 2027}, {Site(-33.4489L, -4.7111L), 2027},
+        {Site(44.4139L, 1.7397541L), -4000}, {Site(44.4139L, 1.7397541L), 9000},
+    };
+    const Phenomenon planetEvents[] = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Transit};
+    const Phenomenon sunEvents[] = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Transit, Phenomenon::Dawn,
+                                    Phenomenon::Dusk};
+    struct Column {
+        Body body;
+        Phenomenon event;
+    };
+    std::vector<Column> columns;
+    for (Body b : {Body::Mercury, Body::Venus, Body::Mars, Body::Jupiter, Body::Saturn, Body::Uranus, Body::Neptune})
+        for (Phenomenon e : planetEvents) columns.push_back({b, e});
+    for (Phenomenon e : sunEvents) columns.push_back({Body::Sun, e});
+    constexpr int Days = 40;
+    for (const auto& r : runs) {
+        const FixedZone zone(static_cast<int>(llroundl(r.site.longitude)) * 3600);
+        const DayNumber first = Day(r.year, 3, 1);
+        // [date][column] -> the instants' bits and the quiet state
+        const auto text = [](const SpanEvents& e) {
+            std::string t = std::to_string(static_cast<int>(e.quiet));
+            char buf[64];
+            for (const UtInstant& i : e.instants) {
+                std::snprintf(buf, sizeof buf, " %ld %La", static_cast<long>(i.day), i.hours);
+                t += buf;
+            }
+            return t;
+        };
+        std::vector<std::vector<std::string>> together(Days), alone(Days);
+        ClassicMethod all(r.site);
+        for (int d = 0; d < Days; ++d)
+            for (const Column& c : columns)
+                together[d].push_back(text(all.Search(c.body, c.event, zone.MidnightOf(first + d),
+                                                      zone.MidnightOf(first + d + 1))));
+        for (const Column& c : columns) {
+            ClassicMethod one(r.site);
+            for (int d = 0; d < Days; ++d)
+                alone[d].push_back(
+                    text(one.Search(c.body, c.event, zone.MidnightOf(first + d), zone.MidnightOf(first + d + 1))));
+        }
+        for (int d = 0; d < Days; ++d)
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                EXPECT_EQ(together[d][c], alone[d][c])
+                    << "year " << r.year << " latitude " << static_cast<double>(r.site.latitude) << " day " << d
+                    << " column " << c;
     }
 }
 

@@ -4,6 +4,8 @@
 // the rows before it, and a stop asked for ends the run at that date.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -129,13 +131,31 @@ private:
     std::atomic<DayNumber>& latest_;
 };
 
+// A writer of text lines: the heading at Begin, each date and row as it
+// comes, nothing at End (so a date formatted apart is the same bytes).
+struct Lines : RowWriter {
+    explicit Lines(std::ostream& out) : out(out) {}
+    std::ostream& out;
+    Log log;
+    void Begin(const TableHeading& h) override { Put([&] { log.Begin(h); }); }
+    void BeginDate(const DateSpan& s) override { Put([&] { log.BeginDate(s); }); }
+    void Row(const EventRow& r) override { Put([&] { log.Row(r); }); }
+    template <class F>
+    void Put(F call)
+    {
+        call();
+        out << log.calls.back() << '\n';
+    }
+};
+
 struct Outcome {
     std::vector<std::string> calls;
+    std::string text;  // the Lines writer's bytes
     bool threw = false;
     DayNumber latest = 0;
 };
 
-Outcome RunFake(int jobs, long days, DayNumber failDay, DayNumber stopDay)
+Outcome RunFake(int jobs, long days, DayNumber failDay, DayNumber stopDay, bool formatApart = false)
 {
     const FixedZone utc(0);
     TableRequest request;
@@ -148,14 +168,19 @@ Outcome RunFake(int jobs, long days, DayNumber failDay, DayNumber stopDay)
     Outcome out;
     Log log;
     DayNumber next = DayNumberOfDate(request.heading.firstDate);
+    std::ostringstream text;
+    Lines lines(text);
+    const DateFormatting formatting{[](std::ostream& o) { return std::make_unique<Lines>(o); }, &text};
     try {
         RunTableOnThreads(
-            request, [&] { return std::make_unique<FakeMethod>(failDay, latest); }, jobs, log,
-            [&] { return next++ != stopDay; });
+            request, [&] { return std::make_unique<FakeMethod>(failDay, latest); }, jobs,
+            formatApart ? static_cast<RowWriter&>(lines) : log, [&] { return next++ != stopDay; },
+            formatApart ? &formatting : nullptr);
     } catch (const std::runtime_error&) {
         out.threw = true;
     }
     out.calls = log.calls;
+    out.text = text.str();
     out.latest = latest;
     return out;
 }
@@ -182,6 +207,12 @@ TEST(TableOnThreads, WritesWhatOneThreadWritesErrorsAndStopsIncluded)
             EXPECT_EQ(many.threw, one.threw) << c.name << ", jobs " << jobs;
             EXPECT_TRUE(many.calls == one.calls) << c.name << ", jobs " << jobs;
             EXPECT_LE(many.latest, first + Days - 1) << "searched beyond the span: " << c.name;
+            // Formatted on the worker threads: the bytes of one thread's run.
+            const Outcome apart = RunFake(jobs, Days, c.failDay, stop, true);
+            const Outcome oneText = RunFake(1, Days, c.failDay, stop, true);
+            EXPECT_EQ(apart.threw, one.threw) << c.name << ", jobs " << jobs;
+            EXPECT_TRUE(apart.text == oneText.text) << c.name << ", jobs " << jobs;
+            EXPECT_FALSE(oneText.text.empty());
         }
         if (c.failDay != 0) {
             EXPECT_TRUE(one.threw) << c.name;
