@@ -364,6 +364,9 @@ TEST(Terminal, AStopAndAContinueGiveTheShellItsModesAndTheProgramItsKeys)
         const termios found = run.InitialModes();
         ASSERT_TRUE(run.WaitForModes([&](const termios& t) { return t.c_lflag == found.c_lflag; }))
             << "the stopped program kept its key mode";
+        // A shell continues a job only once it has seen it stopped: a
+        // continue sent before the stop itself would be undone by it.
+        ASSERT_TRUE(run.WaitForStop()) << "the program did not stop";
         termios shell = found;
         shell.c_lflag |= ICANON | ECHO | ISIG;
         run.SetModes(shell);

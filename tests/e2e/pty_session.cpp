@@ -214,6 +214,22 @@ void PtySession::Reap(bool block)
     if (WIFSIGNALED(status)) ending_ = {Ending::How::Killed, WTERMSIG(status)};
 }
 
+bool PtySession::WaitForStop(Clock::duration patience)
+{
+    const auto deadline = Clock::now() + patience;
+    while (ending_.how == Ending::How::StillRunning) {
+        int status = 0;
+        const pid_t got = waitpid(pid_, &status, WUNTRACED | WNOHANG);
+        if (got == pid_ && WIFSTOPPED(status)) return true;
+        if (got == pid_ && WIFEXITED(status)) ending_ = ExitedWith(WEXITSTATUS(status));
+        if (got == pid_ && WIFSIGNALED(status)) ending_ = {Ending::How::Killed, WTERMSIG(status)};
+        if (Clock::now() >= deadline) return false;
+        if (!ReadSome(std::min(deadline, Clock::now() + std::chrono::milliseconds(10))) && outputEnded_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 Ending PtySession::WaitForEnd(Clock::duration patience)
 {
     const auto deadline = Clock::now() + patience;

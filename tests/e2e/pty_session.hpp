@@ -70,6 +70,11 @@ public:
     // Watches the modes (reading output meanwhile) until done(modes) holds.
     bool WaitForModes(const std::function<bool(const termios&)>& done, Clock::duration patience = Patience);
 
+    // Waits until the program is stopped (SIGTSTP, SIGSTOP), as a shell
+    // waits before it reports a stopped job and may continue it; false if it
+    // did not stop in time or ended.
+    bool WaitForStop(Clock::duration patience = Patience);
+
     // Waits for the program to end, reading all its output.
     Ending WaitForEnd(Clock::duration patience = Patience);
 
