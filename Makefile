@@ -26,7 +26,7 @@ all: build
 program:
 	@$(PACKAGES) program
 	$(CONFIGURE)
-	$(CMAKE) --build "$(BUILD)" -j $(JOBS) --target planet-events
+	$(CMAKE) --build "$(BUILD)" -j $(JOBS) --target planet-events planet-events-serve
 
 run: program
 	"./$(BUILD)/planet-events"

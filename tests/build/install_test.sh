@@ -13,6 +13,11 @@ found="$(PATH="$tmp/usr/bin:$PATH" command -v planet-events)"
 [ "$found" = "$tmp/usr/bin/planet-events" ] || { echo "FAILED: the PATH gives $found"; exit 1; }
 version="$(PATH="$tmp/usr/bin:$PATH" planet-events --version)"
 case "$version" in "planet-events "*) ;; *) echo "FAILED: --version said '$version'"; exit 1 ;; esac
+# The web server's program under libexec, found by planet-events there: its
+# help is the server's own (a missing program would say so and exit 1).
+[ -x "$tmp/usr/libexec/planet-events/planet-events-serve" ] || { echo "FAILED: no server under libexec"; exit 1; }
+serve_help="$(PATH="$tmp/usr/bin:$PATH" planet-events serve --help)" || { echo "FAILED: serve --help from the prefix"; exit 1; }
+grep -q -- "--port" <<<"$serve_help" || { echo "FAILED: serve --help said '$serve_help'"; exit 1; }
 # make install installs with this prefix unless told otherwise.
 make -s -n -C "$src" install BUILD="$build" | grep -q -- "--install \"$build\" --prefix \"/usr/local\"" ||
     { echo "FAILED: make install's default prefix is not /usr/local"; exit 1; }
