@@ -127,9 +127,15 @@ EquatorOfDate EquatorOfDateAt(double tt1, double tt2)
 {
     double r[3][3];
     eraPnm06a(tt1, tt2, r);
+    return EquatorOfDateOfMatrix(r, tt1, tt2);
+}
+
+EquatorOfDate EquatorOfDateOfMatrix(const double rnpb[3][3], double tt1, double tt2)
+{
     EquatorOfDate e;
+    double r[3][3];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) e.rnpb[i][j] = r[i][j];
+        for (int j = 0; j < 3; ++j) e.rnpb[i][j] = r[i][j] = rnpb[i][j];
     double x, y;
     eraBpn2xy(r, &x, &y);
     e.equationOfOrigins = eraEors(r, eraS06(tt1, tt2, x, y));

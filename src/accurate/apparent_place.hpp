@@ -99,4 +99,14 @@ struct EquatorOfDate {
 //     gives the apparent sidereal time as eraGst06a would.
 EquatorOfDate EquatorOfDateAt(double tt1, double tt2);
 
+// EquatorOfDateOfMatrix
+//
+// Given:
+//   rnpb       a bias-precession-nutation matrix (of any model)
+//   tt1, tt2   TT as a two-part Julian Date, the matrix's instant
+// Returned:
+//   the matrix and its equation of the origins (eraEors with eraS06 of the
+//   matrix's CIP), as EquatorOfDateAt's note 2 says
+EquatorOfDate EquatorOfDateOfMatrix(const double rnpb[3][3], double tt1, double tt2);
+
 }  // namespace pe

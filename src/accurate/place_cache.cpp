@@ -278,13 +278,7 @@ EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2)
     eraPfw06(tt1, tt2, &gamb, &phib, &psib, &epsa);
     eraNut00b(tt1, tt2, &dpsi, &deps);
     eraFw2m(gamb, phib, psib + dpsi, epsa + deps, r);
-    EquatorOfDate e;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) e.rnpb[i][j] = r[i][j];
-    double x, y;
-    eraBpn2xy(r, &x, &y);
-    e.equationOfOrigins = eraEors(r, eraS06(tt1, tt2, x, y));
-    return e;
+    return EquatorOfDateOfMatrix(r, tt1, tt2);
 }
 
 double EarthRotationAngle(double ut)

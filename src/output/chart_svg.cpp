@@ -11,6 +11,7 @@
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
 #include "output/chart_sky.hpp"
+#include "output/row_writer.hpp"
 
 namespace pe {
 
@@ -140,21 +141,6 @@ std::string Number(double value, int decimals)
     return buffer;
 }
 
-std::string Escaped(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string DateText(DayNumber day, bool longMonth)
 {
     const auto date = CivilDateOfDayNumber(day);
@@ -210,7 +196,7 @@ void AppendText(std::string& out, double x, double y, double size, std::string_v
         out += ' ';
         out += extra;
     }
-    out += '>' + Escaped(text) + "</text>\n";
+    out += '>' + MarkupText(text) + "</text>\n";
 }
 
 void AppendLine(std::string& out, double x1, double y1, double x2, double y2, std::string_view attributes)
@@ -765,7 +751,7 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
            Number(PageWidth, 0) + " " + Number(PageHeight, 0) + "\">\n";
     const std::string title = TitleText(curves);
     const std::string span = DateText(request.firstDay, true) + " to " + DateText(request.lastDay, true);
-    out += "<title>" + Escaped(title + ", " + span + ", " + request.zoneName) + "</title>\n";
+    out += "<title>" + MarkupText(title + ", " + span + ", " + request.zoneName) + "</title>\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
 
     out += "<g font-family=\"sans-serif\" fill=\"#111\">\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/event_names.hpp"
+#include "output/row_writer.hpp"
 
 namespace pe {
 
@@ -77,18 +78,6 @@ std::string Degrees(double v)
     return text;
 }
 
-std::string Escaped(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string NightChartSvg(const NightHeading& h, const NightSky& n)
@@ -104,8 +93,8 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
                   h.longitude < 0 ? " W" : " E");
     svg << "<text x=\"" << Left << "\" y=\"38\" font-size=\"24\" font-weight=\"bold\">The night of " << h.date
         << "</text>\n<text x=\"" << Left << "\" y=\"62\" font-size=\"15\" fill=\"#333\">"
-        << (h.siteName.empty() ? std::string() : Escaped(h.siteName) + ", ") << site << ", zone "
-        << Escaped(h.zoneName);
+        << (h.siteName.empty() ? std::string() : MarkupText(h.siteName) + ", ") << site << ", zone "
+        << MarkupText(h.zoneName);
     if (n.polarNight) svg << " \u2014 the polar night: noon to noon";
     else if (!n.polarDay) svg << " \u2014 sunset " << n.sunset.local << ", sunrise " << n.sunrise.local;
     svg << "</text>\n";
@@ -265,7 +254,7 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
         svg << "<line x1=\"" << kx << "\" x2=\"" << kx + 22 << "\" y1=\"" << ky + 8 << "\" y2=\"" << ky + 8
             << "\" stroke=\"" << Colour(curve.first) << "\" stroke-width=\"3\"" << (moon ? " stroke-dasharray=\"2 4\"" : "")
             << "/>\n<text x=\"" << kx + 30 << "\" y=\"" << ky + 13 << "\" font-size=\"12\">"
-            << Escaped(text) << "</text>\n";
+            << MarkupText(text) << "</text>\n";
         ky += 22;
     }
     svg << "</g>\n</svg>\n";

@@ -211,6 +211,10 @@ std::string_view StateMark(DayState state);
 std::string WrapWords(const std::vector<std::string>& words, std::size_t width);
 std::string WrapText(std::string_view text, std::size_t width);
 
+// The text with &, <, > and " written as entities, for HTML and SVG (text
+// and attribute values alike).
+std::string MarkupText(std::string_view text);
+
 // "+HH:MM" of an offset in seconds ("+HH:MM:SS" when it has seconds).
 std::string OffsetText(int offsetSeconds);
 

@@ -1,4 +1,5 @@
-// Headings and legends of the text formats, wrapped to the width of their lines.
+// Headings and legends of the text formats, wrapped to the width of their
+// lines; text for the markup formats.
 #include <string>
 #include <vector>
 
@@ -33,6 +34,21 @@ std::string WrapText(std::string_view text, std::size_t width)
         i = end + 1;
     }
     return WrapWords(words, width);
+}
+
+std::string MarkupText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace pe

@@ -105,6 +105,25 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
     return tables;
 }
 
+// The site of the batch's heading.
+ObserverSite SiteOf(const TableBatch& batch)
+{
+    ObserverSite site;
+    site.latitude = batch.heading.latitude;
+    site.longitude = batch.heading.longitude;
+    return site;
+}
+
+// A maker of the batch's method objects; the heading gets the method's and
+// the zone's names.
+MethodMaker PrepareRun(TableBatch& batch)
+{
+    MethodMaker makeMethod = [&batch, site = SiteOf(batch)] { return MakeSearchMethod(batch.method, site, batch.sky); };
+    batch.heading.methodName = std::string(makeMethod()->Name());
+    batch.heading.zoneName = batch.zone->Name();
+    return makeMethod;
+}
+
 }  // namespace
 
 std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out)
@@ -122,17 +141,12 @@ std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostrea
 void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
                    const std::function<bool()>& keepGoing, std::ostream* tableOut)
 {
-    ObserverSite site;
-    site.latitude = batch.heading.latitude;
-    site.longitude = batch.heading.longitude;
-    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site, batch.sky); };
-    batch.heading.methodName = std::string(makeMethod()->Name());
-    batch.heading.zoneName = batch.zone->Name();
+    const MethodMaker makeMethod = PrepareRun(batch);
     TableRequest request{batch.heading, batch.zone.get()};
     std::unique_ptr<RowWriter> chart, shown;
     std::vector<RowWriter*> writers;
     if (chartOut != nullptr) {
-        chart = MakeChartWriter(batch.heading.columns, *chartOut, RowsBeside(request, batch.method, site, batch.sky));
+        chart = MakeChartWriter(batch.heading.columns, *chartOut, RowsBeside(request, batch.method, SiteOf(batch), batch.sky));
         for (Phenomenon event : SunShadingOf(*makeMethod())) {
             const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
                                            [&](const Column& c) { return c.body == Body::Sun && c.event == event; });
@@ -167,12 +181,7 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
 
 int RunTableBatch(TableBatch& batch)
 {
-    ObserverSite site;
-    site.latitude = batch.heading.latitude;
-    site.longitude = batch.heading.longitude;
-    const MethodMaker makeMethod = [&batch, &site] { return MakeSearchMethod(batch.method, site, batch.sky); };
-    batch.heading.methodName = std::string(makeMethod()->Name());
-    batch.heading.zoneName = batch.zone->Name();
+    const MethodMaker makeMethod = PrepareRun(batch);
     // The calendar ends on 32767 December 31: the heading says the dates
     // written, and the end of the run says why they are fewer than asked.
     const long asked = batch.heading.days;

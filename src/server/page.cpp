@@ -192,7 +192,7 @@ void TextField(std::ostream& out, const QueryParams& params, const char* name, c
     out << "<label for=\"" << name << "\">" << label << "</label>";
     out << "<input type=\"text\" id=\"" << name << "\" name=\"" << name << "\" inputmode=\"" << inputmode
         << "\" autocomplete=\"off\"" << (list ? std::string(" list=\"") + list + "\"" : "") << " placeholder=\"" << placeholder << "\" value=\""
-        << HtmlText(LastValue(params, name)) << "\" aria-describedby=\"" << (bad == name ? "problem " : "") << name
+        << MarkupText(LastValue(params, name)) << "\" aria-describedby=\"" << (bad == name ? "problem " : "") << name
         << "-hint\"" << Invalid(name, bad)
         << ">";
     out << "<p class=\"hint\" id=\"" << name << "-hint\">" << hint << "</p>";
@@ -316,22 +316,22 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
         if (i == 0 || (i >= 2 && events[i - 2] == ',' && events[i - 1] == ' '))  // each item's first letter: "full Moon"
             events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
 
-    out << "<h2 id=\"results-title\">" << HtmlText(bodies) << ": " << HtmlText(events) << "</h2>";
-    out << "<p>Site " << (query.request.siteName.empty() ? "" : HtmlText(query.request.siteName) + ", ")
-        << SiteText(batch.heading) << ", zone " << HtmlText(batch.heading.zoneName) << ", method "
-        << HtmlText(batch.heading.methodName) << ", from " << DateText(query.request.start) << ", "
+    out << "<h2 id=\"results-title\">" << MarkupText(bodies) << ": " << MarkupText(events) << "</h2>";
+    out << "<p>Site " << (query.request.siteName.empty() ? "" : MarkupText(query.request.siteName) + ", ")
+        << SiteText(batch.heading) << ", zone " << MarkupText(batch.heading.zoneName) << ", method "
+        << MarkupText(batch.heading.methodName) << ", from " << DateText(query.request.start) << ", "
         << query.request.days << (query.request.days == 1 ? " date" : " dates")
         << ". Local legal times; the UTC offset is the date's at 00:00.</p>";
     if (!query.request.notes.empty()) {
         out << "<ul class=\"notes\">";
-        for (const std::string& note : query.request.notes) out << "<li>" << HtmlText(note) << "</li>";
+        for (const std::string& note : query.request.notes) out << "<li>" << MarkupText(note) << "</li>";
         out << "</ul>";
     }
-    out << "<p class=\"downloads\">Download: <a href=\"" << HtmlText(base + "&format=csv") << "\" download=\"" << name
-        << ".csv\">CSV</a><a href=\"" << HtmlText(base) << "\" download=\"" << name
-        << ".json\">JSON</a><a href=\"" << HtmlText(base + "&format=svg") << "\" download=\"" << name
-        << ".svg\">SVG chart</a><a href=\"" << HtmlText(base + "&format=table") << "\" download=\"" << name
-        << ".txt\">Text table</a><a href=\"" << HtmlText(base + "&format=ics") << "\" download=\"" << name
+    out << "<p class=\"downloads\">Download: <a href=\"" << MarkupText(base + "&format=csv") << "\" download=\"" << name
+        << ".csv\">CSV</a><a href=\"" << MarkupText(base) << "\" download=\"" << name
+        << ".json\">JSON</a><a href=\"" << MarkupText(base + "&format=svg") << "\" download=\"" << name
+        << ".svg\">SVG chart</a><a href=\"" << MarkupText(base + "&format=table") << "\" download=\"" << name
+        << ".txt\">Text table</a><a href=\"" << MarkupText(base + "&format=ics") << "\" download=\"" << name
         << ".ics\">Calendar (iCalendar)</a></p>";
     // The night of the first date at the same site, in the same air.
     QueryParams night;
@@ -342,33 +342,18 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
     night.emplace("start", DateText(query.request.start));
     const std::string tonight = "/api/tonight?" + QueryString(night);
     out << "<p class=\"tonight\">The night of " << DateText(query.request.start) << " here: <a href=\""
-        << HtmlText(tonight + "&format=table") << "\">planets, twilights and the Moon</a><a href=\""
-        << HtmlText(tonight) << "\">JSON</a><a href=\"" << HtmlText(tonight + "&format=svg")
+        << MarkupText(tonight + "&format=table") << "\">planets, twilights and the Moon</a><a href=\""
+        << MarkupText(tonight) << "\">JSON</a><a href=\"" << MarkupText(tonight + "&format=svg")
         << "\">its chart</a></p>";
     out << "<div class=\"table-wrap\" role=\"region\" aria-labelledby=\"results-title\" tabindex=\"0\">" << table.str()
         << "</div>";
-    out << "<figure class=\"chart\"><a href=\"" << HtmlText(base + "&format=svg") << "\"><img src=\""
-        << HtmlText(base + "&format=svg") << "\" alt=\"Chart of " << HtmlText(bodies) << ": " << HtmlText(events)
+    out << "<figure class=\"chart\"><a href=\"" << MarkupText(base + "&format=svg") << "\"><img src=\""
+        << MarkupText(base + "&format=svg") << "\" alt=\"Chart of " << MarkupText(bodies) << ": " << MarkupText(events)
         << ", dates down the page, the local clock from noon to noon across, day, twilight and night shaded\"></a>"
         << "<figcaption>The chart of the same dates; select it for the full size.</figcaption></figure>";
 }
 
 }  // namespace
-
-std::string HtmlText(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string QueryString(const QueryParams& params)
 {
@@ -406,7 +391,7 @@ std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer
         } catch (const BadParameter& e) {
             bad = e.parameter;
             results.str("");
-            results << "<div class=\"error\" role=\"alert\"><p id=\"problem\">" << HtmlText(e.message) << "</p></div>";
+            results << "<div class=\"error\" role=\"alert\"><p id=\"problem\">" << MarkupText(e.message) << "</p></div>";
         }
     }
     std::ostringstream out;

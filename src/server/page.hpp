@@ -10,9 +10,6 @@
 
 namespace pe {
 
-// The text of HTML of a value, with & < > " escaped.
-std::string HtmlText(const std::string& text);
-
 // The query string of parameters, percent-encoded.
 std::string QueryString(const QueryParams& params);
 

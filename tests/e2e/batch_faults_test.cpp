@@ -65,12 +65,6 @@ long LineCount(const std::string& bytes) { return static_cast<long>(std::count(b
 const std::vector<std::string> JupiterTransits = {"--planet", "jupiter", "--event", "transit",
                                                   "--start", "2000-01-01"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 // A tmpfs of `bytes` mounted on a new directory, where the system allows it.
 class SmallTmpfs {
 public:

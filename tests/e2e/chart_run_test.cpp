@@ -43,12 +43,6 @@ fs::path TempDir()
     return fs::path(mkdtemp(pattern));
 }
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 std::size_t Files(const fs::path& dir)
 {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
+#include <sstream>
 #include <system_error>
 
 namespace pe::e2e {
@@ -136,6 +137,20 @@ BatchRun RunBatchIn(const std::filesystem::path& directory, const std::vector<st
     ChildProcess child(setup);
     const Ending ending = child.WaitForEnd();
     return {ending, child.Out(), child.Err()};
+}
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace pe::e2e

@@ -59,4 +59,9 @@ struct BatchRun {
 };
 BatchRun RunBatchIn(const std::filesystem::path& directory, const std::vector<std::string>& args);
 
+// The arguments followed by more arguments.
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more);
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 }  // namespace pe::e2e

@@ -33,14 +33,6 @@ std::vector<std::string> Split(const std::string& text, char at)
     }
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 BatchRun RunIn(const std::vector<std::string>& args)
 {
     const fs::path dir = fs::temp_directory_path() / ("pe-layouts-" + std::to_string(::getpid()));
@@ -49,12 +41,6 @@ BatchRun RunIn(const std::vector<std::string>& args)
     EXPECT_TRUE(fs::is_empty(dir));
     fs::remove_all(dir);
     return r;
-}
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
 }
 
 // Bucharest across the spring change of the clocks, with the Moon's skipped

@@ -76,12 +76,6 @@ int OffsetSeconds(const std::string& offset)
 
 const std::vector<std::string> Site = {"--latitude", "44.4139", "--longitude", "1.7397541"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
 {
     const struct {

@@ -78,20 +78,6 @@ BatchRun RunIn(const fs::path& dir, const std::vector<std::string>& args, int in
 const std::vector<std::string> Span = {"--planet", "sun,moon", "--event", "rise,set", "--method", "accurate",
                                        "--start",  "2027-03-25", "--days", "10"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // A single-site table's heading words after its first ("Site"), to stand
 // after a listed site's name: the words are wrapped again at 100 columns,
 // as the table wraps them.

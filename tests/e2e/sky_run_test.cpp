@@ -36,20 +36,6 @@ protected:
     fs::path dir_;
 };
 
-std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
 const std::vector<std::string> Accurate = {"--method", "accurate", "--tz", "Europe/Bucharest", "--start", "2027-03-14",
                                            "--days", "3"};
 

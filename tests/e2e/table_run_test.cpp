@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "calendar/day_number.hpp"
+#include "child_process.hpp"
 #include "dating/local_zone.hpp"
 
 namespace pe::e2e {
@@ -71,12 +72,6 @@ Result RunProgram(const std::vector<std::string>& args, const fs::path& where = 
     fs::remove(err);
     if (!own.empty()) fs::remove_all(own);
     return r;
-}
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
 }
 
 struct CsvRow {

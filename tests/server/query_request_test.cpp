@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "output/row_writer.hpp"
 #include "server/page.hpp"
 #include "server/query_request.hpp"
 #include "server/replies.hpp"
@@ -25,7 +26,7 @@ TEST(ServerTexts, EscapedForJsonHtmlAndQueries)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JsonString(c.text), c.json) << c.text;
-        EXPECT_EQ(HtmlText(c.text), c.html) << c.text;
+        EXPECT_EQ(MarkupText(c.text), c.html) << c.text;
         EXPECT_EQ(QueryString({{"x", c.text}}), c.query) << c.text;
     }
 }
