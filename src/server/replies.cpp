@@ -107,6 +107,10 @@ std::string DownloadName(const Request& request)
 Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing)
 {
     TableBatch batch = TableBatchOf(query.request);
+    // The calendar's end: the dates written, and a note of it, as the command line says.
+    const long asked = ClipToTheCalendar(batch.heading);
+    std::vector<std::string> notes = query.request.notes;
+    if (const std::string end = CalendarEndNote(batch.heading, asked); !end.empty()) notes.push_back(end);
     std::ostringstream text;
     const auto writer = query.format == ReplyFormat::Svg ? nullptr : MakeFormatWriter(batch, text);
     try {
@@ -125,9 +129,9 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
                      "},\"zone\":" + JsonString(batch.heading.zoneName) +
                      ",\"method\":" + JsonString(batch.heading.methodName) +
                      ",\"start\":" + JsonString(DateText(query.request.start)) +
-                     ",\"days\":" + std::to_string(query.request.days) + ",\"place\":" +
+                     ",\"days\":" + std::to_string(batch.heading.days) + ",\"place\":" +
                      (query.request.siteName.empty() ? std::string("null") : JsonString(query.request.siteName)) +
-                     ",\"notes\":" + Strings(query.request.notes) + ",\"rows\":" + ArrayOfLines(text.str()) + "}\n";
+                     ",\"notes\":" + Strings(notes) + ",\"rows\":" + ArrayOfLines(text.str()) + "}\n";
         break;
     case ReplyFormat::Csv:
         reply.contentType = "text/csv; charset=utf-8";

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gazetteer/gazetteer.hpp"
@@ -16,6 +17,7 @@ struct Reply {
     std::string contentType;
     std::string body;
     std::string fileName;  // the download's name (Content-Disposition), or "" to show it
+    std::vector<std::pair<std::string, std::string>> headers;  // others of this reply: name, value
 };
 
 // The run took longer than the server allows one request.

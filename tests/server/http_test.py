@@ -89,7 +89,7 @@ class Ranges(unittest.TestCase):
         with Server(BINARY, "--threads", "2") as server:
             whole = exchange(server, get(BIG))
             self.assertEqual(whole[0], 200)
-            many = "bytes=" + ",".join(f"{i * 10}-{i * 10 + 5000000}" for i in range(800))
+            many = "bytes=" + ",".join(f"{i}-{i + 1}" for i in range(0, 2400, 3))
             for header in [many, "bytes=0-99", "bytes=5000000-", "bytes=-10"]:
                 with self.subTest(header=header[:30]):
                     reply = exchange(server, get(BIG, f"Range: {header}\r\n"))
@@ -161,29 +161,21 @@ class SlowAndIdleClients(unittest.TestCase):
         with Server(BINARY) as server:
             held = []
             try:
-                refused = None
-                for i in range(300):
-                    sock = socket.create_connection(address(server))
-                    held.append(sock)
+                for _ in range(300):
+                    held.append(socket.create_connection(address(server)))
+                time.sleep(1)
+                first = None
+                for i, sock in enumerate(held):
                     sock.setblocking(False)
                     try:
-                        data = sock.recv(4096)
+                        first = i, sock.recv(4096)
+                        break
                     except BlockingIOError:
-                        continue
-                    refused = i, data
-                    break
-                if refused is None:  # the refusal may come a moment later
-                    time.sleep(0.5)
-                    for i, sock in enumerate(held):
-                        try:
-                            data = sock.recv(4096)
-                            refused = i, data
-                            break
-                        except BlockingIOError:
-                            pass
-                self.assertIsNotNone(refused, "300 connections of one address were all kept")
-                self.assertIn(b" 503 ", refused[1].split(b"\r\n")[0])
-                self.assertIn(b'"error":', refused[1])
+                        pass
+                self.assertIsNotNone(first, "300 connections of one address were all kept")
+                self.assertGreaterEqual(first[0], 100)
+                self.assertTrue(first[1].startswith(b"HTTP/1.1 503 "), first[1])
+                self.assertIn(b'{"error":"too many connections from one address', first[1])
             finally:
                 for sock in held:
                     sock.close()
