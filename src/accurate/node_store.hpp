@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,39 @@
 #include "accurate/vsop87.hpp"
 
 namespace pe {
+
+// NodeWaits
+//
+// Where threads wait for a node another thread is computing: the only lock
+// of the store, taken once per node computed and by a thread that must wait.
+class NodeWaits {
+public:
+    static constexpr std::uint8_t Empty = 0, Computing = 1, Ready = 2;
+
+    // Sets a node's state (Ready, or Empty when its make threw) and wakes
+    // the threads waiting.
+    void Publish(std::atomic<std::uint8_t>& state, std::uint8_t to)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state.store(to, std::memory_order_release);
+        }
+        changed_.notify_all();
+    }
+
+    // Waits while the node is being computed; returns its state then.
+    std::uint8_t Await(const std::atomic<std::uint8_t>& state)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::uint8_t seen;
+        changed_.wait(lock, [&] { return (seen = state.load(std::memory_order_acquire)) != Computing; });
+        return seen;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
 
 // NodeTable
 //
@@ -28,9 +62,10 @@ namespace pe {
 //     has a state of its own: empty, being computed, ready. The thread that
 //     moves it from empty to being computed computes it and publishes it
 //     with a release store; a reader that sees it ready reads it after an
-//     acquire load. A thread that finds a node being computed does not wait:
-//     it computes its own copy (a node is a pure function of its index, so
-//     the copy has the same bits). No lock on any path.
+//     acquire load, without a lock. A thread that finds a node being
+//     computed waits for it (NodeWaits) rather than compute it again: the
+//     threads of a run start together on the same nodes. A node's make
+//     never waits for a node of its own table, so no wait is circular.
 //  2. Indices outside [first, first + count) are never stored: Find
 //     returns nothing and the caller computes the node itself.
 //  3. A published node never changes and is freed with the table: a
@@ -53,28 +88,36 @@ public:
     }
 
     // The node at index k: the stored one, or make()'s value stored now;
-    // nullptr when k is out of the table's range or another thread is
-    // computing it (note 1). bytes counts the pages allocated.
+    // nullptr when k is out of the table's range (note 2). bytes counts the
+    // pages allocated; waits is where a thread waits for another's node.
     template <class Make>
-    const T* Get(std::int64_t k, std::atomic<std::size_t>& bytes, Make&& make)
+    const T* Get(std::int64_t k, std::atomic<std::size_t>& bytes, NodeWaits& waits, Make&& make)
     {
         if (k < first_ || k >= first_ + count_) return nullptr;
         const auto at = static_cast<std::size_t>(k - first_);
         Page* page = PageOf(at / PageNodes, bytes);
         const std::size_t i = at % PageNodes;
-        std::uint8_t state = page->state[i].load(std::memory_order_acquire);
-        if (state == Ready) return page->Node(i);
-        if (state == Empty &&
-            page->state[i].compare_exchange_strong(state, Computing, std::memory_order_acquire)) {
-            T* node = ::new (page->NodeAt(i)) T(make());
-            page->state[i].store(Ready, std::memory_order_release);
-            return node;
+        std::atomic<std::uint8_t>& state = page->state[i];
+        std::uint8_t seen = state.load(std::memory_order_acquire);
+        while (seen != Ready) {
+            if (seen == Empty && state.compare_exchange_strong(seen, Computing, std::memory_order_acquire)) {
+                try {
+                    ::new (page->NodeAt(i)) T(make());
+                } catch (...) {
+                    waits.Publish(state, Empty);
+                    throw;
+                }
+                waits.Publish(state, Ready);
+                break;
+            }
+            if (seen == Computing) seen = waits.Await(state);
         }
-        return state == Ready ? page->Node(i) : nullptr;
+        return page->Node(i);
     }
 
 private:
-    static constexpr std::uint8_t Empty = 0, Computing = 1, Ready = 2;
+    static constexpr std::uint8_t Empty = NodeWaits::Empty, Computing = NodeWaits::Computing,
+                                  Ready = NodeWaits::Ready;
     struct Page {
         Page()
         {
@@ -123,6 +166,7 @@ struct NodeGeneration {
     std::size_t Bytes() const { return bytes.load(std::memory_order_relaxed); }
 
     std::atomic<std::size_t> bytes{0};
+    NodeWaits waits;
     NodeTable<EarthState, 256> earth;
     NodeTable<EquatorOfDate, 256> equator;
     std::array<std::unique_ptr<NodeTable<StateVector, 1024>>, 10> bodies;   // by Body

@@ -41,9 +41,9 @@ Vector3 HermiteRate(const StateVector& a, const StateVector& b, double s, double
 
 // A node of a table, or computed here when the table has none to give.
 template <class Table, class Make>
-auto Node(Table& table, std::int64_t k, std::atomic<std::size_t>& bytes, Make make)
+auto Node(Table& table, std::int64_t k, NodeGeneration& g, Make make)
 {
-    const auto* node = table.Get(k, bytes, make);
+    const auto* node = table.Get(k, g.bytes, g.waits, make);
     return node != nullptr ? *node : make();
 }
 
@@ -121,13 +121,13 @@ double PlaceCache::DeltaTDays(double utDays) const
 
 EarthState PlaceCache::EarthNode(std::int64_t k)
 {
-    return Node(nodes_->earth, k, nodes_->bytes,
+    return Node(nodes_->earth, k, *nodes_,
                 [k] { return pe::EarthAt(J2000, static_cast<double>(k) * EarthStepDays); });
 }
 
 EquatorOfDate PlaceCache::EquatorNode(std::int64_t k)
 {
-    return Node(nodes_->equator, k, nodes_->bytes,
+    return Node(nodes_->equator, k, *nodes_,
                 [k] { return EquatorOfDateAbridged(J2000, static_cast<double>(k) * EquatorStepDays); });
 }
 
@@ -161,7 +161,7 @@ EarthState PlaceCache::EarthAt(double tt)
 StateVector PlaceCache::BodyNode(Body body, std::int64_t k)
 {
     auto& table = *nodes_->bodies[static_cast<std::size_t>(body)];
-    return Node(table, k, nodes_->bytes, [this, body, k] {
+    return Node(table, k, *nodes_, [this, body, k] {
         const double tt = static_cast<double>(k) * StepOf(body);
         // The interpolated Earth: eraEpv00 stays at the Earth's own grid.
         // The Moon's geocentric place does without it.
@@ -195,7 +195,7 @@ StateVector PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
         return b;
     };
     const auto at = static_cast<std::size_t>(k - block * Vsop87BlockMax);
-    if (const SeriesBlock* nodes = table.Get(block, nodes_->bytes, make)) return (*nodes)[at];
+    if (const SeriesBlock* nodes = table.Get(block, nodes_->bytes, nodes_->waits, make)) return (*nodes)[at];
     return make()[at];
 }
 
