@@ -384,6 +384,14 @@ class Protocol(unittest.TestCase):
                 self.assertNotIn(f'href="{outside}', page)
             self.assertNotIn("url(", page)
 
+    def test_the_pages_style_and_script_are_the_files_of_src_server_page(self):
+        page_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "server", "page")
+        with Server(BINARY) as server:
+            page = server.get("/")[2].decode()
+        for tag, name in [("style", "style.css"), ("script", "script.js")]:
+            with self.subTest(name=name), open(os.path.join(page_dir, name), encoding="utf-8") as f:
+                self.assertIn(f"<{tag}>{f.read()}</{tag}>", page)
+
     def test_the_page_shows_what_was_typed_as_text(self):
         typed = '"><script>alert(1)</script>'
         with Server(BINARY) as server:
