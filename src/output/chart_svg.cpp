@@ -10,6 +10,7 @@
 
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
+#include "common/event_names.hpp"
 #include "output/chart_sky.hpp"
 #include "output/row_writer.hpp"
 
@@ -72,29 +73,7 @@ constexpr std::array<BodyStyle, 9> BodyStyles = {{
 
 const BodyStyle& StyleOf(Body body) { return BodyStyles.at(static_cast<std::size_t>(body) - 1); }
 
-struct EventStyle {
-    std::string_view id;    // data-event
-    std::string_view name;  // the legend's word
-    std::string_view dash;  // stroke-dasharray, empty for a solid line
-};
-constexpr std::array<EventStyle, 14> EventStyles = {{
-    {"rise", "rising", ""},
-    {"set", "setting", "7 4"},
-    {"transit", "transit", "1.2 3.2"},
-    {"dawn", "dawn", "12 3 2 3"},
-    {"dusk", "dusk", "4 2"},
-    {"civil-dawn", "civil dawn", "12 3 2 3 2 3"},
-    {"civil-dusk", "civil dusk", "4 2 1 2"},
-    {"nautical-dawn", "nautical dawn", "9 3"},
-    {"nautical-dusk", "nautical dusk", "3 3"},
-    {"lower-transit", "lower transit", "1.2 6"},
-    {"new-moon", "new moon", "1 2"},
-    {"first-quarter", "first quarter", "1 2"},
-    {"full-moon", "full moon", "1 2"},
-    {"last-quarter", "last quarter", "1 2"},
-}};
-
-const EventStyle& StyleOf(Phenomenon event) { return EventStyles.at(static_cast<std::size_t>(event)); }
+const ChartStyle& StyleOf(Phenomenon event) { return RowOf(event).chart; }
 
 constexpr std::array<std::string_view, 12> MonthNames = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -120,8 +99,8 @@ std::vector<Sky> SkiesDrawn(bool fiveClasses)
 bool HasFiveClasses(const std::vector<EventRow>& rows)
 {
     for (const EventRow& row : rows)
-        if (row.body == Body::Sun && IsTwilight(row.event) && row.event != Phenomenon::Dawn &&
-            row.event != Phenomenon::Dusk)
+        if (row.body == Body::Sun && (RowOf(row.event).circle == Circle::Civil ||
+                                      RowOf(row.event).circle == Circle::Nautical))
             return true;
     return false;
 }
@@ -326,11 +305,11 @@ std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const Char
     std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.at < b.at; });
 
     const BodyStyle& body = StyleOf(curve.body);
-    const EventStyle& event = StyleOf(curve.event);
+    const ChartStyle& event = StyleOf(curve.event);
     out += "<path data-body=\"";
     out += body.id;
     out += "\" data-event=\"";
-    out += event.id;
+    out += PhenomenonName(curve.event);
     out += "\" stroke=\"";
     out += body.colour;
     out += '"';
@@ -641,7 +620,7 @@ void AppendLegend(std::string& out, const ChartRequest& request, const std::vect
             std::string attributes = "stroke=\"#333\" stroke-width=\"2\"";
             if (!StyleOf(e).dash.empty()) attributes += " stroke-dasharray=\"" + std::string(StyleOf(e).dash) + '"';
             AppendLine(out, LegendLeft, y + 6, sampleTo, y + 6, attributes);
-            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(e).name);
+            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(e).word);
             y += LegendLine;
         }
         y += 10;
@@ -712,14 +691,11 @@ std::string TitleText(const std::vector<ChartCurve>& curves)
     }
     title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     title += ": ";
-    std::sort(events.begin(), events.end(), [](Phenomenon a, Phenomenon b) {
-        // In the order of a night: rising, transit, setting; dawn and dusk after.
-        constexpr int order[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-        return order[static_cast<int>(a)] < order[static_cast<int>(b)];
-    });
+    std::sort(events.begin(), events.end(),
+              [](Phenomenon a, Phenomenon b) { return RowOf(a).dayOrder < RowOf(b).dayOrder; });
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (i > 0) title += i + 1 == events.size() ? " and " : ", ";
-        title += StyleOf(events[i]).name;
+        title += StyleOf(events[i]).word;
     }
     return title;
 }
