@@ -1,6 +1,8 @@
 // The accurate search method.
 #include "accurate/accurate_method.hpp"
 
+#include <erfam.h>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -14,7 +16,6 @@ namespace {
 
 constexpr DayNumber J2000Day = 2451545;  // day number of 2000 January 1
 constexpr double MarginDays = 3.0;
-constexpr double HalfTurn = 3.14159265358979323846;
 
 // The memo of crossings a phenomenon's circle uses.
 int CircleSlot(Phenomenon event)
@@ -125,10 +126,10 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
 
     if (event == Phenomenon::Transit || event == Phenomenon::LowerTransit) {
         // The lower transit is the upper one of the hour angle less half a turn.
-        const double shift = event == Phenomenon::Transit ? 0.0 : HalfTurn;
+        const double shift = event == Phenomenon::Transit ? 0.0 : ERFA_DPI;
         const auto hourAngle = [this, body, shift](double t) {
             const double h = PlaceAt(body, t).hourAngle - shift;
-            return h <= -HalfTurn ? h + 2 * HalfTurn : h;
+            return h <= -ERFA_DPI ? h + ERFA_D2PI : h;
         };
         for (double r : FindUpperTransits(hourAngle, t0, t1)) out.instants.push_back(UtInstantOf(r));
         return lit(out);
