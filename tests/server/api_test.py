@@ -187,7 +187,7 @@ REFUSED_BY_THE_SERVICE = [
     ([("planet", "mars"), ("event", "rise"), ("jobs", "64")], "jobs", "unknown parameter 'jobs'"),
     ([("planet", "mars"), ("event", "rise"), ("colour", "red")], "colour", "unknown parameter 'colour'"),
     ([("planet", "mars"), ("event", "rise"), ("format", "classic")], "format",
-     "format: expected json, csv, table, almanac, svg or ics"),
+     "format: expected json, table, csv, almanac, ics or svg"),
     # A sites file is a file named by the request.
     ([("planet", "mars"), ("event", "rise"), ("sites", "/etc/passwd")], "sites", "unknown parameter 'sites'"),
     ([("planet", "mars"), ("event", "rise"), ("tonight", "2027-01-01")], "tonight", "unknown parameter 'tonight'"),
