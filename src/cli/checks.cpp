@@ -52,6 +52,9 @@ CivilDate Today(const LocalZone& zone)
     return CivilDateOfDayNumber(LocalInstantOf(ut, zone.OffsetAt(ut)).day);
 }
 
+// The formats --tonight writes the night in.
+bool NightOption(const FormatRow& row) { return row.option && row.night != nullptr; }
+
 // The sky options are the accurate method's: the classic method keeps the
 // circles of its own rules, so that its results stay those of the dialog.
 void CheckSkyMethod(const ParsedOptions& p)
@@ -75,11 +78,12 @@ Request CheckTonight(ParsedOptions p)
                         "nautical twilight)", false};
     if (p.dirGiven || r.quiet) throw BadOption{"--dir, --quiet: for --format classic only", false};
     // With --chart alone the night is drawn and no table written, as for a year.
-    if (!p.formatGiven) r.format = r.chart.empty() ? OutputFormat::Table : OutputFormat::NoTable;
-    if (r.format != OutputFormat::Table && r.format != OutputFormat::Json && r.format != OutputFormat::NoTable)
-        throw BadOption{"--tonight: --format table or json", false};
-    if (r.format == OutputFormat::NoTable && p.outputGiven)
-        throw BadOption{"--output: for the table of --format table or json (--chart alone writes none)", false};
+    if (!p.formatGiven) r.format = r.chart.empty() ? OutputFormat::Table : OutputFormat::Svg;
+    const std::string nightFormats = FormatNames(NightOption);
+    if (r.format != OutputFormat::Svg && !NightOption(FormatRowOf(r.format)))
+        throw BadOption{"--tonight: --format " + nightFormats, false};
+    if (r.format == OutputFormat::Svg && p.outputGiven)
+        throw BadOption{"--output: for the table of --format " + nightFormats + " (--chart alone writes none)", false};
     if (!p.startGiven) {
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
@@ -172,11 +176,11 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
         if (p.formatGiven && r.format == OutputFormat::Classic)
             throw BadOption{"--chart: not with --format classic (a chart goes with table, csv or json, or alone)",
                             false};
-        if (!p.formatGiven) r.format = OutputFormat::NoTable;
+        if (!p.formatGiven) r.format = OutputFormat::Svg;
         if (p.daysGiven && r.days > MaxChartDays)
             throw BadOption{"--chart: at most " + std::to_string(MaxChartDays) + " dates (a century) on one page",
                             false};
-        if (r.format == OutputFormat::NoTable && p.outputGiven)
+        if (r.format == OutputFormat::Svg && p.outputGiven)
             throw BadOption{"--output: for the table of --format table, csv or json (--chart alone writes none)",
                             false};
         if (p.outputGiven && SameOutputFile(r.output, r.chart))
@@ -198,10 +202,12 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     } else if (p.dirGiven || r.quiet) {
         throw BadOption{std::string(p.dirGiven ? "--dir" : "--quiet") + ": for --format classic only", false};
     }
-    if (p.widthGiven && r.format != OutputFormat::Table)
-        throw BadOption{"--width: for --format table (the almanac's grid has its own width)", false};
-    if (p.layoutGiven && r.format != OutputFormat::Csv && r.format != OutputFormat::Json)
-        throw BadOption{"--layout: for --format csv or json", false};
+    if (p.widthGiven && !FormatRowOf(r.format).width)
+        throw BadOption{"--width: for --format " + FormatNames([](const FormatRow& f) { return f.width; }) +
+                            " (the almanac's grid has its own width)",
+                        false};
+    if (p.layoutGiven && !FormatRowOf(r.format).layouts)
+        throw BadOption{"--layout: for --format " + FormatNames([](const FormatRow& f) { return f.layouts; }), false};
     if (!p.startGiven) {
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));

@@ -179,14 +179,11 @@ int DefaultJobs()
 
 OutputFormat ParseFormat(const std::string& value)
 {
-    const std::string v = Lower(value);
-    if (v == "classic") return OutputFormat::Classic;
-    if (v == "table") return OutputFormat::Table;
-    if (v == "csv") return OutputFormat::Csv;
-    if (v == "json") return OutputFormat::Json;
-    if (v == "almanac") return OutputFormat::Almanac;
-    if (v == "ics") return OutputFormat::Ics;
-    throw BadOption{"--format: expected classic, table, csv, json, almanac or ics, got '" + value + "'"};
+    // The formats --format takes: the chart alone is --chart's.
+    const std::optional<OutputFormat> format = FormatOfName(Lower(value));
+    if (format && FormatRowOf(*format).option) return *format;
+    static const std::string expected = FormatNames([](const FormatRow& row) { return row.option; });
+    throw BadOption{"--format: expected " + expected + ", got '" + value + "'"};
 }
 
 Layout ParseLayout(const std::string& value)
