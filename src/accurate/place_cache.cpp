@@ -294,12 +294,11 @@ EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2)
 
 double EarthRotationAngle(double ut)
 {
-    constexpr double TwoPi = 2 * 3.14159265358979323846;
     constexpr double AtJ2000 = 0.7790572732640;              // turns at JD 2451545.0 UT1
     constexpr double BeyondOnePerDay = 0.00273781191135448;  // turns per UT1 day beyond one
     const double whole = std::floor(ut);
     const double turns = AtJ2000 + (ut - whole) + BeyondOnePerDay * ut;
-    return TwoPi * (turns - std::floor(turns));
+    return ERFA_D2PI * (turns - std::floor(turns));
 }
 
 }  // namespace pe
