@@ -10,17 +10,14 @@ namespace pe {
 
 namespace {
 
-constexpr double HalfTurn = 3.14159265358979323846;
-constexpr double ArcsecRadians = HalfTurn / 180.0 / 3600.0;
-
 double Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // An angle reduced to (-pi, pi].
 double Wrapped(double a)
 {
-    a = std::fmod(a, 2 * HalfTurn);
-    if (a > HalfTurn) a -= 2 * HalfTurn;
-    if (a <= -HalfTurn) a += 2 * HalfTurn;
+    a = std::fmod(a, ERFA_D2PI);
+    if (a > ERFA_DPI) a -= ERFA_D2PI;
+    if (a <= -ERFA_DPI) a += ERFA_D2PI;
     return a;
 }
 
@@ -30,8 +27,8 @@ double TrueObliquity(double ttDays)
 {
     const double t = ttDays / 36525.0;
     // The mean longitude of the Moon's ascending node, degrees (IERS 2003).
-    const double node = std::fmod(125.04455501 - 1934.1361849 * t, 360.0) * HalfTurn / 180.0;
-    return eraObl06(ERFA_DJ00, ttDays) + 9.2052331 * ArcsecRadians * std::cos(node);
+    const double node = std::fmod(125.04455501 - 1934.1361849 * t, 360.0) * ERFA_DD2R;
+    return eraObl06(ERFA_DJ00, ttDays) + 9.2052331 * ERFA_DAS2R * std::cos(node);
 }
 
 double EclipticLongitude(const Vector3& v, double obliquity)
@@ -40,11 +37,10 @@ double EclipticLongitude(const Vector3& v, double obliquity)
     return std::atan2(v[1] * c + v[2] * s, v[0]);
 }
 
-double PhaseAngleFrom(Phenomenon phase, const Vector3& moon, const Vector3& sun, double obliquity)
+double PhaseAngleFrom(double phase, const Vector3& moon, const Vector3& sun, double obliquity)
 {
-    const int quarter = static_cast<int>(phase) - static_cast<int>(Phenomenon::NewMoon);
     const double elongation = EclipticLongitude(moon, obliquity) - EclipticLongitude(sun, obliquity);
-    return Wrapped(elongation - quarter * (HalfTurn / 2));
+    return Wrapped(elongation - phase);
 }
 
 MoonIllumination MoonIlluminationOf(const Vector3& moon, const Vector3& sun, double obliquity)
@@ -55,7 +51,7 @@ MoonIllumination MoonIlluminationOf(const Vector3& moon, const Vector3& sun, dou
     const double c = Dot(toSun, toEarth) / std::sqrt(Dot(toSun, toSun) * Dot(toEarth, toEarth));
     MoonIllumination m;
     m.fraction = (1 + c) / 2;
-    m.waxing = PhaseAngleFrom(Phenomenon::NewMoon, moon, sun, obliquity) > 0;
+    m.waxing = PhaseAngleFrom(0.0, moon, sun, obliquity) > 0;
     return m;
 }
 

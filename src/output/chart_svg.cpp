@@ -2,228 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
-#include "calendar/calendar.hpp"
-#include "calendar/day_number.hpp"
+#include "common/event_names.hpp"
+#include "common/text.hpp"
+#include "output/chart_layout.hpp"
 #include "output/chart_sky.hpp"
 #include "output/row_writer.hpp"
 
 namespace pe {
 
+using namespace chart;
+
 namespace {
-
-// The page: A4 landscape in units of a quarter millimetre.
-constexpr double PageWidth = 1188;
-constexpr double PageHeight = 840;
-constexpr double PlotLeft = 96;
-constexpr double PlotTop = 124;
-constexpr double PlotRight = 896;
-constexpr double PlotBottom = 790;
-constexpr double PlotWidth = PlotRight - PlotLeft;
-constexpr double PlotHeight = PlotBottom - PlotTop;
-constexpr double LegendLeft = 924;
-constexpr double LegendRight = 1168;
-constexpr double HoursAcross = 24;
-constexpr double NoonHours = 12;
-
-constexpr double TitleSize = 21;
-constexpr double SubtitleSize = 12.5;
-constexpr double LabelSize = 11;
-constexpr double SmallSize = 8.5;
-constexpr double LegendLine = 15;
-// The widest mean advance of the usual sans-serif faces (DejaVu Sans, which
-// Debian's renderers fall back to; Helvetica and Arial are narrower), as a
-// share of the size, measured on the chart's words: for wrapping the notes
-// and keeping the names on the curves apart.
-constexpr double CharWidth = 0.6;
-constexpr double BoldCharWidth = 0.68;
-
-// A curve jumping more than this from one row to the next is broken rather
-// than drawn as a long slanted stroke (a body whose rising runs away near the
-// circumpolar limit changes by hours a day).
-constexpr double MaxStepHours = 6;
-
-constexpr std::string_view DayColour = "#e8eef7";
-constexpr std::string_view TwilightColour = "#93a4c3";
-constexpr std::string_view NightColour = "#2e3b57";
-
-// Mid-lightness colours that stay visible on the pale day and the dark night.
-struct BodyStyle {
-    std::string_view id;    // data-body
-    std::string_view name;  // the legend's word
-    std::string_view colour;
-};
-constexpr std::array<BodyStyle, 9> BodyStyles = {{
-    {"mercury", "Mercury", "#11a8a0"},
-    {"venus", "Venus", "#e8b400"},
-    {"mars", "Mars", "#e8362c"},
-    {"jupiter", "Jupiter", "#f07c14"},
-    {"saturn", "Saturn", "#a96ee0"},
-    {"uranus", "Uranus", "#56c23a"},
-    {"neptune", "Neptune", "#3a86ff"},
-    {"sun", "Sun", "#d9a400"},
-    {"moon", "Moon", "#8c8c8c"},
-}};
-
-const BodyStyle& StyleOf(Body body) { return BodyStyles.at(static_cast<std::size_t>(body) - 1); }
-
-struct EventStyle {
-    std::string_view id;    // data-event
-    std::string_view name;  // the legend's word
-    std::string_view dash;  // stroke-dasharray, empty for a solid line
-};
-constexpr std::array<EventStyle, 14> EventStyles = {{
-    {"rise", "rising", ""},
-    {"set", "setting", "7 4"},
-    {"transit", "transit", "1.2 3.2"},
-    {"dawn", "dawn", "12 3 2 3"},
-    {"dusk", "dusk", "4 2"},
-    {"civil-dawn", "civil dawn", "12 3 2 3 2 3"},
-    {"civil-dusk", "civil dusk", "4 2 1 2"},
-    {"nautical-dawn", "nautical dawn", "9 3"},
-    {"nautical-dusk", "nautical dusk", "3 3"},
-    {"lower-transit", "lower transit", "1.2 6"},
-    {"new-moon", "new moon", "1 2"},
-    {"first-quarter", "first quarter", "1 2"},
-    {"full-moon", "full moon", "1 2"},
-    {"last-quarter", "last quarter", "1 2"},
-}};
-
-const EventStyle& StyleOf(Phenomenon event) { return EventStyles.at(static_cast<std::size_t>(event)); }
-
-constexpr std::array<std::string_view, 12> MonthNames = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 12> LongMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
-// By Sky: the classic three classes, Unknown (never drawn), then the
-// twilight's three when it is told apart.
-constexpr std::array<std::string_view, 7> SkyNames = {"day",   "twilight", "night",       "",
-                                                      "civil", "nautical", "astronomical"};
-constexpr std::array<std::string_view, 7> SkyColours = {DayColour, TwilightColour, NightColour, "#ffffff",
-                                                        "#bccadf", "#8a9cbd", "#5f7096"};
-
-// The classes drawn, from the day down: three, or five with the civil and
-// nautical twilights in the rows.
-std::vector<Sky> SkiesDrawn(bool fiveClasses)
-{
-    if (fiveClasses) return {Sky::Day, Sky::Civil, Sky::Nautical, Sky::Astronomical, Sky::Night};
-    return {Sky::Day, Sky::Twilight, Sky::Night};
-}
-
-bool HasFiveClasses(const std::vector<EventRow>& rows)
-{
-    for (const EventRow& row : rows)
-        if (row.body == Body::Sun && IsTwilight(row.event) && row.event != Phenomenon::Dawn &&
-            row.event != Phenomenon::Dusk)
-            return true;
-    return false;
-}
-
-// The text of a number with two decimals, as coordinates are written.
-void AppendNumber(std::string& out, double value)
-{
-    char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    out.append(buffer, static_cast<std::size_t>(n));
-}
-
-std::string Number(double value, int decimals)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
-}
-
-std::string DateText(DayNumber day, bool longMonth)
-{
-    const auto date = CivilDateOfDayNumber(day);
-    const auto month = static_cast<std::size_t>(date.month - 1);
-    return std::to_string(date.day) + " " +
-           std::string(longMonth ? LongMonthNames.at(month) : MonthNames.at(month)) + " " +
-           std::to_string(date.year);
-}
-
-std::string OffsetText(int seconds)
-{
-    const char sign = seconds < 0 ? '-' : '+';
-    const int magnitude = std::abs(seconds) / 60;
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", sign, magnitude / 60, magnitude % 60);
-    return buffer;
-}
-
-std::string Degrees(double value, char positive, char negative)
-{
-    // U+00B0 DEGREE SIGN in UTF-8.
-    return Number(std::fabs(value), 4) + "\xC2\xB0 " + (value < 0 ? negative : positive);
-}
-
-// Splits text into lines of at most width characters at blanks.
-std::vector<std::string> Wrapped(std::string_view text, std::size_t width)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line.append(word);
-        start = end + 1;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-void AppendText(std::string& out, double x, double y, double size, std::string_view anchor, std::string_view text,
-                std::string_view extra = {})
-{
-    out += "<text x=\"" + Number(x, 1) + "\" y=\"" + Number(y, 1) + "\" font-size=\"" + Number(size, 1) + '"';
-    if (anchor != "start") out += " text-anchor=\"" + std::string(anchor) + '"';
-    if (!extra.empty()) {
-        out += ' ';
-        out += extra;
-    }
-    out += '>' + MarkupText(text) + "</text>\n";
-}
-
-void AppendLine(std::string& out, double x1, double y1, double x2, double y2, std::string_view attributes)
-{
-    out += "<line x1=\"" + Number(x1, 2) + "\" y1=\"" + Number(y1, 2) + "\" x2=\"" + Number(x2, 2) + "\" y2=\"" +
-           Number(y2, 2) + "\" ";
-    out += attributes;
-    out += "/>\n";
-}
-
-// The rows of the picture: row r is the night beginning on firstNight + r.
-struct Geometry {
-    DayNumber firstNight = 0;
-    long rows = 1;
-    double rowHeight = PlotHeight;
-
-    // Hours along the chart's clock: from noon of the first night's date.
-    double ChartHours(DayNumber localDay, long double localHours) const
-    {
-        return static_cast<double>(localDay - firstNight) * HoursAcross +
-               static_cast<double>(localHours) - NoonHours;
-    }
-    long RowOf(double chartHours) const { return static_cast<long>(std::floor(chartHours / HoursAcross)); }
-    double X(double hoursFromNoon) const { return PlotLeft + hoursFromNoon * (PlotWidth / HoursAcross); }
-    double RowTop(long row) const { return PlotTop + static_cast<double>(row) * rowHeight; }
-    double RowCentre(long row) const { return RowTop(row) + rowHeight / 2; }
-};
 
 // The shaded bands: the intervals of one class in consecutive rows that
 // overlap are joined into one outline, stepped at the rows' edges.
@@ -299,13 +92,6 @@ void AppendBands(std::string& out, const Geometry& g, const std::vector<std::vec
     }
 }
 
-// A point of a curve: its row and its hours from the row's noon.
-struct RowPoint {
-    long row;
-    double hours;
-};
-using Segment = std::vector<RowPoint>;
-
 // One curve: the events of a body's phenomenon, joined from row to row.
 // Returns its unbroken pieces.
 std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const ChartCurve& curve,
@@ -326,11 +112,11 @@ std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const Char
     std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.at < b.at; });
 
     const BodyStyle& body = StyleOf(curve.body);
-    const EventStyle& event = StyleOf(curve.event);
+    const ChartStyle& event = StyleOf(curve.event);
     out += "<path data-body=\"";
-    out += body.id;
+    out += BodyName(curve.body);
     out += "\" data-event=\"";
-    out += event.id;
+    out += PhenomenonName(curve.event);
     out += "\" stroke=\"";
     out += body.colour;
     out += '"';
@@ -409,7 +195,8 @@ void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<Ch
         std::stable_sort(pieces.begin(), pieces.end(),
                          [](const Segment* a, const Segment* b) { return a->size() > b->size(); });
         const BodyStyle& body = StyleOf(curves[c].body);
-        const double halfWidth = static_cast<double>(body.name.size()) * BoldCharWidth * Size / 2 + 1;
+        const std::string name = BodyTitle(curves[c].body);
+        const double halfWidth = static_cast<double>(name.size()) * BoldCharWidth * Size / 2 + 1;
         int written = 0;
         for (const Segment* piece : pieces) {
             if (written == maxPerCurve) break;
@@ -432,7 +219,7 @@ void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<Ch
                 if (!clear || halo({p.row, p.hours - halfHours}) != under || halo({p.row, p.hours + halfHours}) != under)
                     continue;
                 placed.push_back(box);
-                AppendText(out, x, y + Size * 0.35, Size, "start", body.name,
+                AppendText(out, x, y + Size * 0.35, Size, "start", name,
                            "data-role=\"curve-label\" fill=\"" + std::string(body.colour) + "\" stroke=\"" +
                                std::string(halo(p)) + '"');
                 ++written;
@@ -441,287 +228,6 @@ void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<Ch
         }
     }
     out += "</g>\n";
-}
-
-// The changes of the zone's offset in the rows: local date, offset before, after.
-struct OffsetChange {
-    DayNumber day;      // the local date of the first event at the new offset
-    double chartHours;  // that event on the chart's clock
-    int from, to;       // seconds
-};
-
-std::vector<OffsetChange> OffsetChanges(const Geometry& g, const std::vector<EventRow>& rows)
-{
-    // In order of UT, so that a repeated hour cannot look like a change back and forth.
-    std::vector<const EventRow*> events;
-    for (const EventRow& row : rows)
-        if (row.state == DayState::Event) events.push_back(&row);
-    std::stable_sort(events.begin(), events.end(), [](const EventRow* a, const EventRow* b) {
-        return a->ut.day != b->ut.day ? a->ut.day < b->ut.day : a->ut.hours < b->ut.hours;
-    });
-    std::vector<OffsetChange> changes;
-    for (std::size_t i = 1; i < events.size(); ++i) {
-        if (events[i]->offsetSeconds != events[i - 1]->offsetSeconds)
-            changes.push_back({events[i]->localDay, g.ChartHours(events[i]->localDay, events[i]->localHours),
-                               events[i - 1]->offsetSeconds, events[i]->offsetSeconds});
-    }
-    return changes;
-}
-
-std::string ClockNote(const ChartRequest& request, const std::vector<EventRow>& rows,
-                      const std::vector<OffsetChange>& changes)
-{
-    std::string note = "Times are the local clock time of " + request.zoneName;
-    if (changes.empty()) {
-        if (rows.empty()) return note + ".";
-        const std::string offset = "UT" + OffsetText(rows.front().offsetSeconds);
-        // A fixed zone is named by its offset: said once.
-        if (request.zoneName == offset) return "Times are the local clock time, " + offset + " throughout the span.";
-        return note + " (" + offset + " throughout the span).";
-    }
-    constexpr std::size_t MaxListed = 4;
-    if (changes.size() <= MaxListed) {
-        note += "; the clocks change on ";
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            if (i > 0) note += i + 1 == changes.size() ? " and " : ", ";
-            note += DateText(changes[i].day, false) + " (UT" + OffsetText(changes[i].from) + " to " +
-                    OffsetText(changes[i].to) + ")";
-        }
-        return note + ", where bands and curves step with the clock.";
-    }
-    return note + "; the clocks change " + std::to_string(changes.size()) +
-           " times in the span, where bands and curves step with the clock.";
-}
-
-// The date axis: lines at the months' first nights, month names, and the
-// days of the month where the rows leave room for them.
-void AppendDateAxis(std::string& out, const Geometry& g)
-{
-    constexpr double MinGap = LabelSize + 1;
-    constexpr std::array<int, 4> DaySteps = {1, 2, 5, 10};
-    int dayStep = 0;
-    for (int step : DaySteps) {
-        if (g.rowHeight * step >= SmallSize + 2) {
-            dayStep = step;
-            break;
-        }
-    }
-    const double monthX = PlotLeft - (dayStep ? 16 : 5);
-    const bool monthLabels = g.rowHeight * 28 >= MinGap;
-
-    struct Mark {
-        long row;
-        CivilDate date;
-    };
-    std::vector<Mark> months;
-    for (long r = 0; r < g.rows; ++r) {
-        const auto date = CivilDateOfDayNumber(g.firstNight + r);
-        if (date.day == 1 || r == 0) months.push_back({r, date});
-    }
-
-    out += "<g font-family=\"sans-serif\" fill=\"#222\">\n";
-    double lastLabel = -1e9;
-    for (std::size_t i = 0; i < months.size(); ++i) {
-        const Mark& m = months[i];
-        const bool boundary = m.date.day == 1;
-        // Too many months for names: the years' lines alone.
-        if (boundary && (monthLabels || m.date.month == 1)) {
-            const bool year = m.date.month == 1;
-            AppendLine(out, PlotLeft - (year ? 14 : 5), g.RowTop(m.row), PlotRight, g.RowTop(m.row),
-                       year ? "stroke=\"#000\" stroke-opacity=\"0.55\" stroke-width=\"0.8\""
-                            : "stroke=\"#000\" stroke-opacity=\"0.3\" stroke-width=\"0.5\"");
-        }
-        const long end = i + 1 < months.size() ? months[i + 1].row : g.rows;
-        const double mid = (g.RowTop(m.row) + g.RowTop(end)) / 2;
-        const bool showYear = m.date.month == 1 || lastLabel < -1e8;
-        std::string label(MonthNames.at(static_cast<std::size_t>(m.date.month - 1)));
-        if (showYear) label += " " + std::to_string(m.date.year);
-        if (monthLabels) {
-            if (g.RowTop(end) - g.RowTop(m.row) < MinGap || mid - lastLabel < MinGap) continue;
-            AppendText(out, monthX, mid + LabelSize * 0.35, LabelSize, "end", label,
-                       m.date.month == 1 ? "font-weight=\"bold\"" : "");
-            lastLabel = mid;
-        } else if (m.date.month == 1 && (boundary || i == 0)) {
-            // Too many months for names: the years alone, where they fit.
-            const double y = g.RowTop(m.row) + LabelSize * 0.35;
-            if (y - lastLabel < MinGap) continue;
-            AppendText(out, monthX, y, LabelSize, "end", std::to_string(m.date.year));
-            lastLabel = y;
-        }
-    }
-    if (dayStep) {
-        double lastDay = -1e9;
-        for (long r = 0; r < g.rows; ++r) {
-            const auto date = CivilDateOfDayNumber(g.firstNight + r);
-            // Every day, or its multiples of the step short of the month's
-            // end, where the next month's first days follow closely.
-            if ((dayStep > 1 && (date.day % dayStep != 0 || date.day > 28))) continue;
-            const double y = g.RowCentre(r);
-            if (y - lastDay < SmallSize + 1) continue;
-            AppendText(out, PlotLeft - 3, y + SmallSize * 0.35, SmallSize, "end", std::to_string(date.day),
-                       "fill=\"#555\"");
-            AppendLine(out, PlotLeft - 2, y, PlotLeft, y, "stroke=\"#555\" stroke-width=\"0.5\"");
-            lastDay = y;
-        }
-    }
-    out += "</g>\n";
-}
-
-// The time axis: a line at every hour, the hours above and below the plot.
-void AppendTimeAxis(std::string& out, const std::string& zoneName)
-{
-    out += "<g font-family=\"sans-serif\" fill=\"#222\">\n";
-    for (int h = 0; h <= 24; ++h) {
-        const double x = PlotLeft + h * (PlotWidth / HoursAcross);
-        const bool midnight = h == 12;
-        if (h > 0 && h < 24)
-            AppendLine(out, x, PlotTop, x, PlotBottom,
-                       midnight ? "stroke=\"#fff\" stroke-opacity=\"0.55\" stroke-width=\"0.9\""
-                                : "stroke=\"#fff\" stroke-opacity=\"0.3\" stroke-width=\"0.5\"");
-        AppendLine(out, x, PlotTop - 4, x, PlotTop, "stroke=\"#222\" stroke-width=\"0.6\"");
-        AppendLine(out, x, PlotBottom, x, PlotBottom + 4, "stroke=\"#222\" stroke-width=\"0.6\"");
-        const int clock = (h + 12) % 24;
-        char label[8];
-        std::snprintf(label, sizeof label, "%02d", clock);
-        AppendText(out, x, PlotTop - 7, LabelSize, "middle", label);
-        AppendText(out, x, PlotBottom + 4 + LabelSize, LabelSize, "middle", label);
-    }
-    AppendText(out, PlotLeft + PlotWidth / 2, PlotBottom + 4 + 2.3 * LabelSize, LabelSize, "middle",
-               "local clock time (" + zoneName + "), noon to noon; midnight in the middle");
-    out += "</g>\n";
-}
-
-// The changes of the clock, marked beside the plot's right edge.
-void AppendOffsetMarks(std::string& out, const Geometry& g, const std::vector<OffsetChange>& changes)
-{
-    out += "<g font-family=\"sans-serif\" fill=\"#222\" data-role=\"clock-changes\">\n";
-    double last = -1e9;
-    for (const OffsetChange& c : changes) {
-        const double y = g.RowCentre(g.RowOf(c.chartHours));
-        if (y - last < SmallSize + 1) continue;
-        const int minutes = (c.to - c.from) / 60;
-        std::string label = minutes < 0 ? "\xE2\x88\x92" : "+";  // U+2212 MINUS SIGN
-        label += std::abs(minutes) % 60 == 0 ? std::to_string(std::abs(minutes) / 60) + "h"
-                                             : std::to_string(std::abs(minutes)) + "m";
-        AppendLine(out, PlotRight, y, PlotRight + 4, y, "stroke=\"#222\" stroke-width=\"0.8\"");
-        AppendText(out, PlotRight + 5, y + SmallSize * 0.35, SmallSize, "start", label);
-        last = y;
-    }
-    out += "</g>\n";
-}
-
-void AppendLegend(std::string& out, const ChartRequest& request, const std::vector<ChartCurve>& curves,
-                  bool clockChanges, bool fiveClasses)
-{
-    std::vector<Body> bodies;
-    std::vector<Phenomenon> events;
-    for (const ChartCurve& c : curves) {
-        if (std::find(bodies.begin(), bodies.end(), c.body) == bodies.end()) bodies.push_back(c.body);
-        if (std::find(events.begin(), events.end(), c.event) == events.end()) events.push_back(c.event);
-    }
-    double y = PlotTop + 4;
-    const double sampleTo = LegendLeft + 34;
-    const double textX = LegendLeft + 42;
-    out += "<g font-family=\"sans-serif\" fill=\"#222\" data-role=\"legend\">\n";
-    auto heading = [&](std::string_view text) {
-        AppendText(out, LegendLeft, y + LabelSize, LabelSize + 1, "start", text, "font-weight=\"bold\"");
-        y += LegendLine + 5;
-    };
-    if (!bodies.empty()) {
-        heading("Bodies");
-        for (Body b : bodies) {
-            AppendLine(out, LegendLeft, y + 6, sampleTo, y + 6,
-                       "stroke=\"" + std::string(StyleOf(b).colour) + "\" stroke-width=\"3.5\"");
-            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(b).name);
-            y += LegendLine;
-        }
-        y += 10;
-        heading("Events");
-        for (Phenomenon e : events) {
-            std::string attributes = "stroke=\"#333\" stroke-width=\"2\"";
-            if (!StyleOf(e).dash.empty()) attributes += " stroke-dasharray=\"" + std::string(StyleOf(e).dash) + '"';
-            AppendLine(out, LegendLeft, y + 6, sampleTo, y + 6, attributes);
-            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(e).name);
-            y += LegendLine;
-        }
-        y += 10;
-    }
-    heading("Sky");
-    const std::vector<std::pair<Sky, std::string_view>> skyWords =
-        fiveClasses ? std::vector<std::pair<Sky, std::string_view>>{
-                          {Sky::Day, "day: the Sun above the horizon"},
-                          {Sky::Civil, "civil twilight: 0\xC2\xB0" "50\xE2\x80\xB2 to 6\xC2\xB0 below"},
-                          {Sky::Nautical, "nautical twilight: 6\xC2\xB0 to 12\xC2\xB0 below"},
-                          {Sky::Astronomical, "astronomical twilight: 12\xC2\xB0 to 18\xC2\xB0"},
-                          {Sky::Night, "night: more than 18\xC2\xB0 below"}}
-                    : std::vector<std::pair<Sky, std::string_view>>{
-                          {Sky::Day, "day: the Sun above the horizon"},
-                          {Sky::Twilight, "twilight: 0\xC2\xB0" "50\xE2\x80\xB2 to 18\xC2\xB0 below"},
-                          {Sky::Night, "night: more than 18\xC2\xB0 below"}};
-    for (const auto& [sky, words] : skyWords) {
-        out += "<rect x=\"" + Number(LegendLeft, 1) + "\" y=\"" + Number(y, 1) +
-               "\" width=\"34\" height=\"12\" stroke=\"#888\" stroke-width=\"0.5\" fill=\"" +
-               std::string(SkyColours[static_cast<std::size_t>(sky)]) + "\"/>\n";
-        AppendText(out, textX, y + 10, LabelSize, "start", words);
-        y += LegendLine + 1;
-    }
-    y += 10;
-    heading("Reading the chart");
-    const auto width = static_cast<std::size_t>((LegendRight - LegendLeft) / (LabelSize * CharWidth));
-    const std::string notes[] = {
-        "Each row is the night that begins on its date, from noon to the next noon.",
-        "Where a curve lies in the dark band, the body is up at night.",
-        clockChanges ? "Times are clock times: where the clock changes (marked at the right edge) the bands "
-                       "and curves step with it."
-                     : "Times are clock times of " + request.zoneName + ".",
-        "Method: " + request.methodName + ".",
-    };
-    for (const std::string& note : notes) {
-        for (const std::string& line : Wrapped(note, width)) {
-            if (y + LabelSize > PlotBottom) break;
-            AppendText(out, LegendLeft, y + LabelSize, LabelSize, "start", line);
-            y += LabelSize + 3;
-        }
-        y += 5;
-    }
-    out += "</g>\n";
-}
-
-std::string TitleText(const std::vector<ChartCurve>& curves)
-{
-    std::vector<Body> bodies;
-    std::vector<Phenomenon> events;
-    for (const ChartCurve& c : curves) {
-        if (std::find(bodies.begin(), bodies.end(), c.body) == bodies.end()) bodies.push_back(c.body);
-        if (std::find(events.begin(), events.end(), c.event) == events.end()) events.push_back(c.event);
-    }
-    if (bodies.empty()) return "Day, twilight and night";
-    // All seven planets are "the planets", with the Sun or the Moon beside
-    // them named: a list of eight names would not fit on the line.
-    const auto planets = std::count_if(bodies.begin(), bodies.end(), IsPlanet);
-    std::vector<std::string> names;
-    if (planets == 7) names.emplace_back("the planets");
-    for (Body b : bodies)
-        if (planets != 7 || !IsPlanet(b))
-            names.emplace_back(b == Body::Sun || b == Body::Moon ? "the " + std::string(StyleOf(b).name)
-                                                                 : std::string(StyleOf(b).name));
-    std::string title;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) title += i + 1 == names.size() ? " and " : ", ";
-        title += names[i];
-    }
-    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-    title += ": ";
-    std::sort(events.begin(), events.end(), [](Phenomenon a, Phenomenon b) {
-        // In the order of a night: rising, transit, setting; dawn and dusk after.
-        constexpr int order[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-        return order[static_cast<int>(a)] < order[static_cast<int>(b)];
-    });
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (i > 0) title += i + 1 == events.size() ? " and " : ", ";
-        title += StyleOf(events[i]).name;
-    }
-    return title;
 }
 
 }  // namespace
@@ -760,8 +266,8 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
     const double titleSize = std::min(TitleSize, (PageWidth - PlotLeft - 20) /
                                                      (static_cast<double>(heading.size()) * BoldCharWidth));
     AppendText(out, PlotLeft, 40, titleSize, "start", heading, "font-weight=\"bold\"");
-    const std::string site = Degrees(request.latitude, 'N', 'S') + ", " + Degrees(request.longitude * 15.0, 'E', 'W') +
-                             " (" + Number(request.longitude, 4) + " h)";
+    const std::string site = CoordinateText(request.latitude, Axis::Latitude, DegreeStyle::Marked) + ", " +
+                             CoordinateText(request.longitude * 15.0, Axis::Longitude, DegreeStyle::Marked);
     AppendText(out, PlotLeft, 62, SubtitleSize, "start",
                "Site " + site + "   \xC2\xB7   zone " + request.zoneName + "   \xC2\xB7   method " + request.methodName);
     const std::vector<OffsetChange> changes = OffsetChanges(g, rows);

@@ -11,20 +11,13 @@ namespace pe {
 
 namespace {
 
-std::string Capitalised(std::string_view name)
-{
-    std::string text(name);
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
-
 // A column's heading for people: "Sun civil dusk", "Mars rise"; a phase
 // of the Moon by its title alone ("Full Moon").
 std::string Heading(const Column& c)
 {
-    const PhenomenonNames& names = NamesOf(c.event);
-    std::string title(names.title);
-    if (names.owner == PhenomenonOwner::Moon) return title;
+    const PhenomenonRow& row = RowOf(c.event);
+    std::string title(row.title);
+    if (row.owners == BodySet::Of({Body::Moon})) return title;
     if (!title.empty() && title[0] >= 'A' && title[0] <= 'Z') title[0] = static_cast<char>(title[0] - 'A' + 'a');
     return Capitalised(BodyName(c.body)) + ' ' + title;
 }
@@ -35,8 +28,10 @@ const char* StateText(DayState state)
     switch (state) {
     case DayState::Up: return "up all day";
     case DayState::Down: return "down all day";
-    default: return "none";
+    case DayState::Event:
+    case DayState::None: return "none";
     }
+    return "none";
 }
 
 class HtmlTableWriter : public RowWriter {

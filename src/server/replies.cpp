@@ -5,8 +5,7 @@
 
 #include "cli/find_place.hpp"
 #include "common/run_time_error.hpp"
-#include "output/night_chart.hpp"
-#include "output/night_writer.hpp"
+#include "output/formats.hpp"
 #include "output/row_writer.hpp"
 #include "run/table_batch.hpp"
 #include "run/tonight_run.hpp"
@@ -38,49 +37,6 @@ std::string ArrayOfLines(const std::string& lines)
 
 }  // namespace
 
-// The length of the well-formed UTF-8 sequence at text[i], or 0.
-std::size_t Utf8Length(const std::string& text, std::size_t i)
-{
-    const auto at = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-    const unsigned lead = at(i);
-    std::size_t n;
-    unsigned low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else return 0;
-    if (at(i + 1) < low || at(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-    return n;
-}
-
-std::string JsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') out.append(1, '\\').append(1, c);
-        else if (u < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", u);
-            out += escape;
-        } else if (u < 0x80) out += c;
-        else if (const std::size_t n = Utf8Length(text, i)) {
-            out.append(text, i, n);
-            i += n - 1;
-        } else out += "\\ufffd";  // a byte of no character: JSON is UTF-8 throughout
-    }
-    return out + "\"";
-}
-
 std::string Strings(const std::vector<std::string>& items)
 {
     std::string array = "[";
@@ -111,19 +67,19 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
     const long asked = ClipToTheCalendar(batch.heading);
     std::vector<std::string> notes = query.request.notes;
     if (const std::string end = CalendarEndNote(batch.heading, asked); !end.empty()) notes.push_back(end);
+    const FormatRow& format = FormatRowOf(query.format);
     std::ostringstream text;
-    const auto writer = query.format == ReplyFormat::Svg ? nullptr : MakeFormatWriter(batch, text);
+    const auto writer = format.make ? MakeFormatWriter(query.format, text, WriterOptionsOf(batch)) : nullptr;
     try {
-        WriteTableRun(batch, writer.get(), query.format == ReplyFormat::Svg ? &text : nullptr, keepGoing);
+        WriteTableRun(batch, writer.get(), query.format == OutputFormat::Svg ? &text : nullptr, keepGoing);
     } catch (const RunTimeError& e) {
         return ErrorReply(500, "Runtime error " + std::to_string(e.code()) + ": " + e.what());
     }
 
     Reply reply;
-    const std::string name = DownloadName(query.request);
-    switch (query.format) {
-    case ReplyFormat::Json:
-        reply.contentType = "application/json";
+    reply.contentType = std::string(format.contentType);
+    if (format.download) reply.fileName = DownloadName(query.request) + std::string(format.fileSuffix);
+    if (query.format == OutputFormat::Json) {
         reply.body = "{\"site\":{\"latitude\":" + Number(batch.heading.latitude) +
                      ",\"longitude\":" + Number(batch.heading.longitude) +
                      "},\"zone\":" + JsonString(batch.heading.zoneName) +
@@ -132,28 +88,8 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
                      ",\"days\":" + std::to_string(batch.heading.days) + ",\"place\":" +
                      (query.request.siteName.empty() ? std::string("null") : JsonString(query.request.siteName)) +
                      ",\"notes\":" + Strings(notes) + ",\"rows\":" + ArrayOfLines(text.str()) + "}\n";
-        break;
-    case ReplyFormat::Csv:
-        reply.contentType = "text/csv; charset=utf-8";
+    } else {
         reply.body = text.str();
-        reply.fileName = name + ".csv";
-        break;
-    case ReplyFormat::Table:
-    case ReplyFormat::Almanac:
-        reply.contentType = "text/plain; charset=utf-8";
-        reply.body = text.str();
-        reply.fileName = name + (query.format == ReplyFormat::Almanac ? "-almanac.txt" : ".txt");
-        break;
-    case ReplyFormat::Svg:
-        reply.contentType = "image/svg+xml";
-        reply.body = text.str();
-        reply.fileName = name + ".svg";
-        break;
-    case ReplyFormat::Ics:
-        reply.contentType = "text/calendar; charset=utf-8";
-        reply.body = text.str();
-        reply.fileName = name + ".ics";
-        break;
     }
     return reply;
 }
@@ -163,24 +99,11 @@ Reply TonightReply(const TonightQuery& query)
     Reply reply;
     try {
         const Tonight tonight = SearchTonight(query.request);
-        const std::string name = "planet-events-tonight-" + tonight.heading.date;
+        const FormatRow& format = FormatRowOf(query.format);
         std::ostringstream text;
-        switch (query.format) {
-        case ReplyFormat::Svg:
-            reply.contentType = "image/svg+xml";
-            text << NightChartSvg(tonight.heading, tonight.night);
-            reply.fileName = name + ".svg";
-            break;
-        case ReplyFormat::Table:
-            reply.contentType = "text/plain; charset=utf-8";
-            WriteNightTable(tonight.heading, tonight.night, text);
-            reply.fileName = name + ".txt";
-            break;
-        default:
-            reply.contentType = "application/json";
-            WriteNightJson(tonight.heading, tonight.night, text);
-            break;
-        }
+        format.night(tonight.heading, tonight.night, text);
+        reply.contentType = std::string(format.contentType);
+        if (format.download) reply.fileName = "planet-events-tonight-" + tonight.heading.date + std::string(format.fileSuffix);
         reply.body = text.str();
     } catch (const RunTimeError& e) {
         return ErrorReply(500, "Runtime error " + std::to_string(e.code()) + ": " + e.what());

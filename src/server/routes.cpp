@@ -49,7 +49,7 @@ Reply Page(const QueryParams& params, double timeLimit, const GazetteerSource& g
     // Nothing from elsewhere: the page's style and script are its own.
     reply.headers.emplace_back("Content-Security-Policy",
                                "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
-                               "img-src 'self'; connect-src 'self'; form-action 'self'; base-uri 'none'; "
+                               "img-src 'self' data:; connect-src 'self'; form-action 'self'; base-uri 'none'; "
                                "frame-ancestors 'none'");
     return reply;
 }
