@@ -54,7 +54,7 @@ std::vector<LunarEclipse> FindLunarEclipses(PlaceCache& cache, const ObserverGeo
     const auto full = [&cache](double t) {
         const PlaceOfDate moon = cache.PlaceAt(Body::Moon, t);
         const PlaceOfDate sun = cache.PlaceAt(Body::Sun, t);
-        return PhaseAngleFrom(Phenomenon::FullMoon, moon.trueOfDate, sun.trueOfDate,
+        return PhaseAngleFrom(ERFA_DPI, moon.trueOfDate, sun.trueOfDate,
                               TrueObliquity(t + cache.DeltaTDays(t)));
     };
     std::vector<LunarEclipse> out;
