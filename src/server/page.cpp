@@ -240,11 +240,8 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
 
 std::string SiteText(const TableHeading& h)
 {
-    const double lat = static_cast<double>(h.latitude), lon = static_cast<double>(h.longitude) * 15;
-    char text[96];
-    std::snprintf(text, sizeof text, "%.4f° %s, %.4f° %s", lat < 0 ? -lat : lat, lat < 0 ? "S" : "N",
-                  lon < 0 ? -lon : lon, lon < 0 ? "W" : "E");
-    return text;
+    return CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Marked) + ", " +
+           CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Marked);
 }
 
 // The page's names of a list ("Mars, Sun"; "Rising, Setting"), the
