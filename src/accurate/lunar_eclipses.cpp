@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include <erfam.h>
-
 #include "accurate/horizon_circle.hpp"
 #include "accurate/moon_phases.hpp"
 #include "accurate/sky_geometry.hpp"
