@@ -67,6 +67,27 @@ Real48 ParseRealOption(std::string_view option, const std::string& value, long d
     return parsed;
 }
 
+long ParseWhole(std::string_view option, const std::string& value, const OptionRange& range)
+{
+    const std::string expected = "expected " + RangeText(range);
+    return ParseWhole(option, value, static_cast<long>(range.low), static_cast<long>(range.high), expected.c_str());
+}
+
+Real48 ParseRealOption(std::string_view option, const std::string& value, const OptionRange& range)
+{
+    return ParseRealOption(option, value, range.low, range.high, RangeText(range).c_str());
+}
+
+double ParseDecimalOption(std::string_view option, const std::string& value, const OptionRange& range)
+{
+    return ParseDecimalOption(option, value, range.low, range.high, RangeText(range).c_str());
+}
+
+double ParseDegreesOption(std::string_view option, const std::string& value, const OptionRange& range)
+{
+    return ParseDegreesOption(option, value, range.low, range.high, RangeText(range).c_str());
+}
+
 std::vector<std::string> Items(const std::string& value)
 {
     std::vector<std::string> items;

@@ -9,6 +9,7 @@
 
 #include "calendar/calendar.hpp"
 #include "cli/bad_option.hpp"
+#include "cli/option_range.hpp"
 #include "common/events.hpp"
 #include "common/types.hpp"
 #include "run/request.hpp"
@@ -29,6 +30,13 @@ Real48 ParseRealOption(std::string_view option, const std::string& value, long d
 // A decimal number from low to high, as a double; `range` names the range.
 double ParseDecimalOption(std::string_view option, const std::string& value, double low, double high,
                           const char* range);
+
+// The same over an option's range: the message is "expected " and the
+// range's text ("expected metres from 0 to 9000").
+long ParseWhole(std::string_view option, const std::string& value, const OptionRange& range);
+Real48 ParseRealOption(std::string_view option, const std::string& value, const OptionRange& range);
+double ParseDecimalOption(std::string_view option, const std::string& value, const OptionRange& range);
+double ParseDegreesOption(std::string_view option, const std::string& value, const OptionRange& range);
 
 std::vector<Body> ParseBodies(const std::string& value);
 std::vector<Phenomenon> ParseEvents(const std::string& value);
