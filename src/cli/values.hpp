@@ -39,6 +39,10 @@ double ParseDecimalOption(std::string_view option, const std::string& value, con
 double ParseDegreesOption(std::string_view option, const std::string& value, const OptionRange& range);
 
 std::vector<Body> ParseBodies(const std::string& value);
+// The words --planet and --event take besides the classic numbers: the
+// English names, all and the Romanian names.
+std::vector<std::string> BodyOptionWords();
+std::vector<std::string> EventOptionWords();
 std::vector<Phenomenon> ParseEvents(const std::string& value);
 // A real option as a double within [low, high] (BadOption otherwise).
 double ParseDegreesOption(std::string_view option, const std::string& value, double low, double high,
