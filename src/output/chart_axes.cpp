@@ -180,7 +180,7 @@ void AppendLegend(std::string& out, const ChartRequest& request, const std::vect
             std::string attributes = "stroke=\"#333\" stroke-width=\"2\"";
             if (!StyleOf(e).dash.empty()) attributes += " stroke-dasharray=\"" + std::string(StyleOf(e).dash) + '"';
             AppendLine(out, LegendLeft, y + 6, sampleTo, y + 6, attributes);
-            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(e).name);
+            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(e).word);
             y += LegendLine;
         }
         y += 10;

@@ -23,23 +23,6 @@ constexpr std::array<BodyStyle, 9> BodyStyles = {{
     {"moon", "Moon", "#8c8c8c"},
 }};
 
-constexpr std::array<EventStyle, 14> EventStyles = {{
-    {"rise", "rising", ""},
-    {"set", "setting", "7 4"},
-    {"transit", "transit", "1.2 3.2"},
-    {"dawn", "dawn", "12 3 2 3"},
-    {"dusk", "dusk", "4 2"},
-    {"civil-dawn", "civil dawn", "12 3 2 3 2 3"},
-    {"civil-dusk", "civil dusk", "4 2 1 2"},
-    {"nautical-dawn", "nautical dawn", "9 3"},
-    {"nautical-dusk", "nautical dusk", "3 3"},
-    {"lower-transit", "lower transit", "1.2 6"},
-    {"new-moon", "new moon", "1 2"},
-    {"first-quarter", "first quarter", "1 2"},
-    {"full-moon", "full moon", "1 2"},
-    {"last-quarter", "last quarter", "1 2"},
-}};
-
 constexpr std::array<std::string_view, 12> LongMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
@@ -48,7 +31,7 @@ constexpr std::array<std::string_view, 12> LongMonthNames = {
 
 const BodyStyle& StyleOf(Body body) { return BodyStyles.at(static_cast<std::size_t>(body) - 1); }
 
-const EventStyle& StyleOf(Phenomenon event) { return EventStyles.at(static_cast<std::size_t>(event)); }
+const ChartStyle& StyleOf(Phenomenon event) { return RowOf(event).chart; }
 
 const std::array<std::string_view, 12> MonthNames = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -66,8 +49,8 @@ std::vector<Sky> SkiesDrawn(bool fiveClasses)
 bool HasFiveClasses(const std::vector<EventRow>& rows)
 {
     for (const EventRow& row : rows)
-        if (row.body == Body::Sun && IsTwilight(row.event) && row.event != Phenomenon::Dawn &&
-            row.event != Phenomenon::Dusk)
+        if (row.body == Body::Sun && (RowOf(row.event).circle == Circle::Civil ||
+                                      RowOf(row.event).circle == Circle::Nautical))
             return true;
     return false;
 }
@@ -199,14 +182,11 @@ std::string TitleText(const std::vector<ChartCurve>& curves)
     }
     title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     title += ": ";
-    std::sort(events.begin(), events.end(), [](Phenomenon a, Phenomenon b) {
-        // In the order of a night: rising, transit, setting; dawn and dusk after.
-        constexpr int order[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-        return order[static_cast<int>(a)] < order[static_cast<int>(b)];
-    });
+    std::sort(events.begin(), events.end(),
+              [](Phenomenon a, Phenomenon b) { return RowOf(a).dayOrder < RowOf(b).dayOrder; });
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (i > 0) title += i + 1 == events.size() ? " and " : ", ";
-        title += StyleOf(events[i]).name;
+        title += StyleOf(events[i]).word;
     }
     return title;
 }

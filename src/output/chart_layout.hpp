@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/event_names.hpp"
 #include "output/chart_svg.hpp"
 #include "output/chart_sky.hpp"
 
@@ -56,13 +57,9 @@ struct BodyStyle {
     std::string_view name;  // the legend's word
     std::string_view colour;
 };
-struct EventStyle {
-    std::string_view id;    // data-event
-    std::string_view name;  // the legend's word
-    std::string_view dash;  // stroke-dasharray, empty for a solid line
-};
 const BodyStyle& StyleOf(Body body);
-const EventStyle& StyleOf(Phenomenon event);
+// A phenomenon's curve: its row's (the word of the legend and the title, the dash).
+const ChartStyle& StyleOf(Phenomenon event);
 
 // By Sky: the classic three classes, Unknown (never drawn), then the
 // twilight's three when it is told apart.

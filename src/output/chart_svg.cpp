@@ -110,11 +110,11 @@ std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const Char
     std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.at < b.at; });
 
     const BodyStyle& body = StyleOf(curve.body);
-    const EventStyle& event = StyleOf(curve.event);
+    const ChartStyle& event = StyleOf(curve.event);
     out += "<path data-body=\"";
     out += body.id;
     out += "\" data-event=\"";
-    out += event.id;
+    out += PhenomenonName(curve.event);
     out += "\" stroke=\"";
     out += body.colour;
     out += '"';

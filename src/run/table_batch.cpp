@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "calendar/day_number.hpp"
+#include "common/event_names.hpp"
 #include "common/run_time_error.hpp"
 #include "run/table_run.hpp"
 #include "run/run_support.hpp"
@@ -31,10 +32,10 @@ void Report(int code, const char* text)
 // five classes).
 std::vector<Phenomenon> SunShadingOf(const SearchMethod& method)
 {
-    std::vector<Phenomenon> events = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk};
-    for (Phenomenon e : {Phenomenon::CivilDawn, Phenomenon::CivilDusk, Phenomenon::NauticalDawn,
-                         Phenomenon::NauticalDusk})
-        if (method.Supports(Body::Sun, e)) events.push_back(e);
+    std::vector<Phenomenon> events;
+    for (const PhenomenonRow& row : PhenomenonRows)
+        if (row.search == SearchKind::HorizonCrossing && method.Supports(Body::Sun, row.event))
+            events.push_back(row.event);
     return events;
 }
 
@@ -194,9 +195,7 @@ int RunTableBatch(TableBatch& batch)
     if (batch.format == OutputFormat::Classic) {
         Console console;
         ResultFile file;
-        const EventKind kind = batch.heading.columns.front().event == Phenomenon::Rise  ? Rising
-                               : batch.heading.columns.front().event == Phenomenon::Set ? Setting
-                                                                                         : MeridianTransit;
+        const EventKind kind = RowOf(batch.heading.columns.front().event).classicLine;
         ConsoleAndFileSink sink(console, &file, batch.quiet);
         return RunGuarded(console, file, sink, [&]() -> int {
             file = ResultFile::Create(batch.directory, ResultFileName(kind));
