@@ -126,12 +126,10 @@ std::vector<std::string> BodyOptionWords()
 
 std::vector<std::string> EventOptionWords()
 {
-    std::size_t count = 0;
-    const PhenomenonNames* names = PhenomenonTable(count);
     std::vector<std::string> words;
-    for (std::size_t i = 0; i < count; ++i) words.emplace_back(names[i].name);
+    for (const PhenomenonRow& row : PhenomenonRows) words.emplace_back(row.name);
     words.push_back("all");
-    for (std::size_t i = 0; i < count; ++i) words.emplace_back(names[i].romanian);
+    for (const PhenomenonRow& row : PhenomenonRows) words.emplace_back(row.romanian);
     return words;
 }
 
