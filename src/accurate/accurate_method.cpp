@@ -54,10 +54,10 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site)
     return g;
 }
 
-AccurateMethod::AccurateMethod(const GeodeticSite& site, const SkyOptions& sky)
+AccurateMethod::AccurateMethod(const GeodeticSite& site, const SkyOptions& sky, std::shared_ptr<NodeStore> nodes)
     : site_(ObserverGeometryOf(site.latitudeDegrees, site.longitudeDegrees, site.heightMetres)),
       riseSetDepression_(RiseSetDepression(sky)),
-      cache_(sky.deltaTSeconds)
+      cache_(sky.deltaTSeconds, std::move(nodes))
 {
 }
 
