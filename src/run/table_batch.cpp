@@ -120,7 +120,7 @@ ObserverSite SiteOf(const TableBatch& batch)
 // the zone's names.
 MethodMaker PrepareRun(TableBatch& batch)
 {
-    if (!batch.nodes && batch.method == MethodKind::Accurate) batch.nodes = MakeSharedSky();
+    if (!batch.nodes && batch.method == MethodKind::Accurate) batch.nodes = MakeSharedSky(0, batch.sky.deltaTSeconds);
     MethodMaker makeMethod = [&batch, site = SiteOf(batch)] {
         return MakeSearchMethod(batch.method, site, batch.sky, batch.nodes);
     };
