@@ -199,7 +199,16 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
          "planet-events: --chart: one site per chart, not with --sites\n"},
         {{"--sites", (dir.path / "ok.csv").string(), "--latitude", "10"},
          "planet-events: --sites: not with --place, --lat/--lon or --latitude/--longitude (each site of the file has its own)\n"},
-        {{"--sites", (dir.path / "none.csv").string()}, "planet-events: --sites: cannot read '" + (dir.path / "none.csv").string() + "'\n"},
+        // The reason the file cannot be read; a file without end is bounded.
+        {{"--sites", (dir.path / "none.csv").string()},
+         "planet-events: --sites: cannot read '" + (dir.path / "none.csv").string() + "': No such file or directory\n"},
+        {{"--sites", dir.path.string()}, "planet-events: --sites: cannot read '" + dir.path.string() + "': Is a directory\n"},
+        {{"--sites", "/dev/zero"}, "planet-events: /dev/zero line 1: longer than 4096 bytes (the most a line of a sites file has)\n"},
+        {{"--sites", dir.Write("nul.csv", std::string("name,lat,lon\nA\0B,44,26\n", 23))},
+         "planet-events: " + (dir.path / "nul.csv").string() + " line 2, column name: a control character (U+0000) at character 2\n"},
+        {{"--sites", dir.Write("right.csv", "name,lat,lon,tz\nA,44,26,right/UTC\n")},
+         "planet-events: " + (dir.path / "right.csv").string() +
+             " line 2, column tz: 'right/UTC': a clock that counts leap seconds; use the zone without right/\n"},
         {{"--format", "ics", "--method", "classic", "--start", "3000-12-29", "--days", "3", "--output", out},
          "planet-events: --format ics: dates from 0001-01-04 to 3000-12-30\n"},
     };
