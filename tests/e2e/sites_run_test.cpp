@@ -226,6 +226,24 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
     EXPECT_EQ(piped.err, "planet-events: standard input line 3, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got '200'\n");
 }
 
+// The output is never the run's own input: the sites file by its name, a
+// symbolic link to it or a hard link of it is refused, and left as it was.
+TEST(SitesRun, AnOutputThatIsTheSitesFileIsRefused)
+{
+    Dir dir;
+    const std::string towns = dir.Write("towns.csv", TownsFile());
+    fs::create_symlink(towns, dir.path / "link.csv");
+    fs::create_hard_link(towns, dir.path / "hard.csv");
+    for (const std::string output : {towns, std::string("towns.csv"), (dir.path / "link.csv").string(),
+                                     (dir.path / "hard.csv").string()}) {
+        const BatchRun run = RunIn(dir.path, With(Span, {"--sites", towns, "--format", "csv", "--output", output}));
+        EXPECT_EQ(run.ending, ExitedWith(2)) << output;
+        EXPECT_EQ(run.err, "planet-events: --output: not the sites file of --sites (the run reads it)\n") << output;
+        std::ifstream in(towns, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), TownsFile()) << output;
+    }
+}
+
 // Names of the gazetteer bring their coordinates and zones; a tz column
 // wins over the place's zone; degrees without a zone take the nearest
 // place's, as --lat and --lon do, and standard error says so.
