@@ -36,10 +36,8 @@ constexpr const char* BodyNames[] = {"", "mercury", "venus", "mars", "jupiter", 
 // Every phenomenon's name, in the order of the enumeration.
 std::vector<std::string> EventNames()
 {
-    std::size_t n = 0;
-    const PhenomenonNames* table = PhenomenonTable(n);
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < n; ++i) names.emplace_back(table[i].name);
+    for (const PhenomenonRow& row : PhenomenonRows) names.emplace_back(row.name);
     return names;
 }
 constexpr const char* StateNames[] = {"event", "up", "down", "none"};

@@ -16,26 +16,6 @@ constexpr DayNumber J2000Day = 2451545;  // day number of 2000 January 1
 constexpr double MarginDays = 3.0;
 constexpr double HalfTurn = 3.14159265358979323846;
 
-// The memo of crossings a phenomenon's circle uses.
-int CircleSlot(Phenomenon event)
-{
-    switch (event) {
-    case Phenomenon::Dawn:
-    case Phenomenon::Dusk: return 1;
-    case Phenomenon::NauticalDawn:
-    case Phenomenon::NauticalDusk: return 2;
-    case Phenomenon::CivilDawn:
-    case Phenomenon::CivilDusk: return 3;
-    default: return 0;
-    }
-}
-
-bool Upward(Phenomenon event)
-{
-    return event == Phenomenon::Rise || event == Phenomenon::Dawn || event == Phenomenon::NauticalDawn ||
-           event == Phenomenon::CivilDawn;
-}
-
 }  // namespace
 
 double UtDaysOf(UtInstant t)
@@ -106,47 +86,25 @@ TopocentricPlace AccurateMethod::PlaceAt(Body body, double utDays)
     return TopocentricPlaceOf(p.trueOfDate, p.siderealTime, site_);
 }
 
-SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, UtInstant to)
+double AccurateMethod::QuantityAt(Quantity quantity, Body body, double utDays)
 {
-    if (!Supports(body, event)) throw std::invalid_argument("AccurateMethod: unsupported event");
-    const double t0 = UtDaysOf(from), t1 = UtDaysOf(to);
-    constexpr double first = static_cast<double>(AccurateFirstDay - J2000Day) - 0.5 - MarginDays;
-    constexpr double last = static_cast<double>(AccurateLastDay - J2000Day) + 0.5 + MarginDays;
-    if (t0 < first || t1 > last)
-        throw std::out_of_range("AccurateMethod: outside the years 1000 to 3000");
+    switch (quantity) {
+    case Quantity::MoonElongation: {
+        const PlaceOfDate moon = cache_.PlaceAt(Body::Moon, utDays);
+        const PlaceOfDate sun = cache_.PlaceAt(Body::Sun, utDays);
+        return PhaseAngleFrom(0.0, moon.trueOfDate, sun.trueOfDate, TrueObliquity(utDays + cache_.DeltaTDays(utDays)));
+    }
+    case Quantity::None: break;
+    }
+    throw std::invalid_argument("AccurateMethod: a quantity without its function (" + std::string(BodyName(body)) +
+                                ")");
+}
 
+SpanEvents AccurateMethod::HorizonCrossings(Body body, const PhenomenonRow& row, double t0, double t1)
+{
     SpanEvents out;
-    if (!(t0 < t1)) return out;
-    const auto lit = [this, body](SpanEvents& found) {
-        if (body != Body::Moon) return found;
-        for (const UtInstant& t : found.instants) found.light.push_back(MoonLightAt(UtDaysOf(t)));
-        return found;
-    };
-
-    if (event == Phenomenon::Transit || event == Phenomenon::LowerTransit) {
-        // The lower transit is the upper one of the hour angle less half a turn.
-        const double shift = event == Phenomenon::Transit ? 0.0 : HalfTurn;
-        const auto hourAngle = [this, body, shift](double t) {
-            const double h = PlaceAt(body, t).hourAngle - shift;
-            return h <= -HalfTurn ? h + 2 * HalfTurn : h;
-        };
-        for (double r : FindUpperTransits(hourAngle, t0, t1)) out.instants.push_back(UtInstantOf(r));
-        return lit(out);
-    }
-
-    if (IsMoonPhase(event)) {
-        const auto phase = [this, event](double t) {
-            const PlaceOfDate moon = cache_.PlaceAt(Body::Moon, t);
-            const PlaceOfDate sun = cache_.PlaceAt(Body::Sun, t);
-            return PhaseAngleFrom(event, moon.trueOfDate, sun.trueOfDate,
-                                  TrueObliquity(t + cache_.DeltaTDays(t)));
-        };
-        for (double r : FindUpperTransits(phase, t0, t1)) out.instants.push_back(UtInstantOf(r));
-        return lit(out);
-    }
-
-    const HorizonCircle circle = HorizonCircleOf(body, event, riseSetDepression_);
-    LastSpan& memo = last_[CircleSlot(event)];
+    const HorizonCircle circle = HorizonCircleOf(body, row.event, riseSetDepression_);
+    LastSpan& memo = last_[static_cast<std::size_t>(row.circle)];
     const auto height = [this, body, circle](double t) {
         const TopocentricPlace p = PlaceAt(body, t);
         return p.altitude - TargetAltitude(circle, body, p.distance);
@@ -160,7 +118,7 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
         memo.t0 = t0;
         memo.t1 = t1;
     }
-    const bool upward = Upward(event);
+    const bool upward = row.direction == Direction::Up;
     std::optional<std::vector<double>>& roots = upward ? memo.upward : memo.downward;
     if (!roots) roots = RefineCrossings(height, upward ? memo.brackets.upward : memo.brackets.downward, t0, t1);
     for (double r : *roots) out.instants.push_back(UtInstantOf(r));
@@ -168,7 +126,69 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
         if (AnyCrossing(height, memo.brackets, t0, t1)) out.quiet = DayState::None;
         else out.quiet = memo.brackets.nonNegativeAtStart ? DayState::Up : DayState::Down;
     }
-    return lit(out);
+    return out;
+}
+
+SpanEvents AccurateMethod::Transits(Body body, double shift, double t0, double t1)
+{
+    // The lower transit is the upper one of the hour angle less half a turn.
+    const auto hourAngle = [this, body, shift](double t) {
+        const double h = PlaceAt(body, t).hourAngle - shift;
+        return h <= -HalfTurn ? h + 2 * HalfTurn : h;
+    };
+    SpanEvents out;
+    for (double r : FindUpperTransits(hourAngle, t0, t1)) out.instants.push_back(UtInstantOf(r));
+    return out;
+}
+
+SpanEvents AccurateMethod::AngleZeros(Body body, const PhenomenonRow& row, double t0, double t1)
+{
+    const double angle = row.angleDegrees * (HalfTurn / 180.0);
+    const auto past = [this, body, &row, angle](double t) {
+        const double a = QuantityAt(row.quantity, body, t) - angle;
+        return std::remainder(a, 2 * HalfTurn);
+    };
+    SpanEvents out;
+    for (double r : FindUpperTransits(past, t0, t1)) out.instants.push_back(UtInstantOf(r));
+    return out;
+}
+
+SpanEvents AccurateMethod::Extrema(Body body, const PhenomenonRow& row, double t0, double t1)
+{
+    // The extremes of the quantity are the zeros of its slope: a maximum
+    // where the slope goes down through zero, a minimum where it goes up.
+    const auto slope = [this, body, &row](double t) {
+        return QuantityAt(row.quantity, body, t + SlopeStepDays) - QuantityAt(row.quantity, body, t - SlopeStepDays);
+    };
+    const Crossings found = FindCrossings(slope, t0, t1);
+    SpanEvents out;
+    for (double r : row.extreme == Extreme::Maximum ? found.downward : found.upward)
+        out.instants.push_back(UtInstantOf(r));
+    return out;
+}
+
+SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, UtInstant to)
+{
+    if (!Supports(body, event)) throw std::invalid_argument("AccurateMethod: unsupported event");
+    const double t0 = UtDaysOf(from), t1 = UtDaysOf(to);
+    constexpr double first = static_cast<double>(AccurateFirstDay - J2000Day) - 0.5 - MarginDays;
+    constexpr double last = static_cast<double>(AccurateLastDay - J2000Day) + 0.5 + MarginDays;
+    if (t0 < first || t1 > last)
+        throw std::out_of_range("AccurateMethod: outside the years 1000 to 3000");
+    if (!(t0 < t1)) return {};
+
+    const PhenomenonRow& row = RowOf(event);
+    SpanEvents out;
+    switch (row.search) {
+    case SearchKind::HorizonCrossing: out = HorizonCrossings(body, row, t0, t1); break;
+    case SearchKind::UpperTransit: out = Transits(body, 0.0, t0, t1); break;
+    case SearchKind::LowerTransit: out = Transits(body, HalfTurn, t0, t1); break;
+    case SearchKind::AngleZero: out = AngleZeros(body, row, t0, t1); break;
+    case SearchKind::Extremum: out = Extrema(body, row, t0, t1); break;
+    }
+    if (body == Body::Moon)
+        for (const UtInstant& t : out.instants) out.light.push_back(MoonLightAt(UtDaysOf(t)));
+    return out;
 }
 
 }  // namespace pe

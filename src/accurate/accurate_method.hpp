@@ -3,10 +3,12 @@
 // crossing and every upper transit.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/event_names.hpp"
 #include "common/sky_options.hpp"
 #include "common/types.hpp"
 #include "accurate/crossings.hpp"
@@ -104,10 +106,19 @@ private:
         std::optional<std::vector<double>> upward, downward;
     };
 
+    // The searches of the kinds (SearchKind), over [t0, t1) in UT days.
+    SpanEvents HorizonCrossings(Body body, const PhenomenonRow& row, double t0, double t1);
+    SpanEvents Transits(Body body, double shift, double t0, double t1);
+    SpanEvents AngleZeros(Body body, const PhenomenonRow& row, double t0, double t1);
+    SpanEvents Extrema(Body body, const PhenomenonRow& row, double t0, double t1);
+    // The value of a row's quantity (radians for an angle) at a UT instant.
+    double QuantityAt(Quantity quantity, Body body, double utDays);
+
     ObserverGeometry site_;
     double riseSetDepression_;
     PlaceCache cache_;
-    LastSpan last_[4];  // horizon crossings; astronomical, nautical, civil twilight
+    std::array<LastSpan, CircleCount> last_;  // the crossings of each circle
+    static_assert(std::tuple_size<decltype(last_)>::value == CircleCount, "one memo per circle");
 };
 
 // UtDaysOf

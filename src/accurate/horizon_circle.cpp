@@ -3,20 +3,20 @@
 
 #include <cmath>
 
+#include "common/event_names.hpp"
+
 namespace pe {
 
 HorizonCircle HorizonCircleOf(Body body, Phenomenon event, double riseSetDepression)
 {
-    switch (event) {
-    case Phenomenon::Dawn:
-    case Phenomenon::Dusk: return {TwilightDepressionRadians, false};
-    case Phenomenon::NauticalDawn:
-    case Phenomenon::NauticalDusk: return {NauticalDepressionRadians, false};
-    case Phenomenon::CivilDawn:
-    case Phenomenon::CivilDusk: return {CivilDepressionRadians, false};
-    default: break;
-    }
     const bool limb = body == Body::Sun || body == Body::Moon;
+    switch (RowOf(event).circle) {
+    case Circle::Astronomical: return {TwilightDepressionRadians, false};
+    case Circle::Nautical: return {NauticalDepressionRadians, false};
+    case Circle::Civil: return {CivilDepressionRadians, false};
+    case Circle::Horizon:
+    case Circle::None: return {riseSetDepression, limb};
+    }
     return {riseSetDepression, limb};
 }
 

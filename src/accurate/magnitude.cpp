@@ -99,7 +99,8 @@ double VisualMagnitude(Body planet, const PlanetLight& light, double ringTilt)
         v = Polynomial(c, a);
         break;
     }
-    default: return 0;
+    case Body::Sun:
+    case Body::Moon: return 0;
     }
     return distance + v;
 }

@@ -40,11 +40,10 @@ double EclipticLongitude(const Vector3& v, double obliquity)
     return std::atan2(v[1] * c + v[2] * s, v[0]);
 }
 
-double PhaseAngleFrom(Phenomenon phase, const Vector3& moon, const Vector3& sun, double obliquity)
+double PhaseAngleFrom(double phase, const Vector3& moon, const Vector3& sun, double obliquity)
 {
-    const int quarter = static_cast<int>(phase) - static_cast<int>(Phenomenon::NewMoon);
     const double elongation = EclipticLongitude(moon, obliquity) - EclipticLongitude(sun, obliquity);
-    return Wrapped(elongation - quarter * (HalfTurn / 2));
+    return Wrapped(elongation - phase);
 }
 
 MoonIllumination MoonIlluminationOf(const Vector3& moon, const Vector3& sun, double obliquity)
@@ -55,7 +54,7 @@ MoonIllumination MoonIlluminationOf(const Vector3& moon, const Vector3& sun, dou
     const double c = Dot(toSun, toEarth) / std::sqrt(Dot(toSun, toSun) * Dot(toEarth, toEarth));
     MoonIllumination m;
     m.fraction = (1 + c) / 2;
-    m.waxing = PhaseAngleFrom(Phenomenon::NewMoon, moon, sun, obliquity) > 0;
+    m.waxing = PhaseAngleFrom(0.0, moon, sun, obliquity) > 0;
     return m;
 }
 

@@ -33,20 +33,21 @@ double EclipticLongitude(const Vector3& trueOfDate, double obliquity);
 // PhaseAngleFrom
 //
 // Given:
-//   phase   NewMoon, FirstQuarter, FullMoon or LastQuarter
+//   phase   the phase's elongation, radians: 0 (new Moon), pi/2 (first
+//           quarter), pi (full Moon), 3 pi/2 (last quarter)
 //   moon, sun   geocentric apparent vectors of the Moon and the Sun, true
 //               equator of date, AU
 //   obliquity   radians
 // Returned:
-//   the Moon's elongation in longitude from the Sun less the phase's (0°,
-//   90°, 180°, 270°), radians in (-pi, pi]: it passes zero upward at the
+//   the Moon's elongation in longitude from the Sun less the phase's,
+//   radians in (-pi, pi]: it passes zero upward at the
 //   phase's instant
 //
 // Notes:
 //  1. The phases are the instants at which the Moon's apparent geocentric
 //     ecliptic longitude exceeds the Sun's by 0°, 90°, 180° and 270°: the
 //     almanacs' definition.
-double PhaseAngleFrom(Phenomenon phase, const Vector3& moon, const Vector3& sun, double obliquity);
+double PhaseAngleFrom(double phase, const Vector3& moon, const Vector3& sun, double obliquity);
 
 // The illumination of the Moon's disc seen from the Earth's centre.
 struct MoonIllumination {

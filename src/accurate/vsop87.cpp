@@ -92,8 +92,10 @@ Vsop87Body Vsop87BodyOf(Body body)
     case Body::Saturn: return Vsop87Body::Saturn;
     case Body::Uranus: return Vsop87Body::Uranus;
     case Body::Neptune: return Vsop87Body::Neptune;
-    default: throw std::invalid_argument("Vsop87BodyOf: not a planet");
+    case Body::Sun:
+    case Body::Moon: break;
     }
+    throw std::invalid_argument("Vsop87BodyOf: not a planet");
 }
 
 void Vsop87SphericalBlock(Vsop87Body planet, double tt1, double tt2, double stepDays, int count,

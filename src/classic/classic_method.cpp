@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
+#include "common/event_names.hpp"
 #include "dating/local_zone.hpp"
 #include "classic/ephemeris.hpp"
 #include "classic/timing.hpp"
@@ -24,26 +26,41 @@ constexpr long double SunDepressionDegrees = 50.0L / 60.0L;
 constexpr long double TwilightDepressionDegrees = 18.0L;
 constexpr long double PlanetDepressionDegrees = 34.0L / 60.0L;
 
-EventKind KindOf(Phenomenon event)
+// The classic search of a phenomenon: the kind of the daily search
+// (Rising, Setting, MeridianTransit) and whether it meets the twilight's
+// circle; nothing for the phenomena the classic method does not have.
+struct ClassicSearch {
+    EventKind kind = 0;
+    bool twilight = false;
+};
+
+std::optional<ClassicSearch> ClassicSearchOf(Phenomenon event)
 {
-    switch (event) {
-    case Phenomenon::Rise:
-    case Phenomenon::Dawn: return Rising;
-    case Phenomenon::Set:
-    case Phenomenon::Dusk: return Setting;
-    case Phenomenon::Transit: return MeridianTransit;
-    default: return MeridianTransit;  // not asked: Supports refuses the others
+    const PhenomenonRow& row = RowOf(event);
+    const EventKind crossing = row.direction == Direction::Up ? Rising : Setting;
+    switch (row.search) {
+    case SearchKind::HorizonCrossing:
+        switch (row.circle) {
+        case Circle::Horizon: return ClassicSearch{crossing, false};
+        case Circle::Astronomical: return ClassicSearch{crossing, true};
+        case Circle::Civil:
+        case Circle::Nautical:
+        case Circle::None: return std::nullopt;
+        }
+        return std::nullopt;
+    case SearchKind::UpperTransit: return ClassicSearch{MeridianTransit, false};
+    case SearchKind::LowerTransit:
+    case SearchKind::AngleZero:
+    case SearchKind::Extremum: return std::nullopt;
     }
+    return std::nullopt;
 }
 
-bool IsDawnOrDusk(Phenomenon event) { return event == Phenomenon::Dawn || event == Phenomenon::Dusk; }
-
-// The classic method's own phenomena: rising, setting and transit, and the
-// Sun's dawn and dusk at 18°.
-bool IsClassicPhenomenon(Phenomenon event)
+ClassicSearch Supported(Phenomenon event)
 {
-    return event == Phenomenon::Rise || event == Phenomenon::Set || event == Phenomenon::Transit ||
-           IsDawnOrDusk(event);
+    const std::optional<ClassicSearch> search = ClassicSearchOf(event);
+    if (!search) throw std::invalid_argument("ClassicMethod: unsupported event");
+    return *search;
 }
 
 JulianDay JulianDayOf(UtInstant at)
@@ -80,9 +97,10 @@ ClassicMethod::ClassicMethod(const ObserverSite& site)
 
 bool ClassicMethod::Supports(Body body, Phenomenon event) const
 {
-    if (!IsClassicPhenomenon(event)) return false;
-    if (body == Body::Sun) return true;
-    return IsPlanet(body) && !IsDawnOrDusk(event);
+    const std::optional<ClassicSearch> search = ClassicSearchOf(event);
+    if (!search || !BelongsTo(event, body)) return false;
+    // The planets and the Sun; the twilight is the Sun's.
+    return body == Body::Sun || (IsPlanet(body) && !search->twilight);
 }
 
 ClassicMethod::ZeroHour& ClassicMethod::ZeroHourOf(DayNumber day, const CivilDate& walkDate)
@@ -110,8 +128,10 @@ Real48 ClassicMethod::SiderealAtMidnight(JulianDay midnight)
 
 const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber day)
 {
-    if (static_cast<int>(event) >= Phenomena) throw std::invalid_argument("ClassicMethod: unsupported event");
-    FoundDate& slot = found_[static_cast<std::size_t>(static_cast<int>(body) * Phenomena + static_cast<int>(event))]
+    const ClassicSearch search = Supported(event);
+    const auto column = static_cast<std::size_t>(static_cast<int>(body) * ClassicKinds * 2 + (search.kind - 1) * 2 +
+                                                 (search.twilight ? 1 : 0));
+    FoundDate& slot = found_.at(column)
                             [static_cast<std::size_t>(((day % FoundDates) + FoundDates) % FoundDates)];
     if (slot.filled && slot.day == day) return slot.events;
     const CivilDate walkDate = WalkDate(day);
@@ -126,9 +146,9 @@ const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber d
     };
     DailyEvents events;
     if (body == Body::Sun) {
-        const HorizonFactors& horizon = IsDawnOrDusk(event) ? twilightHorizon_ : sunHorizon_;
+        const HorizonFactors& horizon = search.twilight ? twilightHorizon_ : sunHorizon_;
         events = SearchDailyEventOf(
-            walkDate, site_, horizon, KindOf(event),
+            walkDate, site_, horizon, search.kind,
             [&](JulianDay jd, Real48& rightAscension, Real48& declination) {
                 if (jd == zero.jd) SunPlaceOf(sunAtZero(), rightAscension, declination);
                 else SunPlace(jd, rightAscension, declination);
@@ -137,7 +157,7 @@ const DailyEvents& ClassicMethod::Found(Body body, Phenomenon event, DayNumber d
     } else {
         const PlanetIndex planet = PlanetIndexOf(body);
         events = SearchDailyEventOf(
-            walkDate, site_, planetHorizon_, KindOf(event),
+            walkDate, site_, planetHorizon_, search.kind,
             [&](JulianDay jd, Real48& rightAscension, Real48& declination) {
                 if (jd != zero.jd) {
                     PlanetPlaceAt(jd, planet, elements_, rightAscension, declination);
@@ -172,13 +192,14 @@ CivilDate ClassicMethod::WalkDate(DayNumber day)
 
 DayState ClassicMethod::QuietState(Body body, Phenomenon event, UtInstant at) const
 {
-    if (event == Phenomenon::Transit) return DayState::None;
+    const ClassicSearch search = Supported(event);
+    if (search.kind == MeridianTransit) return DayState::None;
     const JulianDay jd = JulianDayOf(at);
     Real48 rightAscension, declination;
     long double depression = PlanetDepressionDegrees;
     if (body == Body::Sun) {
         SunPlace(jd, rightAscension, declination);
-        depression = IsDawnOrDusk(event) ? TwilightDepressionDegrees : SunDepressionDegrees;
+        depression = search.twilight ? TwilightDepressionDegrees : SunDepressionDegrees;
     } else {
         ElementArrays elements;
         PlanetPlaceAt(jd, PlanetIndexOf(body), elements, rightAscension, declination);

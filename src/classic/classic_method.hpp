@@ -70,13 +70,15 @@ private:
     // in the slot of its day number modulo FoundDates: a search reads at
     // most four consecutive dates, so none it holds is overwritten.
     static constexpr int FoundDates = 8;
-    static constexpr int Phenomena = static_cast<int>(Phenomenon::Dusk) + 1;  // the classic ones
+    // A column per body, daily search kind (rising, setting, transit) and
+    // circle (its own or the twilight's).
+    static constexpr int ClassicKinds = 3;
     struct FoundDate {
         DayNumber day = 0;
         bool filled = false;
         DailyEvents events;
     };
-    std::array<std::array<FoundDate, FoundDates>, 11 * Phenomena> found_{};
+    std::array<std::array<FoundDate, FoundDates>, 10 * ClassicKinds * 2> found_{};
     // The walk dates of the last few day numbers: every column asks for the same ones.
     static constexpr int RecentDates = 4;
     DayNumber recentDay_[RecentDates] = {-1, -1, -1, -1};

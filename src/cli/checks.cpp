@@ -12,6 +12,7 @@
 #include "common/event_names.hpp"
 #include "dating/local_zone.hpp"
 #include "platform/atomic_output.hpp"
+#include "run/method_choice.hpp"
 
 namespace pe {
 
@@ -52,6 +53,9 @@ CivilDate Today(const LocalZone& zone)
     return CivilDateOfDayNumber(LocalInstantOf(ut, zone.OffsetAt(ut)).day);
 }
 
+// The formats --tonight writes the night in.
+bool NightOption(const FormatRow& row) { return row.option && row.night != nullptr; }
+
 // The sky options are the accurate method's: the classic method keeps the
 // circles of its own rules, so that its results stay those of the dialog.
 void CheckSkyMethod(const ParsedOptions& p)
@@ -59,6 +63,58 @@ void CheckSkyMethod(const ParsedOptions& p)
     if (p.skyGiven && p.request.method == MethodKind::Classic)
         throw BadOption{"--horizon, --elevation, --pressure, --temperature: need --method accurate (the classic "
                         "method keeps its own horizon circles)", false};
+}
+
+// Each body and each phenomenon named must be the method's (the method is
+// asked: Supports), and each phenomenon named must belong to a body asked
+// for; of those that all implies, the method's for a body asked for are
+// kept. A column the method cannot do is refused here, never dropped.
+void CheckPhenomena(ParsedOptions& p)
+{
+    Request& r = p.request;
+    const auto method = MakeSearchMethod(r.method, r.settings.site, r.sky);
+    const std::string methodName(method->Name());
+    for (Body body : r.bodies) {
+        const bool any = std::any_of(PhenomenonRows.begin(), PhenomenonRows.end(),
+                                     [&](const PhenomenonRow& row) { return method->Supports(body, row.event); });
+        if (any) continue;
+        std::string title(BodyName(body));
+        title[0] = static_cast<char>(title[0] - 'a' + 'A');
+        throw BadOption{"--planet " + std::string(BodyName(body)) + ": the " + title + " needs --method " +
+                            MethodFor(body, std::nullopt) + " (the " + methodName + " method has no " + title + ")",
+                        false};
+    }
+    std::vector<Phenomenon> named;
+    for (const std::string& item : Items(p.eventText)) {
+        const std::optional<Phenomenon> e = PhenomenonOfWord(item);
+        if (!e) continue;
+        named.push_back(*e);
+        const PhenomenonRow& row = RowOf(*e);
+        if (std::none_of(r.bodies.begin(), r.bodies.end(), [&](Body b) { return BelongsTo(*e, b); })) {
+            // "the Sun's only", "for Mercury and Venus only"
+            const std::string owners = BodySetText(row.owners);
+            const bool one = owners.find(' ') == std::string::npos || owners.rfind("the ", 0) == 0;
+            throw BadOption{"--event " + item + ": " + std::string(row.family) + " are " +
+                                (one ? owners + "'s" : "for " + owners) + " only (--planet " +
+                                BodySetWords(row.owners) + ")",
+                            false};
+        }
+        for (Body body : r.bodies)
+            if (BelongsTo(*e, body) && !method->Supports(body, *e))
+                throw BadOption{"--event " + item + ": needs --method " + MethodFor(body, *e) + " (the " +
+                                    methodName + " method has " + MethodOffers(*method) + " only)",
+                                false};
+    }
+    // Of all's, those the method has for a body asked for.
+    const auto offered = [&](Phenomenon e) {
+        return std::any_of(r.bodies.begin(), r.bodies.end(),
+                           [&](Body b) { return BelongsTo(e, b) && method->Supports(b, e); });
+    };
+    r.events.erase(std::remove_if(r.events.begin(), r.events.end(),
+                                  [&](Phenomenon e) {
+                                      return std::find(named.begin(), named.end(), e) == named.end() && !offered(e);
+                                  }),
+                   r.events.end());
 }
 
 // --tonight: the accurate method, the Sun, the Moon and the planets, the
@@ -75,11 +131,12 @@ Request CheckTonight(ParsedOptions p)
                         "nautical twilight)", false};
     if (p.dirGiven || r.quiet) throw BadOption{"--dir, --quiet: for --format classic only", false};
     // With --chart alone the night is drawn and no table written, as for a year.
-    if (!p.formatGiven) r.format = r.chart.empty() ? OutputFormat::Table : OutputFormat::NoTable;
-    if (r.format != OutputFormat::Table && r.format != OutputFormat::Json && r.format != OutputFormat::NoTable)
-        throw BadOption{"--tonight: --format table or json", false};
-    if (r.format == OutputFormat::NoTable && p.outputGiven)
-        throw BadOption{"--output: for the table of --format table or json (--chart alone writes none)", false};
+    if (!p.formatGiven) r.format = r.chart.empty() ? OutputFormat::Table : OutputFormat::Svg;
+    const std::string nightFormats = FormatNames(NightOption);
+    if (r.format != OutputFormat::Svg && !NightOption(FormatRowOf(r.format)))
+        throw BadOption{"--tonight: --format " + nightFormats, false};
+    if (r.format == OutputFormat::Svg && p.outputGiven)
+        throw BadOption{"--output: for the table of --format " + nightFormats + " (--chart alone writes none)", false};
     if (!p.startGiven) {
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
@@ -137,26 +194,12 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     const bool moon = std::find(r.bodies.begin(), r.bodies.end(), Body::Moon) != r.bodies.end();
     if (r.sky.deltaTSeconds && r.method != MethodKind::Accurate)
         throw BadOption{"--delta-t: for --method accurate (the classic method keeps its own time)", false};
-    if (moon && r.method == MethodKind::Classic)
-        throw BadOption{"--planet moon: the Moon needs --method accurate (the classic method has no Moon)", false};
     CheckSkyMethod(p);
-    // A phenomenon named (not only implied by all) must belong to a body asked
-    // for, and to the method.
+    CheckPhenomena(p);
     bool askedTwilight = false;
     for (const std::string& item : Items(p.eventText)) {
         const std::optional<Phenomenon> e = PhenomenonOfWord(item);
-        if (!e) continue;
-        askedTwilight = askedTwilight || IsTwilight(*e);
-        if (IsTwilight(*e) && !sun)
-            throw BadOption{"--event " + item + ": the twilights are the Sun's only (--planet sun)", false};
-        if (IsMoonPhase(*e) && !moon)
-            throw BadOption{"--event " + item + ": the phases are the Moon's only (--planet moon)", false};
-        if (r.method == MethodKind::Classic && *e != Phenomenon::Dawn && *e != Phenomenon::Dusk &&
-            NamesOf(*e).owner != PhenomenonOwner::Every)
-            throw BadOption{"--event " + item + ": needs --method accurate (the classic method has the Sun's "
-                            "18-degree dawn and dusk only)", false};
-        if (r.method == MethodKind::Classic && *e == Phenomenon::LowerTransit)
-            throw BadOption{"--event " + item + ": needs --method accurate", false};
+        askedTwilight = askedTwilight || (e && IsTwilight(*e));
     }
     if (p.sitesGiven) {
         if (!r.chart.empty()) throw BadOption{"--chart: one site per chart, not with --sites", false};
@@ -172,11 +215,11 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
         if (p.formatGiven && r.format == OutputFormat::Classic)
             throw BadOption{"--chart: not with --format classic (a chart goes with table, csv or json, or alone)",
                             false};
-        if (!p.formatGiven) r.format = OutputFormat::NoTable;
+        if (!p.formatGiven) r.format = OutputFormat::Svg;
         if (p.daysGiven && r.days > MaxChartDays)
             throw BadOption{"--chart: at most " + std::to_string(MaxChartDays) + " dates (a century) on one page",
                             false};
-        if (r.format == OutputFormat::NoTable && p.outputGiven)
+        if (r.format == OutputFormat::Svg && p.outputGiven)
             throw BadOption{"--output: for the table of --format table, csv or json (--chart alone writes none)",
                             false};
         if (p.outputGiven && SameOutputFile(r.output, r.chart))
@@ -188,20 +231,22 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
                 return !IsTwilight(e);
             }));
         const Phenomenon first = r.events.front();
-        const bool lineKind = first == Phenomenon::Rise || first == Phenomenon::Set || first == Phenomenon::Transit;
+        const bool lineKind = RowOf(first).classicLine != 0;
         if (r.bodies.size() > 1 || sun || moon || planetEvents != 1 || askedTwilight || !lineKind)
             throw BadOption{"--format classic: one planet and one phenomenon; for several, the Sun or the Moon use "
                             "--format table, csv or json", false};
         if (p.outputGiven) throw BadOption{"--output: for --format table, csv or json (classic writes its result file)", false};
         r.settings.planet = PlanetIndexOf(r.bodies.front());
-        r.settings.eventKind = static_cast<EventKind>(static_cast<int>(r.events.front()) + 1);
+        r.settings.eventKind = RowOf(r.events.front()).classicLine;
     } else if (p.dirGiven || r.quiet) {
         throw BadOption{std::string(p.dirGiven ? "--dir" : "--quiet") + ": for --format classic only", false};
     }
-    if (p.widthGiven && r.format != OutputFormat::Table)
-        throw BadOption{"--width: for --format table (the almanac's grid has its own width)", false};
-    if (p.layoutGiven && r.format != OutputFormat::Csv && r.format != OutputFormat::Json)
-        throw BadOption{"--layout: for --format csv or json", false};
+    if (p.widthGiven && !FormatRowOf(r.format).width)
+        throw BadOption{"--width: for --format " + FormatNames([](const FormatRow& f) { return f.width; }) +
+                            " (the almanac's grid has its own width)",
+                        false};
+    if (p.layoutGiven && !FormatRowOf(r.format).layouts)
+        throw BadOption{"--layout: for --format " + FormatNames([](const FormatRow& f) { return f.layouts; }), false};
     if (!p.startGiven) {
         const FixedZone fixed(r.settings.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));

@@ -114,20 +114,17 @@ std::vector<Body> ParseBodies(const std::string& value)
 std::vector<Phenomenon> ParseEvents(const std::string& value)
 {
     // The classic numbers of the dialog; the words are the phenomena's table.
-    static constexpr Phenomenon numbered[] = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Transit};
     std::vector<Phenomenon> events;
     for (const std::string& v : Items(value)) {
         if (v == "all") {
             // In the order of the day; the twilights apply to the Sun only,
-            // and a method keeps those it offers.
-            for (Phenomenon e : {Phenomenon::Dawn, Phenomenon::NauticalDawn, Phenomenon::CivilDawn, Phenomenon::Rise,
-                                 Phenomenon::Transit, Phenomenon::Set, Phenomenon::CivilDusk,
-                                 Phenomenon::NauticalDusk, Phenomenon::Dusk})
-                AddOnce(events, e);
+            // and the checks keep those the method offers.
+            for (Phenomenon e : InDayOrder())
+                if (RowOf(e).inAll) AddOnce(events, e);
             continue;
         }
         if (v == "1" || v == "2" || v == "3") {
-            AddOnce(events, numbered[v[0] - '1']);
+            AddOnce(events, *PhenomenonOfClassicLine(static_cast<EventKind>(v[0] - '0')));
             continue;
         }
         const std::optional<Phenomenon> e = PhenomenonOfWord(v);
@@ -179,14 +176,11 @@ int DefaultJobs()
 
 OutputFormat ParseFormat(const std::string& value)
 {
-    const std::string v = Lower(value);
-    if (v == "classic") return OutputFormat::Classic;
-    if (v == "table") return OutputFormat::Table;
-    if (v == "csv") return OutputFormat::Csv;
-    if (v == "json") return OutputFormat::Json;
-    if (v == "almanac") return OutputFormat::Almanac;
-    if (v == "ics") return OutputFormat::Ics;
-    throw BadOption{"--format: expected classic, table, csv, json, almanac or ics, got '" + value + "'"};
+    // The formats --format takes: the chart alone is --chart's.
+    const std::optional<OutputFormat> format = FormatOfName(Lower(value));
+    if (format && FormatRowOf(*format).option) return *format;
+    static const std::string expected = FormatNames([](const FormatRow& row) { return row.option; });
+    throw BadOption{"--format: expected " + expected + ", got '" + value + "'"};
 }
 
 Layout ParseLayout(const std::string& value)

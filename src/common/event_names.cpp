@@ -1,38 +1,22 @@
 #include "common/event_names.hpp"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace pe {
 
 namespace {
 
-// One row per phenomenon, in the order of the enumeration. Dawn and dusk
-// keep their words: they are the astronomical twilight.
-constexpr PhenomenonNames Names[] = {
-    {Phenomenon::Rise, "rise", "rasarit", "rise", "Rise", PhenomenonOwner::Every},
-    {Phenomenon::Set, "set", "apus", "set", "Set", PhenomenonOwner::Every},
-    {Phenomenon::Transit, "transit", "meridian", "trans", "Transit", PhenomenonOwner::Every},
-    {Phenomenon::Dawn, "dawn", "zori", "dawn", "Astronomical dawn", PhenomenonOwner::Sun},
-    {Phenomenon::Dusk, "dusk", "amurg", "dusk", "Astronomical dusk", PhenomenonOwner::Sun},
-    {Phenomenon::CivilDawn, "civil-dawn", "zori-civili", "cdawn", "Civil dawn", PhenomenonOwner::Sun},
-    {Phenomenon::CivilDusk, "civil-dusk", "amurg-civil", "cdusk", "Civil dusk", PhenomenonOwner::Sun},
-    {Phenomenon::NauticalDawn, "nautical-dawn", "zori-nautici", "ndawn", "Nautical dawn", PhenomenonOwner::Sun},
-    {Phenomenon::NauticalDusk, "nautical-dusk", "amurg-nautic", "ndusk", "Nautical dusk", PhenomenonOwner::Sun},
-    {Phenomenon::LowerTransit, "lower-transit", "meridian-inferior", "lower", "Lower transit",
-     PhenomenonOwner::Every},
-    {Phenomenon::NewMoon, "new-moon", "luna-noua", "new", "New Moon", PhenomenonOwner::Moon},
-    {Phenomenon::FirstQuarter, "first-quarter", "primul-patrar", "1stq", "First quarter", PhenomenonOwner::Moon},
-    {Phenomenon::FullMoon, "full-moon", "luna-plina", "full", "Full Moon", PhenomenonOwner::Moon},
-    {Phenomenon::LastQuarter, "last-quarter", "ultimul-patrar", "3rdq", "Last quarter", PhenomenonOwner::Moon},
-};
+constexpr const auto& Bodies = AllBodies;
 
-constexpr bool InEnumerationOrder()
+// "Mercury", "the Sun".
+std::string BodyTitle(Body body)
 {
-    for (std::size_t i = 0; i < std::size(Names); ++i)
-        if (static_cast<std::size_t>(Names[i].event) != i) return false;
-    return true;
+    std::string name(BodyName(body));
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return body == Body::Sun || body == Body::Moon ? "the " + name : name;
 }
-static_assert(InEnumerationOrder(), "one row per phenomenon, in the order of the enumeration");
 
 }  // namespace
 
@@ -52,31 +36,60 @@ std::string_view BodyName(Body body)
     return {};
 }
 
-const PhenomenonNames* PhenomenonTable(std::size_t& count)
+std::array<Phenomenon, PhenomenonCount> InDayOrder()
 {
-    count = std::size(Names);
-    return Names;
+    std::array<Phenomenon, PhenomenonCount> order{};
+    for (std::size_t i = 0; i < PhenomenonCount; ++i) order[i] = PhenomenonRows[i].event;
+    std::sort(order.begin(), order.end(),
+              [](Phenomenon a, Phenomenon b) { return RowOf(a).dayOrder < RowOf(b).dayOrder; });
+    return order;
 }
 
-const PhenomenonNames& NamesOf(Phenomenon event) { return Names[static_cast<std::size_t>(event)]; }
-
-std::string_view PhenomenonName(Phenomenon event) { return NamesOf(event).name; }
+std::string_view PhenomenonName(Phenomenon event) { return RowOf(event).name; }
 
 std::optional<Phenomenon> PhenomenonOfWord(std::string_view word)
 {
-    for (const PhenomenonNames& n : Names)
-        if (word == n.name || word == n.romanian) return n.event;
+    for (const PhenomenonRow& r : PhenomenonRows)
+        if (word == r.name || word == r.romanian) return r.event;
     return std::nullopt;
 }
 
-bool BelongsTo(Phenomenon event, Body body)
+std::optional<Phenomenon> PhenomenonOfClassicLine(EventKind kind)
 {
-    switch (NamesOf(event).owner) {
-    case PhenomenonOwner::Sun: return body == Body::Sun;
-    case PhenomenonOwner::Moon: return body == Body::Moon;
-    case PhenomenonOwner::Every: return true;
+    for (const PhenomenonRow& r : PhenomenonRows)
+        if (kind != 0 && r.classicLine == kind) return r.event;
+    return std::nullopt;
+}
+
+std::string BodySetText(BodySet set)
+{
+    if (set == BodySet::Every()) return "every body";
+    // Runs of neighbours in the bodies' order: three or more read "A to B".
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < std::size(Bodies);) {
+        if (!set.Has(Bodies[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < std::size(Bodies) && set.Has(Bodies[j + 1])) ++j;
+        if (j - i >= 2) parts.push_back(BodyTitle(Bodies[i]) + " to " + BodyTitle(Bodies[j]));
+        else
+            for (std::size_t k = i; k <= j; ++k) parts.push_back(BodyTitle(Bodies[k]));
+        i = j + 1;
     }
-    return false;
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
+}
+
+std::string BodySetWords(BodySet set)
+{
+    std::string words;
+    for (Body b : Bodies)
+        if (set.Has(b)) words += (words.empty() ? "" : ",") + std::string(BodyName(b));
+    return words;
 }
 
 std::string_view DayStateName(DayState state)

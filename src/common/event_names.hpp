@@ -1,33 +1,205 @@
-// The names of bodies, phenomena and day states as table runs write and read them.
+// The phenomena's table: one row per phenomenon holding all it means (its
+// names, its search, its owners, its place in the day and what each writer
+// makes of it), and the names of bodies and day states as table runs write
+// and read them.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/events.hpp"
+#include "common/types.hpp"
 
 namespace pe {
 
 // English lower case: "mercury" ... "neptune", "sun", "moon".
 std::string_view BodyName(Body body);
 
-// One phenomenon's names: the word of CSV and JSON (and of --event), the
-// Romanian word --event also takes, the table's column heading (five
-// letters at most), and a title for people ("Civil dusk").
-struct PhenomenonNames {
+// How the year's chart draws a phenomenon's curve.
+struct ChartStyle {
+    std::string_view word;  // the legend's word and the title's: "civil dawn"
+    std::string_view dash;  // stroke-dasharray, empty for a solid line
+};
+
+// PhenomenonRow
+//
+// All that a phenomenon means. Every field is given in every row (a row
+// that leaves one out does not build), and the search's fields agree with
+// its kind (checked below as the program builds).
+struct PhenomenonRow {
     Phenomenon event;
+    // The names: the word of CSV, JSON and --event; the Romanian word --event
+    // also takes; the table's column heading (five letters at most); a title
+    // for people ("Civil dusk").
     std::string_view name;
     std::string_view romanian;
     std::string_view heading;
     std::string_view title;
-    PhenomenonOwner owner;
+    // The search (SearchKind): a horizon crossing's direction and circle, an
+    // angle's quantity and the angle it passes through (degrees), an
+    // extremum's quantity and which extreme.
+    SearchKind search;
+    Direction direction;
+    Circle circle;
+    Quantity quantity;
+    double angleDegrees;
+    Extreme extreme;
+    // The bodies that have it, and what the refusals call its family ("the
+    // twilights are the Sun's only"); empty when every body has it.
+    BodySet owners;
+    std::string_view family;
+    // The place in the order of the day: the columns of --event all (those
+    // with inAll), the page's boxes, the chart's title.
+    int dayOrder;
+    bool inAll;
+    // The interactive program's number of the phenomenon and its result
+    // file's kind (Rising, Setting, MeridianTransit), 0 for the others.
+    EventKind classicLine;
+    // The almanac's page and the word over its cells (four letters at most).
+    AlmanacPage page;
+    std::string_view almanacCell;
+    // The chart's curve.
+    ChartStyle chart;
+    // The iCalendar SUMMARY, "{body}" standing for the body's name.
+    std::string_view icsSummary;
 };
 
-// Every phenomenon, one row each, in the order of the enumeration.
-const PhenomenonNames* PhenomenonTable(std::size_t& count);
+// One row per phenomenon, in the order of the enumeration. Dawn and dusk
+// keep their words: they are the astronomical twilight.
+inline constexpr std::array<PhenomenonRow, PhenomenonCount> PhenomenonRows = {{
+    {Phenomenon::Rise, "rise", "rasarit", "rise", "Rise",  //
+     SearchKind::HorizonCrossing, Direction::Up, Circle::Horizon, Quantity::None, 0, Extreme::None,
+     BodySet::Every(), "", 3, true, Rising, AlmanacPage::RiseSet, "rise", {"rising", ""}, "{body} rises"},
+    {Phenomenon::Set, "set", "apus", "set", "Set",  //
+     SearchKind::HorizonCrossing, Direction::Down, Circle::Horizon, Quantity::None, 0, Extreme::None,
+     BodySet::Every(), "", 5, true, Setting, AlmanacPage::RiseSet, "set", {"setting", "7 4"}, "{body} sets"},
+    {Phenomenon::Transit, "transit", "meridian", "trans", "Transit",  //
+     SearchKind::UpperTransit, Direction::None, Circle::None, Quantity::None, 0, Extreme::None,
+     BodySet::Every(), "", 4, true, MeridianTransit, AlmanacPage::Transits, "tran", {"transit", "1.2 3.2"},
+     "{body} crosses the meridian"},
+    {Phenomenon::Dawn, "dawn", "zori", "dawn", "Astronomical dawn",  //
+     SearchKind::HorizonCrossing, Direction::Up, Circle::Astronomical, Quantity::None, 0, Extreme::None,
+     BodySet::Of({Body::Sun}), "the twilights", 0, true, 0, AlmanacPage::Astronomical, "dawn",
+     {"dawn", "12 3 2 3"}, "Astronomical dawn"},
+    {Phenomenon::Dusk, "dusk", "amurg", "dusk", "Astronomical dusk",  //
+     SearchKind::HorizonCrossing, Direction::Down, Circle::Astronomical, Quantity::None, 0, Extreme::None,
+     BodySet::Of({Body::Sun}), "the twilights", 8, true, 0, AlmanacPage::Astronomical, "dusk", {"dusk", "4 2"},
+     "Astronomical dusk"},
+    {Phenomenon::CivilDawn, "civil-dawn", "zori-civili", "cdawn", "Civil dawn",  //
+     SearchKind::HorizonCrossing, Direction::Up, Circle::Civil, Quantity::None, 0, Extreme::None,
+     BodySet::Of({Body::Sun}), "the twilights", 2, true, 0, AlmanacPage::Civil, "dawn",
+     {"civil dawn", "12 3 2 3 2 3"}, "Civil dawn"},
+    {Phenomenon::CivilDusk, "civil-dusk", "amurg-civil", "cdusk", "Civil dusk",  //
+     SearchKind::HorizonCrossing, Direction::Down, Circle::Civil, Quantity::None, 0, Extreme::None,
+     BodySet::Of({Body::Sun}), "the twilights", 6, true, 0, AlmanacPage::Civil, "dusk", {"civil dusk", "4 2 1 2"},
+     "Civil dusk"},
+    {Phenomenon::NauticalDawn, "nautical-dawn", "zori-nautici", "ndawn", "Nautical dawn",  //
+     SearchKind::HorizonCrossing, Direction::Up, Circle::Nautical, Quantity::None, 0, Extreme::None,
+     BodySet::Of({Body::Sun}), "the twilights", 1, true, 0, AlmanacPage::Nautical, "dawn",
+     {"nautical dawn", "9 3"}, "Nautical dawn"},
+    {Phenomenon::NauticalDusk, "nautical-dusk", "amurg-nautic", "ndusk", "Nautical dusk",  //
+     SearchKind::HorizonCrossing, Direction::Down, Circle::Nautical, Quantity::None, 0, Extreme::None,
+     BodySet::Of({Body::Sun}), "the twilights", 7, true, 0, AlmanacPage::Nautical, "dusk",
+     {"nautical dusk", "3 3"}, "Nautical dusk"},
+    {Phenomenon::LowerTransit, "lower-transit", "meridian-inferior", "lower", "Lower transit",  //
+     SearchKind::LowerTransit, Direction::None, Circle::None, Quantity::None, 0, Extreme::None,
+     BodySet::Every(), "", 9, false, 0, AlmanacPage::Transits, "low", {"lower transit", "1.2 6"},
+     "{body} crosses the lower meridian"},
+    {Phenomenon::NewMoon, "new-moon", "luna-noua", "new", "New Moon",  //
+     SearchKind::AngleZero, Direction::None, Circle::None, Quantity::MoonElongation, 0, Extreme::None,
+     BodySet::Of({Body::Moon}), "the phases", 10, false, 0, AlmanacPage::Phases, "new", {"new moon", "1 2"},
+     "New Moon"},
+    {Phenomenon::FirstQuarter, "first-quarter", "primul-patrar", "1stq", "First quarter",  //
+     SearchKind::AngleZero, Direction::None, Circle::None, Quantity::MoonElongation, 90, Extreme::None,
+     BodySet::Of({Body::Moon}), "the phases", 11, false, 0, AlmanacPage::Phases, "1stq",
+     {"first quarter", "1 2"}, "First quarter Moon"},
+    {Phenomenon::FullMoon, "full-moon", "luna-plina", "full", "Full Moon",  //
+     SearchKind::AngleZero, Direction::None, Circle::None, Quantity::MoonElongation, 180, Extreme::None,
+     BodySet::Of({Body::Moon}), "the phases", 12, false, 0, AlmanacPage::Phases, "full", {"full moon", "1 2"},
+     "Full Moon"},
+    {Phenomenon::LastQuarter, "last-quarter", "ultimul-patrar", "3rdq", "Last quarter",  //
+     SearchKind::AngleZero, Direction::None, Circle::None, Quantity::MoonElongation, 270, Extreme::None,
+     BodySet::Of({Body::Moon}), "the phases", 13, false, 0, AlmanacPage::Phases, "3rdq",
+     {"last quarter", "1 2"}, "Last quarter Moon"},
+}};
 
 // The row of a phenomenon.
-const PhenomenonNames& NamesOf(Phenomenon event);
+constexpr const PhenomenonRow& RowOf(Phenomenon event) { return PhenomenonRows[static_cast<std::size_t>(event)]; }
+
+namespace detail {
+
+// Whether a row's search fields are those of its kind: a horizon crossing
+// has a direction and a circle, an angle's zero and an extremum a quantity,
+// an extremum its extreme; the fields a kind does not use are None.
+constexpr bool SearchIsWhole(const PhenomenonRow& r)
+{
+    switch (r.search) {
+    case SearchKind::HorizonCrossing:
+        return r.direction != Direction::None && r.circle != Circle::None && r.quantity == Quantity::None &&
+               r.extreme == Extreme::None;
+    case SearchKind::UpperTransit:
+    case SearchKind::LowerTransit:
+        return r.direction == Direction::None && r.circle == Circle::None && r.quantity == Quantity::None &&
+               r.extreme == Extreme::None;
+    case SearchKind::AngleZero:
+        return r.direction == Direction::None && r.circle == Circle::None && r.quantity != Quantity::None &&
+               r.extreme == Extreme::None && r.angleDegrees >= 0 && r.angleDegrees < 360;
+    case SearchKind::Extremum:
+        return r.direction == Direction::None && r.circle == Circle::None && r.quantity != Quantity::None &&
+               r.extreme != Extreme::None;
+    }
+    return false;
+}
+
+constexpr bool RowsAreWhole()
+{
+    for (std::size_t i = 0; i < PhenomenonRows.size(); ++i) {
+        const PhenomenonRow& r = PhenomenonRows[i];
+        if (static_cast<std::size_t>(r.event) != i) return false;  // in the order of the enumeration
+        if (r.name.empty() || r.romanian.empty() || r.title.empty() || r.icsSummary.empty()) return false;
+        if (r.heading.empty() || r.heading.size() > 5 || r.almanacCell.empty() || r.almanacCell.size() > 4)
+            return false;
+        if (r.owners.Empty() || (r.owners != BodySet::Every() && r.family.empty())) return false;
+        if (!SearchIsWhole(r)) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const PhenomenonRow& o = PhenomenonRows[j];
+            if (o.dayOrder == r.dayOrder || o.name == r.name || o.romanian == r.romanian ||
+                o.name == r.romanian || o.romanian == r.name)
+                return false;
+            if (r.classicLine != 0 && o.classicLine == r.classicLine) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace detail
+
+static_assert(detail::RowsAreWhole(),
+              "each phenomenon's row: in the order of the enumeration, every name given and unique, the "
+              "search's fields those of its kind, its owners, a place in the day of its own");
+
+// The twilights: dawn and dusk of each kind (the Sun's centre below the horizon).
+constexpr bool IsTwilight(Phenomenon e)
+{
+    const Circle c = RowOf(e).circle;
+    return c == Circle::Civil || c == Circle::Nautical || c == Circle::Astronomical;
+}
+
+// The Moon's phases.
+constexpr bool IsMoonPhase(Phenomenon e)
+{
+    return RowOf(e).search == SearchKind::AngleZero && RowOf(e).quantity == Quantity::MoonElongation;
+}
+
+// Whether a body has a phenomenon at all (twilights are the Sun's, phases
+// the Moon's).
+constexpr bool BelongsTo(Phenomenon event, Body body) { return RowOf(event).owners.Has(body); }
+
+// Every phenomenon in the order of the day: dawn before rising, the dusks
+// after setting, the lower transit and the phases last.
+std::array<Phenomenon, PhenomenonCount> InDayOrder();
 
 // "rise", "set", "transit", "dawn", "dusk", "civil-dawn", ...
 std::string_view PhenomenonName(Phenomenon event);
@@ -35,9 +207,16 @@ std::string_view PhenomenonName(Phenomenon event);
 // The phenomenon of an English or Romanian word (lower case), if any.
 std::optional<Phenomenon> PhenomenonOfWord(std::string_view word);
 
-// Whether a body has a phenomenon at all (twilights are the Sun's, phases
-// the Moon's).
-bool BelongsTo(Phenomenon event, Body body);
+// The phenomenon of the interactive program's number (Rising, Setting,
+// MeridianTransit), if any.
+std::optional<Phenomenon> PhenomenonOfClassicLine(EventKind kind);
+
+// The bodies of a set in words: "every body", "the Sun", "Mercury and
+// Venus", "Mars to Neptune" (a run of three or more in the bodies' order).
+std::string BodySetText(BodySet set);
+
+// The --planet words of a set: "sun", "mercury,venus".
+std::string BodySetWords(BodySet set);
 
 // "event", "up", "down", "none".
 std::string_view DayStateName(DayState state);

@@ -8,7 +8,10 @@
 //   writers      rows to classic lines, a table, CSV, JSON Lines or a chart
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "common/types.hpp"
@@ -28,13 +31,19 @@ enum class Body : int {
     Moon,
 };
 
+// Every body, in the order of the enumeration.
+inline constexpr std::array<Body, 9> AllBodies = {Body::Mercury, Body::Venus,  Body::Mars, Body::Jupiter, Body::Saturn,
+                                                  Body::Uranus,  Body::Neptune, Body::Sun, Body::Moon};
+
 constexpr bool IsPlanet(Body b) { return b >= Body::Mercury && b <= Body::Neptune; }
 constexpr PlanetIndex PlanetIndexOf(Body b) { return static_cast<PlanetIndex>(b); }
 
 // Rise, set, transit and the lower transit for every body; the twilights for
 // the Sun only: Dawn and Dusk are astronomical (the Sun's centre 18° below the
 // horizon), the nautical ones 12°, the civil ones 6°; the four phases for the
-// Moon only. New phenomena are added at the end: the values are kept.
+// Moon only. New phenomena are added at the end (the values are kept), each
+// with its row in the phenomena's table (common/event_names.cpp), and
+// PhenomenonCount follows the last.
 enum class Phenomenon : int {
     Rise,
     Set,
@@ -51,19 +60,76 @@ enum class Phenomenon : int {
     FullMoon,
     LastQuarter,
 };
+inline constexpr std::size_t PhenomenonCount = static_cast<std::size_t>(Phenomenon::LastQuarter) + 1;
 
-// Which bodies a phenomenon belongs to.
-enum class PhenomenonOwner : int { Every, Sun, Moon };
+// How a phenomenon is found: each kind is one search of the accurate method.
+//   HorizonCrossing  the body's altitude through the row's circle, in the
+//                    row's direction (rising, setting, dawn, dusk)
+//   UpperTransit     the hour angle through 0 (the meridian)
+//   LowerTransit     the hour angle through 180° (the lower meridian)
+//   AngleZero        the row's quantity, an angle, through the row's angle
+//                    (the Moon's phases: its elongation through 0°, 90°, ...)
+//   Extremum         the row's quantity at its maximum or minimum (a
+//                    distance's nearest and farthest, an elongation's greatest)
+enum class SearchKind : int { HorizonCrossing, UpperTransit, LowerTransit, AngleZero, Extremum };
 
-// The twilights: dawn and dusk of each kind.
-constexpr bool IsTwilight(Phenomenon e)
-{
-    return e == Phenomenon::Dawn || e == Phenomenon::Dusk || e == Phenomenon::CivilDawn ||
-           e == Phenomenon::CivilDusk || e == Phenomenon::NauticalDawn || e == Phenomenon::NauticalDusk;
-}
+// The way a horizon crossing goes: Up (rising, dawn) or Down (setting,
+// dusk); None for the other kinds.
+enum class Direction : int { None, Up, Down };
 
-// The Moon's phases.
-constexpr bool IsMoonPhase(Phenomenon e) { return e >= Phenomenon::NewMoon && e <= Phenomenon::LastQuarter; }
+// The circle a horizon crossing meets:
+//   Horizon       the body's rising and setting one (refraction, and the Sun's
+//                 and the Moon's semi-diameter)
+//   Civil         the Sun's centre 6° below the horizon
+//   Nautical      12°
+//   Astronomical  18°
+// A twilight's dawn and dusk share their circle; None for the other kinds.
+enum class Circle : int { None, Horizon, Civil, Nautical, Astronomical };
+inline constexpr std::size_t CircleCount = static_cast<std::size_t>(Circle::Astronomical) + 1;
+
+// What an AngleZero or an Extremum follows in time:
+//   MoonElongation  the Moon's geocentric apparent ecliptic longitude less
+//                   the Sun's
+// None for the other kinds.
+enum class Quantity : int { None, MoonElongation };
+
+// An Extremum's: the quantity's Maximum or its Minimum; None for the other kinds.
+enum class Extreme : int { None, Maximum, Minimum };
+
+// BodySet
+//
+// The bodies a phenomenon belongs to: a rule that reads "every body", "the
+// Sun", "Mercury and Venus" (Of) or "Mars to Neptune" (Range).
+class BodySet {
+public:
+    constexpr BodySet() = default;
+    static constexpr BodySet Of(std::initializer_list<Body> bodies)
+    {
+        BodySet s;
+        for (Body b : bodies) s.bits_ |= Bit(b);
+        return s;
+    }
+    static constexpr BodySet Range(Body first, Body last)
+    {
+        BodySet s;
+        for (int b = static_cast<int>(first); b <= static_cast<int>(last); ++b) s.bits_ |= Bit(static_cast<Body>(b));
+        return s;
+    }
+    static constexpr BodySet Every() { return Range(Body::Mercury, Body::Moon); }
+    constexpr bool Has(Body b) const { return (bits_ & Bit(b)) != 0; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    friend constexpr bool operator==(BodySet a, BodySet b) { return a.bits_ == b.bits_; }
+    friend constexpr bool operator!=(BodySet a, BodySet b) { return a.bits_ != b.bits_; }
+
+private:
+    static constexpr unsigned Bit(Body b) { return 1u << static_cast<unsigned>(b); }
+    unsigned bits_ = 0;
+};
+
+// The pages of the almanac, in the order they follow each other for a body:
+// rising with setting, the astronomical, nautical and civil twilights (dawn
+// with dusk), the upper transit with the lower, the Moon's phases.
+enum class AlmanacPage : int { RiseSet, Astronomical, Nautical, Civil, Transits, Phases };
 
 // What a row says about its local date:
 //   Event  the phenomenon happens at the row's instant

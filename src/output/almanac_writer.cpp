@@ -25,46 +25,18 @@ constexpr int DaysOfMonth = 31;
 constexpr const char* MonthNames[Months] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// The pages of a body's phenomena, in this order: rising with setting, dawn
-// with dusk (astronomical), the nautical and the civil twilight, the transit
-// with the lower one, the Moon's phases; within a page rising before
-// setting, dawn before dusk, the upper transit before the lower, the phases
-// in the order of the month.
-int PageOf(Phenomenon p)
-{
-    switch (p) {
-    case Phenomenon::Rise:
-    case Phenomenon::Set: return 0;
-    case Phenomenon::Dawn:
-    case Phenomenon::Dusk: return 1;
-    case Phenomenon::NauticalDawn:
-    case Phenomenon::NauticalDusk: return 2;
-    case Phenomenon::CivilDawn:
-    case Phenomenon::CivilDusk: return 3;
-    case Phenomenon::Transit:
-    case Phenomenon::LowerTransit: return 4;
-    default: return 5;
-    }
-}
+// A body's pages follow the rows' AlmanacPage; within a page the
+// phenomena keep the order of the day (rising before setting, dawn before
+// dusk, the upper transit before the lower, the phases in the month's).
+int PageOf(Phenomenon p) { return static_cast<int>(RowOf(p).page); }
 
-int OrderWithinPage(Phenomenon p)
-{
-    if (IsMoonPhase(p)) return static_cast<int>(p);
-    return p == Phenomenon::Set || p == Phenomenon::Dusk || p == Phenomenon::NauticalDusk ||
-                   p == Phenomenon::CivilDusk || p == Phenomenon::LowerTransit
-               ? 1
-               : 0;
-}
+int OrderWithinPage(Phenomenon p) { return RowOf(p).dayOrder; }
 
 // A phenomenon's word over its cells, four letters: a twilight's page names
 // its kind, so its cells are "dawn" and "dusk".
 std::string CellLabel(Phenomenon p)
 {
-    std::string label;
-    if (IsTwilight(p)) label = OrderWithinPage(p) == 0 ? "dawn" : "dusk";
-    else if (p == Phenomenon::LowerTransit) label = "low";
-    else if (IsMoonPhase(p)) label = std::string(NamesOf(p).heading);
-    else label = std::string(PhenomenonName(p));
+    std::string label(RowOf(p).almanacCell);
     label.resize(4, ' ');
     return label;
 }

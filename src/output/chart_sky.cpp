@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
+
+#include "common/event_names.hpp"
 
 namespace pe {
 
@@ -12,7 +15,28 @@ namespace {
 constexpr double HoursAcross = 24;
 constexpr double NoonHours = 12;
 
-bool IsSunShadingEvent(Phenomenon e) { return e == Phenomenon::Rise || e == Phenomenon::Set || IsTwilight(e); }
+// The Sun's crossings of its circles shade the chart: rising, setting and the twilights.
+bool IsSunShadingEvent(Phenomenon e)
+{
+    return RowOf(e).search == SearchKind::HorizonCrossing && BelongsTo(e, Body::Sun);
+}
+
+// The Sun's phenomenon that crosses a circle in a direction.
+Phenomenon SunCrossing(Circle circle, Direction direction)
+{
+    for (const PhenomenonRow& r : PhenomenonRows)
+        if (r.search == SearchKind::HorizonCrossing && r.circle == circle && r.direction == direction &&
+            r.owners.Has(Body::Sun))
+            return r.event;
+    throw std::logic_error("the sky's classes: a circle without the Sun's crossing");
+}
+
+// Whether the rows tell the civil and the nautical twilight apart: five classes of the sky.
+bool TellsTwilightsApart(const EventRow& row)
+{
+    const Circle c = RowOf(row.event).circle;
+    return row.body == Body::Sun && (c == Circle::Civil || c == Circle::Nautical);
+}
 
 // The ladder of the Sun's classes, from the day down, and the events that
 // step down (the dusks) and up (the dawns) between neighbouring rungs.
@@ -22,12 +46,17 @@ struct Ladder {
 
     static Ladder Of(bool fiveClasses)
     {
-        if (!fiveClasses)
-            return {{Sky::Day, Sky::Twilight, Sky::Night}, {Phenomenon::Set, Phenomenon::Dusk},
-                    {Phenomenon::Rise, Phenomenon::Dawn}};
-        return {{Sky::Day, Sky::Civil, Sky::Nautical, Sky::Astronomical, Sky::Night},
-                {Phenomenon::Set, Phenomenon::CivilDusk, Phenomenon::NauticalDusk, Phenomenon::Dusk},
-                {Phenomenon::Rise, Phenomenon::CivilDawn, Phenomenon::NauticalDawn, Phenomenon::Dawn}};
+        const std::vector<Circle> circles =
+            fiveClasses ? std::vector<Circle>{Circle::Horizon, Circle::Civil, Circle::Nautical, Circle::Astronomical}
+                        : std::vector<Circle>{Circle::Horizon, Circle::Astronomical};
+        Ladder ladder;
+        ladder.rungs = fiveClasses ? std::vector<Sky>{Sky::Day, Sky::Civil, Sky::Nautical, Sky::Astronomical, Sky::Night}
+                                   : std::vector<Sky>{Sky::Day, Sky::Twilight, Sky::Night};
+        for (Circle c : circles) {
+            ladder.down.push_back(SunCrossing(c, Direction::Down));
+            ladder.up.push_back(SunCrossing(c, Direction::Up));
+        }
+        return ladder;
     }
 
     int RungOf(Sky sky) const
@@ -72,15 +101,14 @@ struct SunStates {
 
 int CircleOf(Phenomenon e, bool fiveClasses)
 {
-    switch (e) {
-    case Phenomenon::Rise:
-    case Phenomenon::Set: return 0;
-    case Phenomenon::CivilDawn:
-    case Phenomenon::CivilDusk: return 1;
-    case Phenomenon::NauticalDawn:
-    case Phenomenon::NauticalDusk: return 2;
-    default: return fiveClasses ? 3 : 1;
+    switch (RowOf(e).circle) {
+    case Circle::Horizon: return 0;
+    case Circle::Civil: return 1;
+    case Circle::Nautical: return 2;
+    case Circle::Astronomical: return fiveClasses ? 3 : 1;
+    case Circle::None: break;
     }
+    throw std::logic_error("the sky's classes: not a crossing of a circle");
 }
 
 // The class of a date without events: the day when the Sun stays above the
@@ -119,7 +147,7 @@ struct SunEvent {
 std::vector<SunEvent> CompletedSunEvents(const std::vector<SunEvent>& events, Sky afterLast, const Ladder& ladder)
 {
     constexpr int MaxShiftDays = 3;
-    std::array<std::vector<double>, 16> times;
+    std::array<std::vector<double>, PhenomenonCount> times;
     for (const SunEvent& e : events) times[static_cast<std::size_t>(e.event)].push_back(e.at);
 
     auto estimate = [&](Phenomenon missing, double from, double to, double& at) {
@@ -180,8 +208,7 @@ std::vector<std::vector<SkyStretch>> NightSkies(DayNumber firstDay, DayNumber la
     bool anySun = false;
     bool fiveClasses = false;
     for (const EventRow& row : rows)
-        fiveClasses = fiveClasses || (row.body == Body::Sun && IsTwilight(row.event) && row.event != Phenomenon::Dawn &&
-                                      row.event != Phenomenon::Dusk);
+        fiveClasses = fiveClasses || TellsTwilightsApart(row);
     const Ladder ladder = Ladder::Of(fiveClasses);
     for (const EventRow& row : rows) {
         if (row.body != Body::Sun || !IsSunShadingEvent(row.event)) continue;

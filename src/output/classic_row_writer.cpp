@@ -2,17 +2,20 @@
 // date, "1000  0" without an event, two events on one pair line.
 #include "output/row_writer.hpp"
 
+#include <stdexcept>
+
+#include "common/event_names.hpp"
+
 namespace pe {
 
 namespace {
 
+// The classic line of a phenomenon: rising, setting or transit.
 EventKind KindOf(Phenomenon event)
 {
-    switch (event) {
-    case Phenomenon::Rise: return Rising;
-    case Phenomenon::Set: return Setting;
-    default: return MeridianTransit;
-    }
+    const EventKind kind = RowOf(event).classicLine;
+    if (kind == 0) throw std::invalid_argument("classic lines: not one of rising, setting and transit");
+    return kind;
 }
 
 class ClassicRowWriter : public RowWriter {

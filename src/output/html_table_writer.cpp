@@ -22,9 +22,9 @@ std::string Capitalised(std::string_view name)
 // of the Moon by its title alone ("Full Moon").
 std::string Heading(const Column& c)
 {
-    const PhenomenonNames& names = NamesOf(c.event);
-    std::string title(names.title);
-    if (names.owner == PhenomenonOwner::Moon) return title;
+    const PhenomenonRow& row = RowOf(c.event);
+    std::string title(row.title);
+    if (row.owners == BodySet::Of({Body::Moon})) return title;
     if (!title.empty() && title[0] >= 'A' && title[0] <= 'Z') title[0] = static_cast<char>(title[0] - 'A' + 'a');
     return Capitalised(BodyName(c.body)) + ' ' + title;
 }
@@ -35,8 +35,10 @@ const char* StateText(DayState state)
     switch (state) {
     case DayState::Up: return "up all day";
     case DayState::Down: return "down all day";
-    default: return "none";
+    case DayState::Event:
+    case DayState::None: return "none";
     }
+    return "none";
 }
 
 class HtmlTableWriter : public RowWriter {

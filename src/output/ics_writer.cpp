@@ -21,28 +21,6 @@ namespace pe {
 
 namespace {
 
-// The SUMMARY of each phenomenon, "{body}" standing for the body's name.
-struct SummaryRow {
-    Phenomenon event;
-    const char* text;
-};
-constexpr SummaryRow Summaries[] = {
-    {Phenomenon::Rise, "{body} rises"},
-    {Phenomenon::Set, "{body} sets"},
-    {Phenomenon::Transit, "{body} crosses the meridian"},
-    {Phenomenon::Dawn, "Astronomical dawn"},
-    {Phenomenon::Dusk, "Astronomical dusk"},
-    {Phenomenon::CivilDawn, "Civil dawn"},
-    {Phenomenon::CivilDusk, "Civil dusk"},
-    {Phenomenon::NauticalDawn, "Nautical dawn"},
-    {Phenomenon::NauticalDusk, "Nautical dusk"},
-    {Phenomenon::LowerTransit, "{body} crosses the lower meridian"},
-    {Phenomenon::NewMoon, "New Moon"},
-    {Phenomenon::FirstQuarter, "First quarter Moon"},
-    {Phenomenon::FullMoon, "Full Moon"},
-    {Phenomenon::LastQuarter, "Last quarter Moon"},
-};
-
 constexpr long long SecondsPerDay = 86400;
 
 // The day number of 0000 March 1 of the proleptic Gregorian calendar: the
@@ -125,10 +103,7 @@ std::string BodyTitle(Body body)
 // The plain English words of an event ("Jupiter rises", "Astronomical dusk").
 std::string Summary(Body body, Phenomenon event)
 {
-    // A phenomenon without a row of its own is named by the table runs' word.
-    std::string text = "{body} " + std::string(PhenomenonName(event));
-    for (const SummaryRow& row : Summaries)
-        if (row.event == event) text = row.text;
+    std::string text(RowOf(event).icsSummary);
     const std::string_view mark = "{body}";
     const std::size_t at = text.find(mark);
     if (at != std::string::npos) text.replace(at, mark.size(), BodyTitle(body));

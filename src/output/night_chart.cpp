@@ -52,8 +52,9 @@ const char* Colour(Body body)
     case Body::Uranus: return "#7fe0d6";
     case Body::Neptune: return "#7f9cff";
     case Body::Moon: return "#f4f4f4";
-    default: return "#ffffff";
+    case Body::Sun: return "#ffffff";
     }
+    return "#ffffff";
 }
 
 std::string Name(Body body)

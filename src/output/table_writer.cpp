@@ -36,7 +36,7 @@ std::string Trimmed(std::string line)
     return line;
 }
 
-std::string_view ShortName(Phenomenon event) { return NamesOf(event).heading; }
+std::string_view ShortName(Phenomenon event) { return RowOf(event).heading; }
 
 // "45%+": the Moon's illuminated percentage at an event, + waxing, - waning.
 std::string LitText(const EventRow& row)

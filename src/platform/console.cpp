@@ -1,21 +1,19 @@
 #include "platform/console.hpp"
 
-#include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/io_error.hpp"
+#include "platform/process_signals.hpp"
 
 namespace pe {
 
@@ -29,89 +27,6 @@ constexpr std::size_t MaxWordLength = 1024;
 // Long enough for the rest of an escape sequence, which a terminal sends in
 // one go, and short enough that a lone Esc feels immediate.
 constexpr std::chrono::milliseconds EscapeSequenceTimeout{50};
-
-// The signals that end a run (SIGINT in key mode is a key instead). All are
-// caught so that the terminal is restored and the file keeps its lines.
-// Every signal whose default would end the program without a core (and
-// SIGQUIT, which would with one).
-constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                      SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,  SIGIO,   SIGSTKFLT};
-
-// What the signal handler reads or writes: the only state outside objects.
-volatile std::sig_atomic_t terminationSignal = 0;
-volatile std::sig_atomic_t interruptPending = 0;
-volatile std::sig_atomic_t keyMode = 0;     // SIGINT is a key press while set
-volatile std::sig_atomic_t wakeReadFd = -1; // self-pipe: a handler wakes any waiting poll,
-volatile std::sig_atomic_t wakeWriteFd = -1;// even one entered just after the flags were tested
-
-// The terminal modes to put back at exit and on a terminating signal, where
-// no Console object is at hand. `valid` guards `modes` against a handler that
-// runs while they are being written.
-struct SavedTerminal {
-    int fd = -1;
-    termios modes{};
-};
-SavedTerminal savedTerminal;
-volatile std::sig_atomic_t savedTerminalValid = 0;
-
-void RestoreSavedTerminal() noexcept
-{
-    if (savedTerminalValid) tcsetattr(savedTerminal.fd, TCSANOW, &savedTerminal.modes);
-}
-
-// The key mode in force (banner, walk), to put back when the program is
-// continued after a stop: the shell that stopped it has set its own modes.
-termios keyTerminal{};
-volatile std::sig_atomic_t keyTerminalValid = 0;
-
-// The terminal is ours to set only while we are its foreground (a change
-// from the background would stop us again).
-bool InForeground(int fd) noexcept { return tcgetpgrp(fd) == getpgrp(); }
-
-// SIGTSTP: the terminal as it was found goes back to the shell, then the
-// program stops; SIGCONT: the program's own mode comes back.
-void OnStop(int)
-{
-    const int savedErrno = errno;
-    if (savedTerminalValid && InForeground(savedTerminal.fd)) RestoreSavedTerminal();
-    raise(SIGSTOP);  // stops at once, as SIGTSTP's default would
-    errno = savedErrno;
-}
-
-void OnContinue(int)
-{
-    const int savedErrno = errno;
-    if (savedTerminalValid && InForeground(savedTerminal.fd)) {
-        if (keyMode && keyTerminalValid) tcsetattr(savedTerminal.fd, TCSANOW, &keyTerminal);
-        else RestoreSavedTerminal();
-    }
-    errno = savedErrno;
-}
-
-void OnSignal(int sig)
-{
-    const int savedErrno = errno;
-    if (sig == SIGINT && keyMode) {
-        interruptPending = 1;
-    } else {
-        if (terminationSignal == 0) terminationSignal = sig;
-        RestoreSavedTerminal();  // tcsetattr is async-signal-safe
-    }
-    if (wakeWriteFd >= 0) {
-        const char byte = 0;
-        if (write(wakeWriteFd, &byte, 1) < 0) {
-            // The pipe is full: a wake-up is already pending.
-        }
-    }
-    errno = savedErrno;
-}
-
-void DrainWakePipe() noexcept
-{
-    char sink[64];
-    while (read(wakeReadFd, sink, sizeof sink) > 0) {
-    }
-}
 
 void SetModes(int fd, const termios& modes) noexcept
 {
@@ -179,9 +94,9 @@ struct Console::State {
         input.clear();
         next = 0;
         for (;;) {
-            if (const int sig = terminationSignal) throw TerminationRequested(sig);
+            if (const int sig = PendingTerminationSignal()) throw TerminationRequested(sig);
             if (keyWait && TakeInterrupt()) return Wait::Interrupted;
-            pollfd fds[2] = {{in, POLLIN, 0}, {wakeReadFd, POLLIN, 0}};
+            pollfd fds[2] = {{in, POLLIN, 0}, {WakeReadFd(), POLLIN, 0}};
             const int ready = poll(fds, 2, MillisecondsUntil(deadline));
             if (ready < 0) {
                 if (errno == EINTR) continue;
@@ -239,15 +154,7 @@ Console::Console() : Console(STDIN_FILENO, STDOUT_FILENO) {}
 
 Console::Console(int inputFd, int outputFd) : state_(std::make_unique<State>(inputFd, outputFd))
 {
-    if (!state_->saved || savedTerminalValid) return;
-    savedTerminal.fd = state_->in;
-    savedTerminal.modes = *state_->saved;
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // modes complete before they count
-    savedTerminalValid = 1;
-    state_->ownsSavedTerminal = true;
-    // An exit() from anywhere skips this object's destructor but not this.
-    static const bool registered = std::atexit(RestoreSavedTerminal) == 0;
-    static_cast<void>(registered);
+    if (state_->saved) state_->ownsSavedTerminal = HoldSavedTerminal(state_->in, *state_->saved);
 }
 
 Console::~Console()
@@ -260,7 +167,7 @@ Console::~Console()
         // Stalled after a signal: what it did not take is dropped.
     }
     RestoreTerminal();
-    if (state_->ownsSavedTerminal) savedTerminalValid = 0;
+    if (state_->ownsSavedTerminal) ReleaseSavedTerminal();
 }
 
 bool Console::InputIsTerminal() const noexcept { return state_->inTty; }
@@ -293,7 +200,7 @@ void Console::Flush()
         // a stopped terminal) may not hold the run: what cannot go out at
         // once is dropped, in pieces a pipe takes whole.
         std::size_t piece = pending.size() - done;
-        if (const int sig = terminationSignal) {
+        if (const int sig = PendingTerminationSignal()) {
             if (!WritableNow(state_->out)) {
                 pending.clear();
                 throw TerminationRequested(sig);
@@ -389,70 +296,19 @@ void Console::EnterKeyMode()
         keys.c_iflag &= ~IXON;                              // and so are Ctrl+S and Ctrl+Q
         keys.c_cc[VMIN] = 1;
         keys.c_cc[VTIME] = 0;
-        if (state_->ownsSavedTerminal) {
-            keyTerminalValid = 0;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            keyTerminal = keys;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            keyTerminalValid = 1;
-        }
+        if (state_->ownsSavedTerminal) HoldKeyTerminal(keys);
         SetModes(state_->in, keys);
     }
-    keyMode = 1;
+    SetKeyMode(true);
 }
 
 void Console::EnterLineMode() { RestoreTerminal(); }
 
 void Console::RestoreTerminal() noexcept
 {
-    keyMode = 0;
-    if (state_->ownsSavedTerminal) keyTerminalValid = 0;
+    SetKeyMode(false);
+    if (state_->ownsSavedTerminal) ReleaseKeyTerminal();
     if (state_->saved) SetModes(state_->in, *state_->saved);
-}
-
-void InstallSignalHandlers()
-{
-    if (wakeWriteFd < 0) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-            wakeReadFd = fds[0];
-            wakeWriteFd = fds[1];
-        }
-    }
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    for (const int sig : TerminatingSignals) sigaddset(&action.sa_mask, sig);
-    action.sa_flags = 0;  // no SA_RESTART: a waiting read or write returns at once
-    for (const int sig : TerminatingSignals) sigaction(sig, &action, nullptr);
-
-    // A stop gives the shell its terminal back; a continue takes the program's mode again.
-    struct sigaction stop {};
-    stop.sa_handler = OnStop;
-    sigemptyset(&stop.sa_mask);
-    stop.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &stop, nullptr);
-    struct sigaction resume {};
-    resume.sa_handler = OnContinue;
-    sigemptyset(&resume.sa_mask);
-    resume.sa_flags = SA_RESTART;
-    sigaction(SIGCONT, &resume, nullptr);
-
-    // A closed console and a file over the size limit are write errors, reported, not deaths.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-int PendingTerminationSignal() noexcept { return terminationSignal; }
-
-bool TakeInterrupt() noexcept
-{
-    if (!interruptPending) return false;
-    interruptPending = 0;
-    return true;
 }
 
 }  // namespace pe

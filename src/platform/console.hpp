@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/process_signals.hpp"
+
 namespace pe {
 
 // Key codes returned by Console::ReadKey.
@@ -85,21 +87,6 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// Terminating signals. SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-// SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR, SIGIO and SIGSTKFLT (and SIGINT
-// outside key mode) are recorded by a handler, installed without
-// SA_RESTART, which also restores the terminal; waiting reads and stalled
-// console writes return on them and the walk polls between days. SIGPIPE and
-// SIGXFSZ are ignored so that a closed console and a file over the size
-// limit are write errors. SIGTSTP puts back the terminal's modes as found and
-// stops the program; SIGCONT puts back the program's mode (the keys of the
-// banner and the walk), which the shell changed meanwhile.
-void InstallSignalHandlers();
-// The terminating signal received, or 0.
-int PendingTerminationSignal() noexcept;
-// True, once, when SIGINT arrived in key mode (during the walk it counts as a key press).
-bool TakeInterrupt() noexcept;
 
 // EnsureStandardDescriptors
 //

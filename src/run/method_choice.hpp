@@ -1,10 +1,12 @@
 // The choice of a search method for a batch run.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "common/events.hpp"
 #include "common/sky_options.hpp"
 #include "common/types.hpp"
 #include "search/search_method.hpp"
@@ -14,6 +16,7 @@ namespace pe {
 // classic: the program's own low-precision chain, the default and the
 // interactive program's; accurate: ERFA's places and a search to the second.
 enum class MethodKind { Classic, Accurate };
+inline constexpr std::array<MethodKind, 2> MethodKinds = {MethodKind::Classic, MethodKind::Accurate};
 
 // MakeSearchMethod
 //
@@ -37,5 +40,21 @@ std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSi
 //   nothing when the method serves those dates; otherwise the one-line reason
 //   to refuse the run
 std::optional<std::string> MethodRangeProblem(MethodKind kind, DayNumber firstDay, DayNumber lastDay);
+
+// MethodFor
+//
+// Given:
+//   body    a body
+//   event   a phenomenon of it, or nothing for any of its phenomena
+// Returned:
+//   the name of the first method (of MethodKinds) that supports it, asked
+//   of each method (Supports); empty when none does
+std::string MethodFor(Body body, std::optional<Phenomenon> event);
+
+// MethodOffers
+//
+// The words of the phenomena a method supports for some body, in the order
+// of the day: "dawn, rise, transit, set and dusk".
+std::string MethodOffers(const SearchMethod& method);
 
 }  // namespace pe

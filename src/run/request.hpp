@@ -13,15 +13,10 @@
 #include "common/sky_options.hpp"
 #include "common/types.hpp"
 #include "dating/local_zone.hpp"
+#include "output/formats.hpp"
 #include "run/method_choice.hpp"
 
 namespace pe {
-
-// NoTable: a chart run alone, without a table.
-enum class OutputFormat { Classic, Table, Csv, Json, Almanac, Ics, NoTable };
-
-// The layout of CSV and JSON: a row per event (Long) or per date (Wide).
-enum class Layout { Long, Wide };
 
 inline constexpr int DefaultWidth = 100;  // the table's lines, in characters
 
@@ -47,7 +42,7 @@ struct Request {
     long days = DefaultDays;
     MethodKind method = MethodKind::Classic;
     std::shared_ptr<const LocalZone> tz;  // a zone of the tz database, or null for the fixed zone
-    OutputFormat format = OutputFormat::Classic;
+    OutputFormat format = OutputFormat::Classic;  // Svg: the chart alone, without a table
     std::string output;     // the table's file, or "" for standard output
     std::string chart;      // the SVG file of a chart, or "" for none
     std::string directory;  // classic: the result file's directory

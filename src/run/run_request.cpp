@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <stdexcept>
 
 #include "common/event_names.hpp"
 #include "platform/console.hpp"
@@ -44,13 +45,18 @@ TableBatch TableBatchOf(const Request& r)
 {
     TableBatch batch;
     batch.format = r.format;
-    // The phenomena of each body that the method offers (a named one the
-    // checks have already refused otherwise; all gives those that apply).
+    // The phenomena of each body: one the method cannot do the checks have
+    // refused (the method is asked), so none is dropped here.
     const auto method = MakeSearchMethod(r.method, r.settings.site, r.sky);
     for (Body body : r.bodies)
-        for (Phenomenon event : r.events)
-            if (BelongsTo(event, body) && method->Supports(body, event))
-                batch.heading.columns.push_back(Column{body, event});
+        for (Phenomenon event : r.events) {
+            if (!BelongsTo(event, body)) continue;
+            if (!method->Supports(body, event))
+                throw std::invalid_argument("the " + std::string(method->Name()) + " method has no " +
+                                            std::string(PhenomenonName(event)) + " of " +
+                                            std::string(BodyName(body)));
+            batch.heading.columns.push_back(Column{body, event});
+        }
     batch.heading.latitude = r.settings.site.latitude;
     batch.heading.longitude = r.settings.site.longitude;
     batch.heading.siteName = r.siteName;

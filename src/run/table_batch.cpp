@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "calendar/day_number.hpp"
+#include "common/event_names.hpp"
 #include "common/run_time_error.hpp"
 #include "run/table_run.hpp"
 #include "run/run_support.hpp"
@@ -31,10 +32,10 @@ void Report(int code, const char* text)
 // five classes).
 std::vector<Phenomenon> SunShadingOf(const SearchMethod& method)
 {
-    std::vector<Phenomenon> events = {Phenomenon::Rise, Phenomenon::Set, Phenomenon::Dawn, Phenomenon::Dusk};
-    for (Phenomenon e : {Phenomenon::CivilDawn, Phenomenon::CivilDusk, Phenomenon::NauticalDawn,
-                         Phenomenon::NauticalDusk})
-        if (method.Supports(Body::Sun, e)) events.push_back(e);
+    std::vector<Phenomenon> events;
+    for (const PhenomenonRow& row : PhenomenonRows)
+        if (row.search == SearchKind::HorizonCrossing && method.Supports(Body::Sun, row.event))
+            events.push_back(row.event);
     return events;
 }
 
@@ -126,17 +127,7 @@ MethodMaker PrepareRun(TableBatch& batch)
 
 }  // namespace
 
-std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out)
-{
-    const bool wide = batch.layout == Layout::Wide;
-    switch (batch.format) {
-    case OutputFormat::Csv: return wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
-    case OutputFormat::Json: return wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
-    case OutputFormat::Almanac: return MakeAlmanacWriter(out);
-    case OutputFormat::Ics: return MakeIcsWriter(out, batch.stamp);
-    default: return MakeTableWriter(out, batch.width);
-    }
-}
+WriterOptions WriterOptionsOf(const TableBatch& batch) { return WriterOptions{batch.layout, batch.width, batch.stamp}; }
 
 void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
                    const std::function<bool()>& keepGoing, std::ostream* tableOut)
@@ -172,10 +163,10 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
     // gathers a month, the wide layouts, the almanac and the calendar their
     // own spans; beside a chart the rows go to the chart too, on the calling
     // thread.)
-    const bool byDate = batch.layout != Layout::Wide &&
-                        (batch.format == OutputFormat::Csv || batch.format == OutputFormat::Json);
+    const bool byDate = batch.layout != Layout::Wide && FormatRowOf(batch.format).streamsByDate;
     const bool formatApart = tableOut != nullptr && byDate && table != nullptr && !chart && !shown;
-    const DateFormatting formatting{[&batch](std::ostream& out) { return MakeFormatWriter(batch, out); }, tableOut};
+    const DateFormatting formatting{
+        [&batch](std::ostream& out) { return MakeFormatWriter(batch.format, out, WriterOptionsOf(batch)); }, tableOut};
     RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
 }
 
@@ -193,7 +184,7 @@ int RunTableBatch(TableBatch& batch)
     };
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();
-    const bool toStandardOutput = batch.format != OutputFormat::NoTable && batch.output.empty();
+    const bool toStandardOutput = batch.format != OutputFormat::Svg && batch.output.empty();
     const auto keepGoing = [toStandardOutput] {
         ThrowOnTerminationSignal();
         // A table nobody reads any more ends the run at the next date.
@@ -204,9 +195,7 @@ int RunTableBatch(TableBatch& batch)
     if (batch.format == OutputFormat::Classic) {
         Console console;
         ResultFile file;
-        const EventKind kind = batch.heading.columns.front().event == Phenomenon::Rise  ? Rising
-                               : batch.heading.columns.front().event == Phenomenon::Set ? Setting
-                                                                                         : MeridianTransit;
+        const EventKind kind = RowOf(batch.heading.columns.front().event).classicLine;
         ConsoleAndFileSink sink(console, &file, batch.quiet);
         return RunGuarded(console, file, sink, [&]() -> int {
             file = ResultFile::Create(batch.directory, ResultFileName(kind));
@@ -225,10 +214,11 @@ int RunTableBatch(TableBatch& batch)
         // run before the search.
         AtomicOutputFile chartFile, tableFile;
         if (!batch.chart.empty()) chartFile.Open(batch.chart);
-        if (batch.format != OutputFormat::NoTable && !batch.output.empty()) tableFile.Open(batch.output);
-        const auto table = batch.format == OutputFormat::NoTable
+        if (batch.format != OutputFormat::Svg && !batch.output.empty()) tableFile.Open(batch.output);
+        const auto table = batch.format == OutputFormat::Svg
                                ? nullptr
-                               : MakeFormatWriter(batch, batch.output.empty() ? std::cout : tableFile.Stream());
+                               : MakeFormatWriter(batch.format, batch.output.empty() ? std::cout : tableFile.Stream(),
+                                                  WriterOptionsOf(batch));
         WriteTableRun(batch, table.get(), batch.chart.empty() ? nullptr : &chartFile.Stream(), keepGoing,
                       batch.output.empty() ? &std::cout : &tableFile.Stream());
         if (toStandardOutput) {

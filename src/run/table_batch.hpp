@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dating/local_zone.hpp"
+#include "output/formats.hpp"
 #include "output/row_writer.hpp"
 #include "run/method_choice.hpp"
 #include "run/request.hpp"
@@ -67,11 +68,9 @@ int RunTableBatch(TableBatch& batch);
 // phenomena asked for (dawn and dusk for the Sun only), in the site's zone.
 TableBatch TableBatchOf(const Request& request);
 
-// MakeFormatWriter
-//
-// The writer of the batch's format (table, almanac, csv, json, ics) and layout,
-// to out.
-std::unique_ptr<RowWriter> MakeFormatWriter(const TableBatch& batch, std::ostream& out);
+// The options of the writer of the batch's format (MakeFormatWriter): its
+// layout, width and stamp.
+WriterOptions WriterOptionsOf(const TableBatch& batch);
 
 // WriteTableRun
 //

@@ -83,18 +83,17 @@ int RunTonight(const Request& r)
             chart.Open(r.chart);
             chart.Stream() << NightChartSvg(heading, night);
         }
-        if (r.format != OutputFormat::NoTable) {
+        if (r.format != OutputFormat::Svg) {
             if (!r.output.empty()) file.Open(r.output);
             std::ostream& out = r.output.empty() ? std::cout : file.Stream();
-            if (r.format == OutputFormat::Json) WriteNightJson(heading, night, out);
-            else WriteNightTable(heading, night, out);
+            FormatRowOf(r.format).night(heading, night, out);
             if (r.output.empty()) {
                 std::cout.flush();
                 if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
             }
         }
         if (!r.chart.empty()) chart.Commit();
-        if (r.format != OutputFormat::NoTable && !r.output.empty()) file.Commit();
+        if (r.format != OutputFormat::Svg && !r.output.empty()) file.Commit();
         return 0;
     } catch (const IoError& e) {
         std::fprintf(stderr, "Runtime error %d: %s\n", e.code(), e.what());

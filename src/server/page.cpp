@@ -8,6 +8,7 @@
 #include "common/event_names.hpp"
 #include "output/row_writer.hpp"
 #include "run/table_batch.hpp"
+#include "server/page_assets.hpp"
 #include "server/replies.hpp"
 
 namespace pe {
@@ -48,112 +49,6 @@ constexpr Choice Methods[] = {{"accurate", "Accurate (to the second, years 1000â
 // The fields as first seen: a month of the Sun's rising and setting from today.
 const QueryParams FirstFields = {{"planet", "sun"}, {"event", "rise"}, {"event", "set"}, {"days", "31"},
                                  {"method", "accurate"}};
-
-constexpr const char* Style = R"css(
-:root { color-scheme: light dark; --ink: #1b1f24; --paper: #fbfbf8; --line: #c9ccd1; --accent: #1f5fa8; --bad: #a4161a; }
-@media (prefers-color-scheme: dark) { :root { --ink: #e8e8e3; --paper: #16181c; --line: #454a52; --accent: #8ab8ff; --bad: #ff8a8a; } }
-* { box-sizing: border-box; }
-body { margin: 0; font: 16px/1.45 system-ui, sans-serif; color: var(--ink); background: var(--paper); }
-header, main { max-width: 72rem; margin: 0 auto; padding: 0 1rem; }
-header h1 { margin: 1rem 0 0; font-size: 1.6rem; }
-header p { margin: .2rem 0 1rem; }
-form { display: grid; grid-template-columns: repeat(auto-fit, minmax(15rem, 1fr)); gap: .75rem 1rem; align-items: start; }
-fieldset { border: 1px solid var(--line); border-radius: .4rem; margin: 0; padding: .5rem .75rem .75rem; min-width: 0; }
-legend { font-weight: 600; padding: 0 .3rem; }
-label { display: block; margin-top: .4rem; }
-.choices label { display: flex; gap: .45rem; align-items: center; margin: .25rem 0; }
-.choices.wide { display: grid; grid-template-columns: repeat(auto-fill, minmax(8rem, 1fr)); column-gap: .75rem; }
-.choices.wide legend { grid-column: 1 / -1; }
-.choices.wide label:last-child, .choices.wide .hint { grid-column: 1 / -1; }
-.stack { display: grid; gap: .75rem; }
-.flow { columns: 2 8.5rem; column-gap: .75rem; }
-.flow label { break-inside: avoid; margin-top: 0; }
-input[type=text], input[type=number] { width: 100%; font: inherit; padding: .35rem .45rem; border: 1px solid var(--line); border-radius: .3rem; background: transparent; color: inherit; }
-input[type=checkbox], input[type=radio] { width: 1.15rem; height: 1.15rem; margin: 0; flex: none; }
-.hint { font-size: .85rem; opacity: .85; margin: .15rem 0 0; }
-.actions { grid-column: 1 / -1; display: flex; flex-wrap: wrap; gap: .6rem; }
-button { font: inherit; padding: .5rem 1.1rem; border-radius: .3rem; border: 1px solid var(--accent); background: var(--accent); color: var(--paper); cursor: pointer; }
-button.secondary { background: transparent; color: var(--accent); }
-:focus-visible { outline: 3px solid var(--accent); outline-offset: 2px; }
-[aria-invalid=true] { border-color: var(--bad) !important; border-width: 2px !important; }
-.error { border: 2px solid var(--bad); border-radius: .4rem; padding: .5rem .75rem; margin: 1rem 0; }
-.error p { margin: 0; }
-#results { margin: 1.25rem 0 2rem; }
-#results h2 { font-size: 1.25rem; margin: 0 0 .3rem; }
-.notes { margin: .3rem 0; padding-left: 1.2rem; font-size: .9rem; }
-.downloads a, .tonight a { margin-right: .8rem; color: var(--accent); white-space: nowrap; display: inline-block; }
-.table-wrap { overflow-x: auto; border: 1px solid var(--line); border-radius: .4rem; margin: .75rem 0; max-height: 70vh; }
-table { border-collapse: collapse; font-variant-numeric: tabular-nums; width: 100%; }
-th, td { padding: .3rem .6rem; border-bottom: 1px solid var(--line); text-align: left; white-space: nowrap; }
-thead th { position: sticky; top: 0; background: var(--paper); }
-tbody th { font-weight: 500; position: sticky; left: 0; background: var(--paper); }
-thead th:first-child { left: 0; z-index: 1; }
-.chart { margin: 1rem 0; }
-.chart img { width: 100%; height: auto; border: 1px solid var(--line); border-radius: .4rem; background: #fff; }
-@media (max-width: 30rem) { th, td { padding: .25rem .4rem; font-size: .9rem; } header, main { padding: 0 .6rem; } }
-[hidden] { display: none !important; }
-)css";
-
-// With JavaScript: the results without a reload, and the device's zone and place.
-constexpr const char* Script = R"js(
-(function () {
-  var form = document.getElementById('query');
-  var results = document.getElementById('results');
-  if (!form || !window.fetch || !window.URLSearchParams || !window.DOMParser) return;
-  function show(query, push) {
-    results.setAttribute('aria-busy', 'true');
-    fetch('/?' + query).then(function (r) { return r.text(); }).then(function (text) {
-      var page = new DOMParser().parseFromString(text, 'text/html');
-      var fresh = page.getElementById('results');
-      results.innerHTML = fresh ? fresh.innerHTML : '';
-      results.removeAttribute('aria-busy');
-      form.querySelectorAll('[aria-invalid]').forEach(function (f) { f.removeAttribute('aria-invalid'); f.removeAttribute('aria-describedby'); });
-      var bad = page.querySelector('#query [aria-invalid]');
-      if (bad && document.getElementById(bad.id)) { document.getElementById(bad.id).setAttribute('aria-invalid', 'true'); document.getElementById(bad.id).setAttribute('aria-describedby', 'problem'); }
-      if (push) history.pushState(null, '', '/?' + query);
-      var first = results.querySelector('h2, [role=alert]');
-      if (first) { first.tabIndex = -1; first.focus(); }
-    }).catch(function () { form.submit(); });
-  }
-  form.addEventListener('submit', function (e) {
-    e.preventDefault();
-    show(new URLSearchParams(new FormData(form)).toString(), true);
-  });
-  window.addEventListener('popstate', function () { location.reload(); });
-  // Suggestions of places as the name is typed.
-  var place = document.getElementById('place'), list = document.getElementById('places'), timer = null, asked = '';
-  place.addEventListener('input', function () {
-    clearTimeout(timer);
-    var text = place.value.trim();
-    if (text.length < 2 || text === asked) return;
-    timer = setTimeout(function () {
-      asked = text;
-      fetch('/api/places?q=' + encodeURIComponent(text)).then(function (r) { return r.json(); }).then(function (found) {
-        if (asked !== text) return;
-        list.textContent = '';
-        (found.places || []).forEach(function (p) {
-          var option = document.createElement('option');
-          option.value = p.name + (p.state && p.state !== p.name ? ', ' + p.state : '') + ', ' + p.country_code;
-          option.label = p.country + ' Â· ' + p.zone;
-          list.appendChild(option);
-        });
-      }).catch(function () {});
-    }, 200);
-  });
-  var here = document.getElementById('here');
-  here.hidden = false;
-  here.addEventListener('click', function () {
-    try { document.getElementById('tz').value = Intl.DateTimeFormat().resolvedOptions().timeZone || ''; } catch (e) {}
-    document.getElementById('zone').value = '';
-    if (!navigator.geolocation) return;
-    navigator.geolocation.getCurrentPosition(function (p) {
-      document.getElementById('lat').value = p.coords.latitude.toFixed(4);
-      document.getElementById('lon').value = p.coords.longitude.toFixed(4);
-      document.getElementById('place').value = '';
-    });
-  });
-})();
-)js";
 
 // The values of a field as submitted.
 std::vector<std::string> ValuesOf(const QueryParams& params, const std::string& name)
@@ -398,12 +293,12 @@ std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<title>planet-events: rising, transit and setting</title>\n<style>"
-        << Style << "</style>\n</head>\n<body>\n<header><h1>planet-events</h1>"
+        << PageStyle << "</style>\n</head>\n<body>\n<header><h1>planet-events</h1>"
         << "<p>When the planets, the Sun and the Moon rise, cross the meridian and set, day after day, anywhere.</p>"
         << "</header>\n<main>\n";
     Form(out, asked ? params : FirstFields, bad);
     out << "\n<section id=\"results\" aria-live=\"polite\">" << results.str() << "</section>\n</main>\n<script>"
-        << Script << "</script>\n</body>\n</html>\n";
+        << PageScript << "</script>\n</body>\n</html>\n";
     return out.str();
 }
 

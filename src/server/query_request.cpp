@@ -61,43 +61,28 @@ std::string ParameterOf(const std::string& message, const Values& given)
     return first;
 }
 
-struct FormatRow {
-    const char* name;
-    ReplyFormat format;
-};
-constexpr FormatRow EventsFormats[] = {{"json", ReplyFormat::Json},
-                                       {"csv", ReplyFormat::Csv},
-                                       {"table", ReplyFormat::Table},
-                                       {"almanac", ReplyFormat::Almanac},
-                                       {"svg", ReplyFormat::Svg},
-                                       {"ics", ReplyFormat::Ics}};
-constexpr FormatRow TonightFormats[] = {
-    {"json", ReplyFormat::Json}, {"table", ReplyFormat::Table}, {"svg", ReplyFormat::Svg}};
-
-// The format of a value among an endpoint's rows; blank is the first.
-template <std::size_t N>
-ReplyFormat FormatOf(const std::string& value, const FormatRow (&rows)[N])
+// The format of a value among the formats served where `served` says;
+// blank is json.
+OutputFormat FormatOf(const std::string& value, unsigned served)
 {
-    if (value.empty()) return rows[0].format;
-    std::string names;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (value == rows[i].name) return rows[i].format;
-        names += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + rows[i].name;
-    }
+    if (value.empty()) return OutputFormat::Json;
+    const std::optional<OutputFormat> format = FormatOfName(value);
+    if (format && (FormatRowOf(*format).served & served)) return *format;
+    const std::string names = FormatNames([served](const FormatRow& f) { return (f.served & served) != 0; },
+                                          OutputFormat::Json);
     throw BadParameter{"format: expected " + names, "format"};
 }
 
 // The parameters of a query by name: unknown ones refused, empty ones
 // dropped, lists joined, of the others the last; and the format.
-template <std::size_t N, std::size_t F>
-Values ValuesOf(const QueryParams& params, const char* const (&accepted)[N], const FormatRow (&formats)[F],
-                ReplyFormat& format)
+template <std::size_t N>
+Values ValuesOf(const QueryParams& params, const char* const (&accepted)[N], unsigned served, OutputFormat& format)
 {
     Values values;
-    format = formats[0].format;
+    format = OutputFormat::Json;
     for (const auto& [name, value] : params) {
         if (name == "format") {
-            format = FormatOf(value, formats);
+            format = FormatOf(value, served);
             continue;
         }
         if (!Among(name, accepted)) throw BadParameter{"unknown parameter '" + name + "'", name};
@@ -134,18 +119,6 @@ Request Checked(ParsedOptions options, const Values& values, const GazetteerSour
     }
 }
 
-// The batch format of a reply's format other than svg.
-OutputFormat TableFormatOf(ReplyFormat format)
-{
-    switch (format) {
-    case ReplyFormat::Csv: return OutputFormat::Csv;
-    case ReplyFormat::Table: return OutputFormat::Table;
-    case ReplyFormat::Almanac: return OutputFormat::Almanac;
-    case ReplyFormat::Ics: return OutputFormat::Ics;
-    default: return OutputFormat::Json;
-    }
-}
-
 ParsedOptions ServerDefaults()
 {
     ParsedOptions options = DefaultOptions();
@@ -165,14 +138,14 @@ BadParameter CapExceeded(long days, long columns)
 EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gazetteer)
 {
     EventsQuery query;
-    const Values values = ValuesOf(params, EventsAccepted, EventsFormats, query.format);
+    const Values values = ValuesOf(params, EventsAccepted, ServedForEvents, query.format);
     ParsedOptions options = ServerDefaults();
-    if (query.format == ReplyFormat::Svg) {
+    if (query.format == OutputFormat::Svg) {
         options.request.chart = "-";  // a chart run: the writer is the server's, no file is opened
     } else {
         // A table run of the format's writer, to the reply (the JSON object
         // holds the JSON Lines objects).
-        options.request.format = TableFormatOf(query.format);
+        options.request.format = query.format;
         options.formatGiven = true;
     }
     Apply(values, options);
@@ -187,13 +160,13 @@ EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gaze
 TonightQuery TonightQueryOf(const QueryParams& params, const GazetteerSource& gazetteer)
 {
     TonightQuery query;
-    const Values values = ValuesOf(params, TonightAccepted, TonightFormats, query.format);
+    const Values values = ValuesOf(params, TonightAccepted, ServedForTonight, query.format);
     ParsedOptions options = ServerDefaults();
     options.request.tonight = true;
-    if (query.format == ReplyFormat::Svg) {
+    if (query.format == OutputFormat::Svg) {
         options.request.chart = "-";  // the night's chart alone, as --tonight --chart
     } else {
-        options.request.format = query.format == ReplyFormat::Json ? OutputFormat::Json : OutputFormat::Table;
+        options.request.format = query.format;
         options.formatGiven = true;
     }
     Apply(values, options);

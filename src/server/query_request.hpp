@@ -21,19 +21,18 @@ struct BadParameter {
     std::string parameter;
 };
 
-// What a query asks for besides the request: the reply's format.
-enum class ReplyFormat { Json, Csv, Table, Almanac, Svg, Ics };
-
-// A query of /api/tonight: a checked --tonight request and its format
-// (json, table, or svg for the night's chart).
+// A query of /api/tonight: a checked --tonight request and its format (a
+// format served for the night: json, table, or svg for the night's chart).
 struct TonightQuery {
     Request request;
-    ReplyFormat format = ReplyFormat::Json;
+    OutputFormat format = OutputFormat::Json;
 };
 
+// A query of /api/events: a checked request and its format (a format served
+// for events).
 struct EventsQuery {
     Request request;
-    ReplyFormat format = ReplyFormat::Json;
+    OutputFormat format = OutputFormat::Json;
     long cells = 0;  // dates x columns
 };
 

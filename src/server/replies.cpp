@@ -5,8 +5,7 @@
 
 #include "cli/find_place.hpp"
 #include "common/run_time_error.hpp"
-#include "output/night_chart.hpp"
-#include "output/night_writer.hpp"
+#include "output/formats.hpp"
 #include "output/row_writer.hpp"
 #include "run/table_batch.hpp"
 #include "run/tonight_run.hpp"
@@ -107,19 +106,19 @@ std::string DownloadName(const Request& request)
 Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing)
 {
     TableBatch batch = TableBatchOf(query.request);
+    const FormatRow& format = FormatRowOf(query.format);
     std::ostringstream text;
-    const auto writer = query.format == ReplyFormat::Svg ? nullptr : MakeFormatWriter(batch, text);
+    const auto writer = format.make ? MakeFormatWriter(query.format, text, WriterOptionsOf(batch)) : nullptr;
     try {
-        WriteTableRun(batch, writer.get(), query.format == ReplyFormat::Svg ? &text : nullptr, keepGoing);
+        WriteTableRun(batch, writer.get(), query.format == OutputFormat::Svg ? &text : nullptr, keepGoing);
     } catch (const RunTimeError& e) {
         return ErrorReply(500, "Runtime error " + std::to_string(e.code()) + ": " + e.what());
     }
 
     Reply reply;
-    const std::string name = DownloadName(query.request);
-    switch (query.format) {
-    case ReplyFormat::Json:
-        reply.contentType = "application/json";
+    reply.contentType = std::string(format.contentType);
+    if (format.download) reply.fileName = DownloadName(query.request) + std::string(format.fileSuffix);
+    if (query.format == OutputFormat::Json) {
         reply.body = "{\"site\":{\"latitude\":" + Number(batch.heading.latitude) +
                      ",\"longitude\":" + Number(batch.heading.longitude) +
                      "},\"zone\":" + JsonString(batch.heading.zoneName) +
@@ -128,28 +127,8 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
                      ",\"days\":" + std::to_string(query.request.days) + ",\"place\":" +
                      (query.request.siteName.empty() ? std::string("null") : JsonString(query.request.siteName)) +
                      ",\"notes\":" + Strings(query.request.notes) + ",\"rows\":" + ArrayOfLines(text.str()) + "}\n";
-        break;
-    case ReplyFormat::Csv:
-        reply.contentType = "text/csv; charset=utf-8";
+    } else {
         reply.body = text.str();
-        reply.fileName = name + ".csv";
-        break;
-    case ReplyFormat::Table:
-    case ReplyFormat::Almanac:
-        reply.contentType = "text/plain; charset=utf-8";
-        reply.body = text.str();
-        reply.fileName = name + (query.format == ReplyFormat::Almanac ? "-almanac.txt" : ".txt");
-        break;
-    case ReplyFormat::Svg:
-        reply.contentType = "image/svg+xml";
-        reply.body = text.str();
-        reply.fileName = name + ".svg";
-        break;
-    case ReplyFormat::Ics:
-        reply.contentType = "text/calendar; charset=utf-8";
-        reply.body = text.str();
-        reply.fileName = name + ".ics";
-        break;
     }
     return reply;
 }
@@ -159,24 +138,11 @@ Reply TonightReply(const TonightQuery& query)
     Reply reply;
     try {
         const Tonight tonight = SearchTonight(query.request);
-        const std::string name = "planet-events-tonight-" + tonight.heading.date;
+        const FormatRow& format = FormatRowOf(query.format);
         std::ostringstream text;
-        switch (query.format) {
-        case ReplyFormat::Svg:
-            reply.contentType = "image/svg+xml";
-            text << NightChartSvg(tonight.heading, tonight.night);
-            reply.fileName = name + ".svg";
-            break;
-        case ReplyFormat::Table:
-            reply.contentType = "text/plain; charset=utf-8";
-            WriteNightTable(tonight.heading, tonight.night, text);
-            reply.fileName = name + ".txt";
-            break;
-        default:
-            reply.contentType = "application/json";
-            WriteNightJson(tonight.heading, tonight.night, text);
-            break;
-        }
+        format.night(tonight.heading, tonight.night, text);
+        reply.contentType = std::string(format.contentType);
+        if (format.download) reply.fileName = "planet-events-tonight-" + tonight.heading.date + std::string(format.fileSuffix);
         reply.body = text.str();
     } catch (const RunTimeError& e) {
         return ErrorReply(500, "Runtime error " + std::to_string(e.code()) + ": " + e.what());

@@ -187,7 +187,7 @@ REFUSED_BY_THE_SERVICE = [
     ([("planet", "mars"), ("event", "rise"), ("jobs", "64")], "jobs", "unknown parameter 'jobs'"),
     ([("planet", "mars"), ("event", "rise"), ("colour", "red")], "colour", "unknown parameter 'colour'"),
     ([("planet", "mars"), ("event", "rise"), ("format", "classic")], "format",
-     "format: expected json, csv, table, almanac, svg or ics"),
+     "format: expected json, table, csv, almanac, ics or svg"),
     # A sites file is a file named by the request.
     ([("planet", "mars"), ("event", "rise"), ("sites", "/etc/passwd")], "sites", "unknown parameter 'sites'"),
     ([("planet", "mars"), ("event", "rise"), ("tonight", "2027-01-01")], "tonight", "unknown parameter 'tonight'"),
@@ -383,6 +383,14 @@ class Protocol(unittest.TestCase):
                 self.assertNotIn(f'src="{outside}', page)
                 self.assertNotIn(f'href="{outside}', page)
             self.assertNotIn("url(", page)
+
+    def test_the_pages_style_and_script_are_the_files_of_src_server_page(self):
+        page_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "server", "page")
+        with Server(BINARY) as server:
+            page = server.get("/")[2].decode()
+        for tag, name in [("style", "style.css"), ("script", "script.js")]:
+            with self.subTest(name=name), open(os.path.join(page_dir, name), encoding="utf-8") as f:
+                self.assertIn(f"<{tag}>{f.read()}</{tag}>", page)
 
     def test_the_page_shows_what_was_typed_as_text(self):
         typed = '"><script>alert(1)</script>'

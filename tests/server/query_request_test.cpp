@@ -53,7 +53,7 @@ TEST(EventsQueryOf, ListsJoinedEmptyFieldsIgnoredTheLastValueCounts)
     EXPECT_NEAR(static_cast<double>(static_cast<long double>(q.request.settings.site.latitude)), 44.4139, 1e-9);
     EXPECT_EQ(q.request.days, 10);
     EXPECT_EQ(q.request.jobs, 1);
-    EXPECT_EQ(q.format, ReplyFormat::Csv);
+    EXPECT_EQ(q.format, OutputFormat::Csv);
     EXPECT_EQ(q.cells, 60);
     EXPECT_TRUE(q.request.output.empty());
 }
@@ -66,20 +66,19 @@ TEST(TonightQueryOf, OneNightItsFormatAndTheSky)
     const GazetteerSource gazetteer = [&]() -> const Gazetteer& { return none; };
     struct Case {
         const char* format;
-        ReplyFormat reply;
-        OutputFormat batch;
+        OutputFormat reply;
         bool chart;
     };
-    const Case cases[] = {{"", ReplyFormat::Json, OutputFormat::Json, false},
-                          {"table", ReplyFormat::Table, OutputFormat::Table, false},
-                          {"svg", ReplyFormat::Svg, OutputFormat::NoTable, true}};
+    const Case cases[] = {{"", OutputFormat::Json, false},
+                          {"table", OutputFormat::Table, false},
+                          {"svg", OutputFormat::Svg, true}};
     for (const Case& c : cases) {
         const TonightQuery q = TonightQueryOf(
             {{"start", "2027-03-15"}, {"zone", "2"}, {"elevation", "250"}, {"min-altitude", "15"}, {"format", c.format}},
             gazetteer);
         EXPECT_TRUE(q.request.tonight) << c.format;
         EXPECT_EQ(q.format, c.reply) << c.format;
-        EXPECT_EQ(q.request.format, c.batch) << c.format;
+        EXPECT_EQ(q.request.format, c.reply) << c.format;
         EXPECT_EQ(q.request.chart.empty(), !c.chart) << c.format;
         EXPECT_EQ(q.request.days, 1);
         EXPECT_EQ(q.request.start.day, 15);
