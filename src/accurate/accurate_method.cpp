@@ -1,6 +1,8 @@
 // The accurate search method.
 #include "accurate/accurate_method.hpp"
 
+#include <erfam.h>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -14,7 +16,6 @@ namespace {
 
 constexpr DayNumber J2000Day = 2451545;  // day number of 2000 January 1
 constexpr double MarginDays = 3.0;
-constexpr double HalfTurn = 3.14159265358979323846;
 
 }  // namespace
 
@@ -53,10 +54,10 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site)
     return g;
 }
 
-AccurateMethod::AccurateMethod(const GeodeticSite& site, const SkyOptions& sky)
+AccurateMethod::AccurateMethod(const GeodeticSite& site, const SkyOptions& sky, std::shared_ptr<NodeStore> nodes)
     : site_(ObserverGeometryOf(site.latitudeDegrees, site.longitudeDegrees, site.heightMetres)),
       riseSetDepression_(RiseSetDepression(sky)),
-      cache_(sky.deltaTSeconds)
+      cache_(sky.deltaTSeconds, std::move(nodes))
 {
 }
 
@@ -134,7 +135,7 @@ SpanEvents AccurateMethod::Transits(Body body, double shift, double t0, double t
     // The lower transit is the upper one of the hour angle less half a turn.
     const auto hourAngle = [this, body, shift](double t) {
         const double h = PlaceAt(body, t).hourAngle - shift;
-        return h <= -HalfTurn ? h + 2 * HalfTurn : h;
+        return h <= -ERFA_DPI ? h + ERFA_D2PI : h;
     };
     SpanEvents out;
     for (double r : FindUpperTransits(hourAngle, t0, t1)) out.instants.push_back(UtInstantOf(r));
@@ -143,10 +144,10 @@ SpanEvents AccurateMethod::Transits(Body body, double shift, double t0, double t
 
 SpanEvents AccurateMethod::AngleZeros(Body body, const PhenomenonRow& row, double t0, double t1)
 {
-    const double angle = row.angleDegrees * (HalfTurn / 180.0);
+    const double angle = row.angleDegrees * ERFA_DD2R;
     const auto past = [this, body, &row, angle](double t) {
         const double a = QuantityAt(row.quantity, body, t) - angle;
-        return std::remainder(a, 2 * HalfTurn);
+        return std::remainder(a, ERFA_D2PI);
     };
     SpanEvents out;
     for (double r : FindUpperTransits(past, t0, t1)) out.instants.push_back(UtInstantOf(r));
@@ -182,7 +183,7 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
     switch (row.search) {
     case SearchKind::HorizonCrossing: out = HorizonCrossings(body, row, t0, t1); break;
     case SearchKind::UpperTransit: out = Transits(body, 0.0, t0, t1); break;
-    case SearchKind::LowerTransit: out = Transits(body, HalfTurn, t0, t1); break;
+    case SearchKind::LowerTransit: out = Transits(body, ERFA_DPI, t0, t1); break;
     case SearchKind::AngleZero: out = AngleZeros(body, row, t0, t1); break;
     case SearchKind::Extremum: out = Extrema(body, row, t0, t1); break;
     }

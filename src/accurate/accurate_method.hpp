@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,16 +69,18 @@ GeodeticSite GeodeticSiteOf(const ObserverSite& site);
 //  4. Instants are UT (taken as UT1); TT = UT + Delta T (DeltaTSeconds:
 //     observed values, the 2016/2020 spline before them, the long-term
 //     parabola after), or the run's fixed value.
-//  5. The object keeps a bounded part of the ephemeris grid (see
-//     PlaceCache) and the crossings of the last span of each body and
-//     circle, so a rising and a setting asked for the same span cost one
+//  5. The object reads the ephemeris grid from a node store (see
+//     PlaceCache), its own or one shared with the run's other objects on
+//     other threads, and keeps the crossings of the last span of each body
+//     and circle, so a rising and a setting asked for the same span cost one
 //     search; only the direction asked for is refined. One object per run
-//     and thread.
+//     and thread; the store may be shared by any number.
 //  6. Search throws std::out_of_range for a span outside the years of
 //     AccurateRangeProblem (with a few days' margin for the local dating).
 class AccurateMethod : public SearchMethod {
 public:
-    explicit AccurateMethod(const GeodeticSite& site, const SkyOptions& sky = {});
+    explicit AccurateMethod(const GeodeticSite& site, const SkyOptions& sky = {},
+                            std::shared_ptr<NodeStore> nodes = nullptr);
 
     std::string_view Name() const override { return "accurate"; }
     bool Supports(Body body, Phenomenon event) const override;

@@ -1,6 +1,8 @@
 // Bracketing and refining the roots of a function of time.
 #include "accurate/crossings.hpp"
 
+#include <erfam.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@ namespace pe {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 
 bool Negative(double v) { return v < 0; }
 
@@ -178,7 +179,7 @@ std::vector<double> FindUpperTransits(const TimeFunction& hourAngle, double t0, 
     for (double j = first + 1; j <= last; ++j) {
         const double b = j * TransitStepDays;
         const double hb = hourAngle(b);
-        if (Negative(ha) && !Negative(hb) && hb - ha < Pi) {
+        if (Negative(ha) && !Negative(hb) && hb - ha < ERFA_DPI) {
             const double r = RefineRoot(hourAngle, a, b, ha, hb);
             if (r >= t0 && r < t1) out.push_back(r);
         }

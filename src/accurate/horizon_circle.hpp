@@ -2,21 +2,23 @@
 // or setting, and where twilight begins and ends.
 #pragma once
 
+#include <erfam.h>
+
 #include "common/events.hpp"
 
 namespace pe {
 
 // The depression of the horizon for refraction at the horizon: 34'.
-inline constexpr double RefractionDepressionRadians = 34.0 / 60.0 * 3.14159265358979323846 / 180.0;
+inline constexpr double RefractionDepressionRadians = 34.0 / 60.0 * ERFA_DD2R;
 
 // Astronomical twilight: the Sun's centre 18 degrees below the horizon;
 // nautical 12 degrees, civil 6.
-inline constexpr double TwilightDepressionRadians = 18.0 * 3.14159265358979323846 / 180.0;
-inline constexpr double NauticalDepressionRadians = 12.0 * 3.14159265358979323846 / 180.0;
-inline constexpr double CivilDepressionRadians = 6.0 * 3.14159265358979323846 / 180.0;
+inline constexpr double TwilightDepressionRadians = 18.0 * ERFA_DD2R;
+inline constexpr double NauticalDepressionRadians = 12.0 * ERFA_DD2R;
+inline constexpr double CivilDepressionRadians = 6.0 * ERFA_DD2R;
 
 // The semi-diameter of the Sun at 1 AU, 15' 59.63" (the almanacs' value).
-inline constexpr double SunSemiDiameterAtUnitRadians = 959.63 / 3600.0 * 3.14159265358979323846 / 180.0;
+inline constexpr double SunSemiDiameterAtUnitRadians = 959.63 * ERFA_DAS2R;
 
 // The Moon's radius in units of the Earth's equatorial radius, k = 0.2725
 // (the almanacs' ratio of semi-diameter to horizontal parallax), in AU.

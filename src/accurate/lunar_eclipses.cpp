@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <erfam.h>
+
 #include "accurate/horizon_circle.hpp"
 #include "accurate/moon_phases.hpp"
 #include "accurate/sky_geometry.hpp"
@@ -54,7 +56,7 @@ std::vector<LunarEclipse> FindLunarEclipses(PlaceCache& cache, const ObserverGeo
     const auto full = [&cache](double t) {
         const PlaceOfDate moon = cache.PlaceAt(Body::Moon, t);
         const PlaceOfDate sun = cache.PlaceAt(Body::Sun, t);
-        return PhaseAngleFrom(Phenomenon::FullMoon, moon.trueOfDate, sun.trueOfDate,
+        return PhaseAngleFrom(ERFA_DPI, moon.trueOfDate, sun.trueOfDate,
                               TrueObliquity(t + cache.DeltaTDays(t)));
     };
     std::vector<LunarEclipse> out;

@@ -1,13 +1,14 @@
 // The planets' visual magnitudes.
 #include "accurate/magnitude.hpp"
 
+#include <erfam.h>
+
 #include <cmath>
 
 namespace pe {
 
 namespace {
 
-constexpr double DegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 double Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
@@ -15,7 +16,7 @@ double Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
 double AngleBetween(const Vector3& a, const Vector3& b)
 {
     const double c = Dot(a, b) / (Length(a) * Length(b));
-    return std::acos(c > 1 ? 1 : c < -1 ? -1 : c) * DegreesPerRadian;
+    return std::acos(c > 1 ? 1 : c < -1 ? -1 : c) * ERFA_DR2D;
 }
 
 // A polynomial of coefficients c[0] + c[1] x + ..., by Horner's rule.
@@ -43,11 +44,11 @@ PlanetLight PlanetLightOf(const Vector3& planet, const Vector3& sun)
 
 double SaturnRingTilt(const Vector3& saturn)
 {
-    constexpr double ra = 40.589 / DegreesPerRadian, dec = 83.537 / DegreesPerRadian;
+    constexpr double ra = 40.589 * ERFA_DD2R, dec = 83.537 * ERFA_DD2R;
     const Vector3 pole{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
     const double d = Length(saturn);
     const Vector3 toEarth{-saturn[0] / d, -saturn[1] / d, -saturn[2] / d};
-    return std::asin(Dot(toEarth, pole)) * DegreesPerRadian;
+    return std::asin(Dot(toEarth, pole)) * ERFA_DR2D;
 }
 
 double VisualMagnitude(Body planet, const PlanetLight& light, double ringTilt)
@@ -80,7 +81,7 @@ double VisualMagnitude(Body planet, const PlanetLight& light, double ringTilt)
         break;
     }
     case Body::Saturn: {
-        const double s = std::sin(std::fabs(ringTilt) / DegreesPerRadian);
+        const double s = std::sin(std::fabs(ringTilt) * ERFA_DD2R);
         if (a <= 6.5 && std::fabs(ringTilt) <= 27)
             v = -8.914 - 1.825 * s + 0.026 * a - 0.378 * s * std::exp(-2.25 * a);
         else {

@@ -10,17 +10,14 @@ namespace pe {
 
 namespace {
 
-constexpr double HalfTurn = 3.14159265358979323846;
-constexpr double ArcsecRadians = HalfTurn / 180.0 / 3600.0;
-
 double Dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // An angle reduced to (-pi, pi].
 double Wrapped(double a)
 {
-    a = std::fmod(a, 2 * HalfTurn);
-    if (a > HalfTurn) a -= 2 * HalfTurn;
-    if (a <= -HalfTurn) a += 2 * HalfTurn;
+    a = std::fmod(a, ERFA_D2PI);
+    if (a > ERFA_DPI) a -= ERFA_D2PI;
+    if (a <= -ERFA_DPI) a += ERFA_D2PI;
     return a;
 }
 
@@ -30,8 +27,8 @@ double TrueObliquity(double ttDays)
 {
     const double t = ttDays / 36525.0;
     // The mean longitude of the Moon's ascending node, degrees (IERS 2003).
-    const double node = std::fmod(125.04455501 - 1934.1361849 * t, 360.0) * HalfTurn / 180.0;
-    return eraObl06(ERFA_DJ00, ttDays) + 9.2052331 * ArcsecRadians * std::cos(node);
+    const double node = std::fmod(125.04455501 - 1934.1361849 * t, 360.0) * ERFA_DD2R;
+    return eraObl06(ERFA_DJ00, ttDays) + 9.2052331 * ERFA_DAS2R * std::cos(node);
 }
 
 double EclipticLongitude(const Vector3& v, double obliquity)

@@ -1,6 +1,8 @@
 // The night's sky.
 #include "accurate/night_search.hpp"
 
+#include <erfam.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,6 @@ namespace pe {
 
 namespace {
 
-constexpr double DegreesPerRadian = 180.0 / 3.14159265358979323846;
 // A planet within this of the Sun, and up only in the bright part of the
 // night, is "too close to the Sun".
 constexpr double NearTheSunDegrees = 25.0;
@@ -37,11 +38,11 @@ NightTime Event(AccurateMethod& m, Body body, Phenomenon e, double from, double 
 // Degrees, apparent: the geometric altitude plus the standard refraction.
 double ApparentAltitude(AccurateMethod& m, Body body, double t)
 {
-    const double h = m.PlaceAt(body, t).altitude * DegreesPerRadian;
+    const double h = m.PlaceAt(body, t).altitude * ERFA_DR2D;
     return h + RefractionAtApparent(h, 1.0);
 }
 
-double SunAltitude(AccurateMethod& m, double t) { return m.PlaceAt(Body::Sun, t).altitude * DegreesPerRadian; }
+double SunAltitude(AccurateMethod& m, double t) { return m.PlaceAt(Body::Sun, t).altitude * ERFA_DR2D; }
 
 std::string PhaseName(double k, bool waxing)
 {

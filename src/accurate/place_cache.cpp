@@ -18,13 +18,6 @@ namespace {
 
 constexpr double J2000 = 2451545.0;
 
-double StepOf(Body body)
-{
-    if (body == Body::Sun) return SunStepDays;
-    if (body == Body::Moon) return MoonStepDays;
-    return PlanetStepDays;
-}
-
 // Cubic Hermite interpolation at fraction s of a step of length h.
 Vector3 Hermite(const StateVector& a, const StateVector& b, double s, double h)
 {
@@ -46,12 +39,12 @@ Vector3 HermiteRate(const StateVector& a, const StateVector& b, double s, double
     return r;
 }
 
-template <class Map, class Make>
-const typename Map::mapped_type& Node(Map& map, std::int64_t k, Make make)
+// A node of a table, or computed here when the table has none to give.
+template <class Table, class Make>
+auto Node(Table& table, std::int64_t k, NodeGeneration& g, Make make)
 {
-    auto it = map.find(k);
-    if (it != map.end()) return it->second;
-    return map.emplace(k, make()).first->second;
+    const auto* node = table.Get(k, g.bytes, g.waits, make);
+    return node != nullptr ? *node : make();
 }
 
 Vector3 Rotate(const std::array<Vector3, 3>& m, const Vector3& p)
@@ -101,20 +94,40 @@ double HermiteRateAt(const double (&c)[8], double x, double h)
 
 }  // namespace
 
+PlaceCache::PlaceCache(std::optional<double> fixedDeltaTSeconds, std::shared_ptr<NodeStore> store)
+    : fixedDeltaTSeconds_(fixedDeltaTSeconds),
+      store_(store ? std::move(store) : std::make_shared<NodeStore>()),
+      nodes_(store_->Current())
+{
+}
+
+void PlaceCache::Renew()
+{
+    if (store_->Full(*nodes_)) nodes_ = store_->Current();
+}
+
+double PlaceCache::StepOf(Body body)
+{
+    if (body == Body::Sun) return SunStepDays;
+    if (body == Body::Moon) return MoonStepDays;
+    return PlanetStepDays;
+}
+
 double PlaceCache::DeltaTDays(double utDays) const
 {
     if (fixedDeltaTSeconds_) return *fixedDeltaTSeconds_ / 86400.0;
     return DeltaTSeconds(DecimalYearOfJulianDay(J2000 + utDays)) / 86400.0;
 }
 
-const EarthState& PlaceCache::EarthNode(std::int64_t k)
+EarthState PlaceCache::EarthNode(std::int64_t k)
 {
-    return Node(earth_, k, [k] { return pe::EarthAt(J2000, static_cast<double>(k) * EarthStepDays); });
+    return Node(nodes_->earth, k, *nodes_,
+                [k] { return pe::EarthAt(J2000, static_cast<double>(k) * EarthStepDays); });
 }
 
-const EquatorOfDate& PlaceCache::EquatorNode(std::int64_t k)
+EquatorOfDate PlaceCache::EquatorNode(std::int64_t k)
 {
-    return Node(equator_, k,
+    return Node(nodes_->equator, k, *nodes_,
                 [k] { return EquatorOfDateAbridged(J2000, static_cast<double>(k) * EquatorStepDays); });
 }
 
@@ -123,7 +136,6 @@ EarthState PlaceCache::EarthAt(double tt)
     const double q = tt / EarthStepDays;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     const double s = q - static_cast<double>(k);
-    if (earth_.size() + 4 > MaxNodes) earth_.clear();
     EarthState nodes[4];
     for (int n = 0; n < 4; ++n) nodes[n] = EarthNode(k - 1 + n);
     EarthState e;
@@ -146,13 +158,14 @@ EarthState PlaceCache::EarthAt(double tt)
     return e;
 }
 
-const StateVector& PlaceCache::BodyNode(Body body, std::int64_t k)
+StateVector PlaceCache::BodyNode(Body body, std::int64_t k)
 {
-    auto& map = bodies_[static_cast<std::size_t>(body)];
-    return Node(map, k, [this, body, k] {
+    auto& table = *nodes_->bodies[static_cast<std::size_t>(body)];
+    return Node(table, k, *nodes_, [this, body, k] {
         const double tt = static_cast<double>(k) * StepOf(body);
         // The interpolated Earth: eraEpv00 stays at the Earth's own grid.
-        const EarthState earth = EarthAt(tt);
+        // The Moon's geocentric place does without it.
+        const EarthState earth = body == Body::Moon ? EarthState{} : EarthAt(tt);
         return ApparentGeocentric(body, J2000, tt, earth, [this](Body planet, double t1, double t2) {
             return HeliocentricAt(planet, (t1 - J2000) + t2);
         });
@@ -164,14 +177,14 @@ double PlaceCache::SourceStepDays(Body body)
     return body == Body::Moon ? MoonStepDays : HeliocentricStepDays[static_cast<int>(body) - 1];
 }
 
-const StateVector& PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
+StateVector PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
 {
     const double h = SourceStepDays(planet);
-    auto& map = heliocentric_[static_cast<std::size_t>(planet)];
+    auto& table = *nodes_->series[static_cast<std::size_t>(planet)];
     const std::int64_t block = k >= 0 ? k / Vsop87BlockMax : -((-k - 1) / Vsop87BlockMax) - 1;
-    const HeliocentricBlock& nodes = Node(map, block, [planet, h, block] {
+    const auto make = [planet, h, block] {
         const double first = static_cast<double>(block * Vsop87BlockMax) * h;
-        HeliocentricBlock b;
+        SeriesBlock b;
         if (planet == Body::Moon) {
             MoonGeocentricBlock(J2000, first, h, Vsop87BlockMax, b.data());
             return b;
@@ -180,8 +193,10 @@ const StateVector& PlaceCache::HeliocentricNode(Body planet, std::int64_t k)
         Vsop87SphericalBlock(Vsop87BodyOf(planet), J2000, first, h, Vsop87BlockMax, s);
         for (int i = 0; i < Vsop87BlockMax; ++i) b[i] = Vsop87Equatorial(s[i]);
         return b;
-    });
-    return nodes[static_cast<std::size_t>(k - block * Vsop87BlockMax)];
+    };
+    const auto at = static_cast<std::size_t>(k - block * Vsop87BlockMax);
+    if (const SeriesBlock* nodes = table.Get(block, nodes_->bytes, nodes_->waits, make)) return (*nodes)[at];
+    return make()[at];
 }
 
 StateVector PlaceCache::HeliocentricAt(Body planet, double tt)
@@ -190,10 +205,8 @@ StateVector PlaceCache::HeliocentricAt(Body planet, double tt)
     const double q = tt / h;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     const double s = q - static_cast<double>(k);
-    auto& map = heliocentric_[static_cast<std::size_t>(planet)];
-    if (map.size() + 2 > MaxBlocks) map.clear();
-    const StateVector& a = HeliocentricNode(planet, k);
-    const StateVector& b = HeliocentricNode(planet, k + 1);
+    const StateVector a = HeliocentricNode(planet, k);
+    const StateVector b = HeliocentricNode(planet, k + 1);
     StateVector r;
     r.p = Hermite(a, b, s, h);
     r.v = HermiteRate(a, b, s, h);
@@ -209,18 +222,17 @@ EquatorOfDate PlaceCache::EquatorAt(double tt)
     const double w[4] = {-s * (s - 1) * (s - 2) / 6, (s + 1) * (s - 1) * (s - 2) / 2,
                          -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
     EquatorStep& step = lastEquatorStep_;
-    if (step.nodes[0] == nullptr || step.k != k) {
-        if (equator_.size() + 4 > MaxNodes) equator_.clear();
-        const EquatorOfDate* nodes[4];
-        for (int n = 0; n < 4; ++n) nodes[n] = &EquatorNode(k - 1 + n);
-        for (int n = 0; n < 4; ++n) step.nodes[n] = nodes[n];
+    if (!step.filled || step.k != k) {
+        Renew();
+        for (int n = 0; n < 4; ++n) step.nodes[n] = EquatorNode(k - 1 + n);
         step.k = k;
+        step.filled = true;
     }
     EquatorOfDate r;
     r.equationOfOrigins = 0;
     for (auto& row : r.rnpb) row = {0, 0, 0};
     for (int n = 0; n < 4; ++n) {
-        const EquatorOfDate& e = *step.nodes[n];
+        const EquatorOfDate& e = step.nodes[n];
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) r.rnpb[i][j] += w[n] * e.rnpb[i][j];
         r.equationOfOrigins += w[n] * e.equationOfOrigins;
@@ -236,8 +248,7 @@ PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
     const auto k = static_cast<std::int64_t>(std::floor(q));
     BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
     if (!step.filled || step.k != k) {
-        auto& map = bodies_[static_cast<std::size_t>(body)];
-        if (map.size() + 4 > MaxNodes) map.clear();
+        Renew();
         StateVector nodes[4];
         for (int n = 0; n < 4; ++n) nodes[n] = BodyNode(body, k - 1 + n);
         for (int i = 0; i < 3; ++i) {
@@ -283,12 +294,11 @@ EquatorOfDate EquatorOfDateAbridged(double tt1, double tt2)
 
 double EarthRotationAngle(double ut)
 {
-    constexpr double TwoPi = 2 * 3.14159265358979323846;
     constexpr double AtJ2000 = 0.7790572732640;              // turns at JD 2451545.0 UT1
     constexpr double BeyondOnePerDay = 0.00273781191135448;  // turns per UT1 day beyond one
     const double whole = std::floor(ut);
     const double turns = AtJ2000 + (ut - whole) + BeyondOnePerDay * ut;
-    return TwoPi * (turns - std::floor(turns));
+    return ERFA_D2PI * (turns - std::floor(turns));
 }
 
 }  // namespace pe

@@ -4,10 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "accurate/apparent_place.hpp"
+#include "accurate/node_store.hpp"
 #include "accurate/vsop87.hpp"
 
 namespace pe {
@@ -61,19 +62,22 @@ struct PlaceOfDate {
 //  4. A planet's geocentric node takes the planet from its heliocentric grid
 //     (HeliocentricStepDays), by cubic Hermite polynomials; the Moon's takes
 //     the lunar series computed in blocks on its own grid instants.
-//  5. Past MaxNodes in one table the table is emptied (the values are
-//     recomputed as needed, identically): the memory is bounded whatever
-//     the span.
+//  5. The nodes are kept in a NodeStore, shared by every cache given the
+//     same store (the threads of a run, the sites of a sites run, the
+//     requests of a server): each node is computed once by whichever cache
+//     asks first, and read by the others without a lock. Past the store's
+//     bytes a fresh generation of nodes is begun (the values are recomputed
+//     as needed, identically): the memory is bounded whatever the span.
+//     What a cache keeps of its own is the polynomials of its last steps.
 //  6. The sidereal time is the Earth rotation angle (EarthRotationAngle)
 //     minus the interpolated equation of the origins.
 class PlaceCache {
 public:
     // A run's cache: Delta T from DeltaTSeconds, or fixed at the seconds given
-    // for the whole run.
-    explicit PlaceCache(std::optional<double> fixedDeltaTSeconds = std::nullopt)
-        : fixedDeltaTSeconds_(fixedDeltaTSeconds)
-    {
-    }
+    // for the whole run; the nodes of the store given (shared with other
+    // caches, on other threads), or of a store of its own.
+    explicit PlaceCache(std::optional<double> fixedDeltaTSeconds = std::nullopt,
+                        std::shared_ptr<NodeStore> store = nullptr);
 
     // PlaceAt
     //
@@ -90,42 +94,40 @@ public:
     // TT - UT, days, at a UT instant (days from JD 2451545.0).
     double DeltaTDays(double utDays) const;
 
-    // Nodes kept per table: past this the table is emptied and the nodes
-    // around the instants asked next are computed again, so the memory is
-    // the same for a year and for a thousand (4,096 nodes are 5.6 years of
-    // the Moon's grid, 45 of the Earth's).
-    static constexpr std::size_t MaxNodes = 4096;
-    static constexpr std::size_t MaxBlocks = MaxNodes / Vsop87BlockMax;
+    // The grid step of a body's geocentric nodes, and of the series nodes
+    // (heliocentric, the Moon's geocentric) a planet's or the Moon's take,
+    // days of TT.
+    static double StepOf(Body body);
+    static double SourceStepDays(Body body);
 
 private:
     EarthState EarthAt(double ttDays);
-    const EquatorOfDate& EquatorNode(std::int64_t k);
-    const EarthState& EarthNode(std::int64_t k);
-    const StateVector& BodyNode(Body body, std::int64_t k);
+    EquatorOfDate EquatorNode(std::int64_t k);
+    EarthState EarthNode(std::int64_t k);
+    StateVector BodyNode(Body body, std::int64_t k);
     EquatorOfDate EquatorAt(double ttDays);
     StateVector HeliocentricAt(Body planet, double ttDays);
-    const StateVector& HeliocentricNode(Body planet, std::int64_t k);
-    static double SourceStepDays(Body body);
+    StateVector HeliocentricNode(Body planet, std::int64_t k);
+    // A full generation is left for the store's current one.
+    void Renew();
 
     // The grid steps of the last call, per body and for the nutation: most
-    // calls fall in the same step as the one before. (Elements of an
-    // unordered_map keep their addresses until the table is emptied.)
+    // calls fall in the same step as the one before. Copies, so that nothing
+    // points into a generation between calls.
     struct BodyStep {
         bool filled = false;
         std::int64_t k = 0;
         double c[3][8] = {};  // the step's polynomial per axis, Newton's form (note 3)
     };
     struct EquatorStep {
+        bool filled = false;
         std::int64_t k = 0;
-        const EquatorOfDate* nodes[4] = {nullptr, nullptr, nullptr, nullptr};
+        EquatorOfDate nodes[4];
     };
 
     std::optional<double> fixedDeltaTSeconds_;
-    std::unordered_map<std::int64_t, EarthState> earth_;
-    std::unordered_map<std::int64_t, EquatorOfDate> equator_;
-    std::array<std::unordered_map<std::int64_t, StateVector>, 10> bodies_;
-    using HeliocentricBlock = std::array<StateVector, Vsop87BlockMax>;
-    std::array<std::unordered_map<std::int64_t, HeliocentricBlock>, 10> heliocentric_;
+    std::shared_ptr<NodeStore> store_;
+    std::shared_ptr<NodeGeneration> nodes_;
     std::array<BodyStep, 10> lastBodyStep_{};
     EquatorStep lastEquatorStep_{};
 };

@@ -1,6 +1,8 @@
 // Refraction at the horizon and the dip of the sea horizon.
 #include "accurate/refraction.hpp"
 
+#include <erfam.h>
+
 #include <cmath>
 
 #include "accurate/horizon_circle.hpp"
@@ -9,14 +11,12 @@ namespace pe {
 
 namespace {
 
-constexpr double HalfTurn = 3.14159265358979323846;
-constexpr double RadiansPerDegree = HalfTurn / 180.0;
 constexpr double HorizonRefractionArcmin = 34.0;
 constexpr double ZeroCelsiusKelvin = 273.15;
 constexpr double DipArcminPerRootMetre = 1.76;
 
 // Bennett's refraction, arcminutes, at an apparent altitude in degrees.
-double Bennett(double h) { return 1.0 / std::tan((h + 7.31 / (h + 4.4)) * RadiansPerDegree); }
+double Bennett(double h) { return 1.0 / std::tan((h + 7.31 / (h + 4.4)) * ERFA_DD2R); }
 
 }  // namespace
 
@@ -43,10 +43,10 @@ double RiseSetDepression(const SkyOptions& sky)
     const double scale = RefractionScale(sky.pressureHpa, sky.temperatureCelsius);
     if (sky.horizonDegrees) {
         const double h = *sky.horizonDegrees;
-        return (RefractionAtApparent(h, scale) - h) * RadiansPerDegree;
+        return (RefractionAtApparent(h, scale) - h) * ERFA_DD2R;
     }
     if (sky.IsDefault()) return RefractionDepressionRadians;
-    return RefractionDepressionRadians * scale + DipOfSeaHorizon(sky.elevationMetres) * RadiansPerDegree;
+    return RefractionDepressionRadians * scale + DipOfSeaHorizon(sky.elevationMetres) * ERFA_DD2R;
 }
 
 }  // namespace pe

@@ -214,7 +214,7 @@ std::vector<SolarEclipse> FindSolarEclipses(PlaceCache& cache, const ObserverGeo
     const auto newMoon = [&cache](double t) {
         const PlaceOfDate moon = cache.PlaceAt(Body::Moon, t);
         const PlaceOfDate sun = cache.PlaceAt(Body::Sun, t);
-        return PhaseAngleFrom(Phenomenon::NewMoon, moon.trueOfDate, sun.trueOfDate,
+        return PhaseAngleFrom(0.0, moon.trueOfDate, sun.trueOfDate,
                               TrueObliquity(t + cache.DeltaTDays(t)));
     };
     std::vector<SolarEclipse> out;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/text.hpp"
 
 namespace pe {
 
@@ -13,13 +14,6 @@ namespace {
 
 constexpr std::size_t Columns = 7;
 using Line = std::array<std::string, Columns>;
-
-std::string Degrees(double value, char positive, char negative)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f%c", std::fabs(value), value < 0 ? negative : positive);
-    return text;
-}
 
 // The width a terminal gives the text: its characters, not its bytes.
 std::size_t Shown(const std::string& text)
@@ -48,7 +42,8 @@ PlaceListing ListPlaces(const Gazetteer& gazetteer, const std::string& text)
     }
     std::vector<Line> lines{{"name", "state", "country", "latitude", "longitude", "zone", "population"}};
     for (const Place& p : found)
-        lines.push_back({p.name, p.state, p.country, Degrees(p.latitude, 'N', 'S'), Degrees(p.longitude, 'E', 'W'),
+        lines.push_back({p.name, p.state, p.country, CoordinateText(p.latitude, Axis::Latitude, DegreeStyle::Typed),
+                         CoordinateText(p.longitude, Axis::Longitude, DegreeStyle::Typed),
                          p.zone, std::to_string(p.population)});
     std::array<std::size_t, Columns> width{};
     for (const Line& line : lines)

@@ -30,13 +30,11 @@ bool IsDecimalText(const std::string& text)
     return digit;
 }
 
-// "44.4323N", "74.0060W": four decimals, a ten-thousandth of a degree being some 11 m.
+// "44.4323N 74.0060W", as --lat and --lon take it back.
 std::string Hemispheres(double latitude, double longitude)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f%c %.4f%c", std::fabs(latitude), latitude < 0 ? 'S' : 'N',
-                  std::fabs(longitude), longitude < 0 ? 'W' : 'E');
-    return text;
+    return CoordinateText(latitude, Axis::Latitude, DegreeStyle::Typed) + " " +
+           CoordinateText(longitude, Axis::Longitude, DegreeStyle::Typed);
 }
 
 void SetSite(Request& r, double latitude, double longitude)

@@ -7,13 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "common/text.hpp"
 #include "gazetteer/gazetteer.hpp"
 #include "run/request.hpp"
 
 namespace pe {
-
-// The two kinds of a coordinate in degrees.
-enum class Axis { Latitude, Longitude };
 
 // ParseDegrees
 //

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cli/bad_option.hpp"
+#include "common/text.hpp"
 #include "dating/local_zone.hpp"
 #include "run/date_blocks.hpp"
 
@@ -31,30 +32,6 @@ std::string_view Trimmed(std::string_view s)
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-// Whether text is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = 0;
-        unsigned long code = 0, least = 0;
-        if (c < 0x80) { ++i; continue; }
-        if ((c & 0xE0) == 0xC0) { n = 1; code = c & 0x1F; least = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { n = 2; code = c & 0x0F; least = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { n = 3; code = c & 0x07; least = 0x10000; }
-        else return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (i + k >= text.size()) return false;
-            const unsigned char d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            code = code << 6 | (d & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
 }
 
 // The fields of one line; false for a quote left open or text after a

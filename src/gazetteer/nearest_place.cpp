@@ -1,4 +1,6 @@
 // The place of the gazetteer nearest to a pair of coordinates.
+#include <erfam.h>
+
 #include <cmath>
 
 #include "gazetteer/gazetteer.hpp"
@@ -8,7 +10,6 @@ namespace pe {
 namespace {
 
 constexpr double EarthMeanRadiusKm = 6371.0;  // IUGG mean radius R1
-constexpr double RadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // The central angle between two points of the sphere, radians.
 double CentralAngle(double lat1, double lon1, double lat2, double lon2)
@@ -24,12 +25,12 @@ double CentralAngle(double lat1, double lon1, double lat2, double lon2)
 
 std::optional<NearPlace> NearestPlace(const Gazetteer& gazetteer, double latitude, double longitude)
 {
-    const double lat = latitude * RadiansPerDegree, lon = longitude * RadiansPerDegree;
+    const double lat = latitude * ERFA_DD2R, lon = longitude * ERFA_DD2R;
     const std::vector<Place>& places = gazetteer.Places();
     std::optional<NearPlace> nearest;
     double least = 0;
     for (const Place& p : places) {
-        const double angle = CentralAngle(lat, lon, p.latitude * RadiansPerDegree, p.longitude * RadiansPerDegree);
+        const double angle = CentralAngle(lat, lon, p.latitude * ERFA_DD2R, p.longitude * ERFA_DD2R);
         if (!nearest || angle < least) {
             least = angle;
             nearest = NearPlace{p, 0};

@@ -162,16 +162,14 @@ private:
         const std::size_t cell = shown.size() * (TimeWidth + 1) - 1;
         const std::size_t width = DayWidth + Months * (Gap + cell) + Gap + DayWidth;
 
-        std::string name(BodyName(body));
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        const std::string name = BodyTitle(body);
         std::string what;
         for (std::size_t i = 0; i < shown.size(); ++i)
             what += (i ? " and " : "") + std::string(PhenomenonName(columns[shown[i]].event));
         out_ << name << ", " << year << ": " << what << '\n';
-        char site[160];
-        std::snprintf(site, sizeof site, "%.4f %s %.4f %s,", static_cast<double>(fabsl(heading_.latitude)),
-                      heading_.latitude < 0 ? "S" : "N", static_cast<double>(fabsl(heading_.longitude) * 15),
-                      heading_.longitude < 0 ? "W" : "E");
+        const std::string site =
+            CoordinateText(static_cast<double>(heading_.latitude), Axis::Latitude, DegreeStyle::Spaced) + " " +
+            CoordinateText(static_cast<double>(heading_.longitude * 15), Axis::Longitude, DegreeStyle::Spaced) + ",";
         const std::string siteName = !heading_.listedSite.empty() ? heading_.listedSite + ","
                                  : heading_.siteName.empty() ? "Site"
                                                              : heading_.siteName + ",";

@@ -5,6 +5,7 @@
 
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
+#include "common/text.hpp"
 #include "output/chart_layout.hpp"
 #include "output/row_writer.hpp"
 
@@ -73,7 +74,7 @@ void AppendDateAxis(std::string& out, const Geometry& g)
         const long end = i + 1 < months.size() ? months[i + 1].row : g.rows;
         const double mid = (g.RowTop(m.row) + g.RowTop(end)) / 2;
         const bool showYear = m.date.month == 1 || lastLabel < -1e8;
-        std::string label(MonthNames.at(static_cast<std::size_t>(m.date.month - 1)));
+        std::string label(ShortMonthName(m.date.month));
         if (showYear) label += " " + std::to_string(m.date.year);
         if (monthLabels) {
             if (g.RowTop(end) - g.RowTop(m.row) < MinGap || mid - lastLabel < MinGap) continue;
@@ -171,7 +172,7 @@ void AppendLegend(std::string& out, const ChartRequest& request, const std::vect
         for (Body b : bodies) {
             AppendLine(out, LegendLeft, y + 6, sampleTo, y + 6,
                        "stroke=\"" + std::string(StyleOf(b).colour) + "\" stroke-width=\"3.5\"");
-            AppendText(out, textX, y + 10, LabelSize, "start", StyleOf(b).name);
+            AppendText(out, textX, y + 10, LabelSize, "start", BodyTitle(b));
             y += LegendLine;
         }
         y += 10;

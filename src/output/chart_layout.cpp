@@ -6,26 +6,25 @@
 
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
+#include "common/event_names.hpp"
+#include "common/text.hpp"
+#include "output/row_writer.hpp"
 
 namespace pe::chart {
 
 namespace {
 
 constexpr std::array<BodyStyle, 9> BodyStyles = {{
-    {"mercury", "Mercury", "#11a8a0"},
-    {"venus", "Venus", "#e8b400"},
-    {"mars", "Mars", "#e8362c"},
-    {"jupiter", "Jupiter", "#f07c14"},
-    {"saturn", "Saturn", "#a96ee0"},
-    {"uranus", "Uranus", "#56c23a"},
-    {"neptune", "Neptune", "#3a86ff"},
-    {"sun", "Sun", "#d9a400"},
-    {"moon", "Moon", "#8c8c8c"},
+    {"#11a8a0"},  // Mercury
+    {"#e8b400"},  // Venus
+    {"#e8362c"},  // Mars
+    {"#f07c14"},  // Jupiter
+    {"#a96ee0"},  // Saturn
+    {"#56c23a"},  // Uranus
+    {"#3a86ff"},  // Neptune
+    {"#d9a400"},  // Sun
+    {"#8c8c8c"},  // Moon
 }};
-
-constexpr std::array<std::string_view, 12> LongMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
 
 }  // namespace
 
@@ -33,8 +32,6 @@ const BodyStyle& StyleOf(Body body) { return BodyStyles.at(static_cast<std::size
 
 const ChartStyle& StyleOf(Phenomenon event) { return RowOf(event).chart; }
 
-const std::array<std::string_view, 12> MonthNames = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const std::array<std::string_view, 7> SkyNames = {"day",   "twilight", "night",       "",
                                                       "civil", "nautical", "astronomical"};
 const std::array<std::string_view, 7> SkyColours = {DayColour, TwilightColour, NightColour, "#ffffff",
@@ -72,25 +69,8 @@ std::string Number(double value, int decimals)
 std::string DateText(DayNumber day, bool longMonth)
 {
     const auto date = CivilDateOfDayNumber(day);
-    const auto month = static_cast<std::size_t>(date.month - 1);
-    return std::to_string(date.day) + " " +
-           std::string(longMonth ? LongMonthNames.at(month) : MonthNames.at(month)) + " " +
-           std::to_string(date.year);
-}
-
-std::string OffsetText(int seconds)
-{
-    const char sign = seconds < 0 ? '-' : '+';
-    const int magnitude = std::abs(seconds) / 60;
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", sign, magnitude / 60, magnitude % 60);
-    return buffer;
-}
-
-std::string Degrees(double value, char positive, char negative)
-{
-    // U+00B0 DEGREE SIGN in UTF-8.
-    return Number(std::fabs(value), 4) + "\xC2\xB0 " + (value < 0 ? negative : positive);
+    return std::to_string(date.day) + " " + std::string(longMonth ? MonthName(date.month) : ShortMonthName(date.month)) +
+           " " + std::to_string(date.year);
 }
 
 std::vector<std::string> Wrapped(std::string_view text, std::size_t width)
@@ -173,8 +153,7 @@ std::string TitleText(const std::vector<ChartCurve>& curves)
     if (planets == 7) names.emplace_back("the planets");
     for (Body b : bodies)
         if (planets != 7 || !IsPlanet(b))
-            names.emplace_back(b == Body::Sun || b == Body::Moon ? "the " + std::string(StyleOf(b).name)
-                                                                 : std::string(StyleOf(b).name));
+            names.emplace_back(b == Body::Sun || b == Body::Moon ? "the " + BodyTitle(b) : BodyTitle(b));
     std::string title;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) title += i + 1 == names.size() ? " and " : ", ";

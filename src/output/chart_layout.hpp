@@ -53,8 +53,6 @@ inline constexpr std::string_view NightColour = "#2e3b57";
 
 // Mid-lightness colours that stay visible on the pale day and the dark night.
 struct BodyStyle {
-    std::string_view id;    // data-body
-    std::string_view name;  // the legend's word
     std::string_view colour;
 };
 const BodyStyle& StyleOf(Body body);
@@ -114,15 +112,11 @@ std::string TitleText(const std::vector<ChartCurve>& curves);
 
 // Texts: a number with two decimals appended, as coordinates are written; a
 // number with the given decimals; "2 January 2027" (short months: "2 Jan
-// 2027"); an offset "+HH:MM"; "44.4268° N" of a value and its hemispheres'
-// letters; text split into lines of at most width characters at blanks.
+// 2027"); text split into lines of at most width characters at blanks.
 void AppendNumber(std::string& out, double value);
 std::string Number(double value, int decimals);
 std::string DateText(DayNumber day, bool longMonth);
-std::string OffsetText(int seconds);
-std::string Degrees(double value, char positive, char negative);
 std::vector<std::string> Wrapped(std::string_view text, std::size_t width);
-extern const std::array<std::string_view, 12> MonthNames;
 
 // SVG primitives: a text (escaped) and a line.
 void AppendText(std::string& out, double x, double y, double size, std::string_view anchor, std::string_view text,

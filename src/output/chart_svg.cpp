@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "common/event_names.hpp"
+#include "common/text.hpp"
 #include "output/chart_layout.hpp"
 #include "output/chart_sky.hpp"
 #include "output/row_writer.hpp"
@@ -112,7 +114,7 @@ std::vector<Segment> AppendCurve(std::string& out, const Geometry& g, const Char
     const BodyStyle& body = StyleOf(curve.body);
     const ChartStyle& event = StyleOf(curve.event);
     out += "<path data-body=\"";
-    out += body.id;
+    out += BodyName(curve.body);
     out += "\" data-event=\"";
     out += PhenomenonName(curve.event);
     out += "\" stroke=\"";
@@ -193,7 +195,8 @@ void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<Ch
         std::stable_sort(pieces.begin(), pieces.end(),
                          [](const Segment* a, const Segment* b) { return a->size() > b->size(); });
         const BodyStyle& body = StyleOf(curves[c].body);
-        const double halfWidth = static_cast<double>(body.name.size()) * BoldCharWidth * Size / 2 + 1;
+        const std::string name = BodyTitle(curves[c].body);
+        const double halfWidth = static_cast<double>(name.size()) * BoldCharWidth * Size / 2 + 1;
         int written = 0;
         for (const Segment* piece : pieces) {
             if (written == maxPerCurve) break;
@@ -216,7 +219,7 @@ void AppendCurveLabels(std::string& out, const Geometry& g, const std::vector<Ch
                 if (!clear || halo({p.row, p.hours - halfHours}) != under || halo({p.row, p.hours + halfHours}) != under)
                     continue;
                 placed.push_back(box);
-                AppendText(out, x, y + Size * 0.35, Size, "start", body.name,
+                AppendText(out, x, y + Size * 0.35, Size, "start", name,
                            "data-role=\"curve-label\" fill=\"" + std::string(body.colour) + "\" stroke=\"" +
                                std::string(halo(p)) + '"');
                 ++written;
@@ -263,8 +266,8 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
     const double titleSize = std::min(TitleSize, (PageWidth - PlotLeft - 20) /
                                                      (static_cast<double>(heading.size()) * BoldCharWidth));
     AppendText(out, PlotLeft, 40, titleSize, "start", heading, "font-weight=\"bold\"");
-    const std::string site = Degrees(request.latitude, 'N', 'S') + ", " + Degrees(request.longitude * 15.0, 'E', 'W') +
-                             " (" + Number(request.longitude, 4) + " h)";
+    const std::string site = CoordinateText(request.latitude, Axis::Latitude, DegreeStyle::Marked) + ", " +
+                             CoordinateText(request.longitude * 15.0, Axis::Longitude, DegreeStyle::Marked);
     AppendText(out, PlotLeft, 62, SubtitleSize, "start",
                "Site " + site + "   \xC2\xB7   zone " + request.zoneName + "   \xC2\xB7   method " + request.methodName);
     const std::vector<OffsetChange> changes = OffsetChanges(g, rows);

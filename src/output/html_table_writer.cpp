@@ -11,13 +11,6 @@ namespace pe {
 
 namespace {
 
-std::string Capitalised(std::string_view name)
-{
-    std::string text(name);
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
-
 // A column's heading for people: "Sun civil dusk", "Mars rise"; a phase
 // of the Moon by its title alone ("Full Moon").
 std::string Heading(const Column& c)

@@ -81,22 +81,11 @@ icaltimetype UtcTime(long long unixSeconds)
     return GregorianTime(UnixEpochDay + days, unixSeconds - days * SecondsPerDay);
 }
 
-// The site keeps four decimals of a degree (about 11 m) in the UID and the
-// description: the precision of a gazetteer's coordinates.
-constexpr int SiteDecimals = 4;
-
 // Frees what libical allocated, at the end of the scope.
 struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
-
-std::string BodyTitle(Body body)
-{
-    std::string name(BodyName(body));
-    if (!name.empty()) name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return name;
-}
 
 // Summary
 //
@@ -107,14 +96,6 @@ std::string Summary(Body body, Phenomenon event)
     const std::string_view mark = "{body}";
     const std::size_t at = text.find(mark);
     if (at != std::string::npos) text.replace(at, mark.size(), BodyTitle(body));
-    return text;
-}
-
-// "44.4268" of a magnitude in degrees.
-std::string Degrees(long double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", SiteDecimals, static_cast<double>(fabsl(value)));
     return text;
 }
 
@@ -187,9 +168,8 @@ public:
     {
         const long double lon = h.longitude * 15.0L;  // hours to degrees
         geo_ = icalgeotype{static_cast<double>(h.latitude), static_cast<double>(lon)};
-        const std::string lat = Degrees(h.latitude) + (h.latitude < 0 ? "S" : "N");
-        const std::string lonText = Degrees(lon) + (lon < 0 ? "W" : "E");
-        siteKey_ = lat + lonText;
+        siteKey_ = CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Typed) +
+                   CoordinateText(static_cast<double>(lon), Axis::Longitude, DegreeStyle::Typed);
         if (!h.listedSite.empty()) {
             char tag[16];
             std::snprintf(tag, sizeof tag, "-%08x", static_cast<unsigned>(NameTag(h.listedSite)));
@@ -197,8 +177,9 @@ public:
         }
         // The site's name: its name in a list of sites, or the place of a run of one.
         const std::string& name = h.listedSite.empty() ? h.siteName : h.listedSite;
-        site_ = (name.empty() ? std::string() : name + ", ") + Degrees(h.latitude) + "° " +
-                (h.latitude < 0 ? "S" : "N") + ", " + Degrees(lon) + "° " + (lon < 0 ? "W" : "E");
+        site_ = (name.empty() ? std::string() : name + ", ") +
+                CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Marked) + ", " +
+                CoordinateText(static_cast<double>(lon), Axis::Longitude, DegreeStyle::Marked);
         zone_ = h.zoneName;
         method_ = h.methodName;
         if (h.firstSite) Write(Calendar(), false);

@@ -57,13 +57,6 @@ const char* Colour(Body body)
     return "#ffffff";
 }
 
-std::string Name(Body body)
-{
-    std::string n(BodyName(body));
-    n[0] = static_cast<char>(n[0] - 'a' + 'A');
-    return n;
-}
-
 std::string Num(double v)
 {
     char text[32];
@@ -88,10 +81,9 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"297mm\" height=\"210mm\" viewBox=\"0 0 " << Width << ' '
         << Height << "\" font-family=\"sans-serif\">\n"
         << "<rect width=\"" << Width << "\" height=\"" << Height << "\" fill=\"#ffffff\"/>\n";
-    char site[160];
-    std::snprintf(site, sizeof site, "%.4f\u00b0%s, %.4f\u00b0%s", static_cast<double>(fabsl(h.latitude)),
-                  h.latitude < 0 ? " S" : " N", static_cast<double>(fabsl(h.longitude) * 15),
-                  h.longitude < 0 ? " W" : " E");
+    const std::string site =
+        CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Marked) + ", " +
+        CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Marked);
     svg << "<text x=\"" << Left << "\" y=\"38\" font-size=\"24\" font-weight=\"bold\">The night of " << h.date
         << "</text>\n<text x=\"" << Left << "\" y=\"62\" font-size=\"15\" fill=\"#333\">"
         << (h.siteName.empty() ? std::string() : MarkupText(h.siteName) + ", ") << site << ", zone "
@@ -211,7 +203,7 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
         placed.emplace_back(lx, ly);
         svg << "<text x=\"" << Num(lx) << "\" y=\"" << Num(ly) << "\" font-size=\"15\" font-weight=\"bold\" fill=\""
             << Colour(curve.first) << "\" text-anchor=\"middle\" stroke=\"#111a30\" stroke-width=\"3\" "
-            << "paint-order=\"stroke\">" << Name(curve.first) << "</text>\n";
+            << "paint-order=\"stroke\">" << BodyTitle(curve.first) << "</text>\n";
     }
 
     // The key, on a panel of the night's colour: the bands, the line, the bodies.
@@ -246,7 +238,7 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
         } else {
             for (const PlanetNight& p : n.planets)
                 if (p.planet == curve.first) {
-                    text = Name(p.planet) + ", mag " + Num(p.magnitude);
+                    text = BodyTitle(p.planet) + ", mag " + Num(p.magnitude);
                     if (p.reason == NoWindow::None) text += ", best " + p.best.local;
                     else text += " (not seen)";
                 }

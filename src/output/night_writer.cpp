@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/event_names.hpp"
+#include "common/text.hpp"
 
 namespace pe {
 
@@ -24,18 +25,8 @@ std::string Fixed(double v, int decimals)
 
 std::string Site(const NightHeading& h)
 {
-    char site[160];
-    std::snprintf(site, sizeof site, "%.4f%s, %.4f%s", static_cast<double>(fabsl(h.latitude)),
-                  h.latitude < 0 ? " S" : " N", static_cast<double>(fabsl(h.longitude) * 15),
-                  h.longitude < 0 ? " W" : " E");
-    return site;
-}
-
-std::string Name(Body body)
-{
-    std::string n(BodyName(body));
-    n[0] = static_cast<char>(n[0] - 'a' + 'A');
-    return n;
+    return CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Spaced) + ", " +
+           CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Spaced);
 }
 
 std::string Padded(std::string text, std::size_t width)
@@ -86,7 +77,7 @@ void WriteNightTable(const NightHeading& h, const NightSky& n, std::ostream& out
     for (const PlanetNight& p : n.planets) {
         if (p.reason != NoWindow::None) continue;
         any = true;
-        out << Padded(Name(p.planet), 8) << ' ' << Clock(p.rise) << ' ' << Clock(p.transit) << ' ' << Clock(p.set)
+        out << Padded(BodyTitle(p.planet), 8) << ' ' << Clock(p.rise) << ' ' << Clock(p.transit) << ' ' << Clock(p.set)
             << ' ' << p.windowStart.local << '-' << p.windowEnd.local << ' ' << p.best.local << ' '
             << Padded(Fixed(p.bestAltitude, 0), 3) << "  " << Padded(Fixed(p.elongation, 0), 5) << "  "
             << Fixed(p.magnitude, 1) << '\n';
@@ -97,7 +88,7 @@ void WriteNightTable(const NightHeading& h, const NightSky& n, std::ostream& out
         if (p.reason == NoWindow::None) continue;
         if (!header) out << "\nNot seen tonight:\n";
         header = true;
-        out << Padded(Name(p.planet), 8) << ' ' << NoWindowText(p.reason) << " (elongation "
+        out << Padded(BodyTitle(p.planet), 8) << ' ' << NoWindowText(p.reason) << " (elongation "
             << Fixed(p.elongation, 0) << " degrees, magnitude " << Fixed(p.magnitude, 1) << ")\n";
     }
     out << "\nrise, trans, set: within the night (--:-- none); alt: the best moment's apparent altitude, degrees;\n"
@@ -106,29 +97,10 @@ void WriteNightTable(const NightHeading& h, const NightSky& n, std::ostream& out
 
 namespace {
 
-// A JSON string: quotes, backslashes and control characters escaped.
-std::string Quoted(std::string_view s)
-{
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string Instant(const NightTime& t)
 {
     if (!t.found) return "null";
-    return "{\"local\":" + Quoted(t.local) + ",\"date\":" + Quoted(t.localDate) + ",\"ut\":" + Quoted(t.utc) + "}";
+    return "{\"local\":" + JsonString(t.local) + ",\"date\":" + JsonString(t.localDate) + ",\"ut\":" + JsonString(t.utc) + "}";
 }
 
 }  // namespace
@@ -136,8 +108,8 @@ std::string Instant(const NightTime& t)
 void WriteNightJson(const NightHeading& h, const NightSky& n, std::ostream& out)
 {
     out << "{\"site\":{\"latitude\":" << Fixed(static_cast<double>(h.latitude), 4)
-        << ",\"longitude\":" << Fixed(static_cast<double>(h.longitude * 15), 4) << ",\"zone\":" << Quoted(h.zoneName) << ",\"name\":" << (h.siteName.empty() ? "null" : Quoted(h.siteName))
-        << "},\"date\":" << Quoted(h.date);
+        << ",\"longitude\":" << Fixed(static_cast<double>(h.longitude * 15), 4) << ",\"zone\":" << JsonString(h.zoneName) << ",\"name\":" << (h.siteName.empty() ? "null" : JsonString(h.siteName))
+        << "},\"date\":" << JsonString(h.date);
     out << ",\"night\":{\"start\":" << Instant(n.start) << ",\"end\":" << Instant(n.end)
         << ",\"polar_night\":" << (n.polarNight ? "true" : "false") << ",\"polar_day\":" << (n.polarDay ? "true" : "false")
         << "}";
@@ -146,19 +118,19 @@ void WriteNightJson(const NightHeading& h, const NightSky& n, std::ostream& out)
         << ",\"astronomical_dawn\":" << Instant(n.astronomicalDawn) << ",\"nautical_dawn\":" << Instant(n.nauticalDawn)
         << ",\"civil_dawn\":" << Instant(n.civilDawn) << ",\"rise\":" << Instant(n.sunrise) << "}";
     out << ",\"moon\":{\"rise\":" << Instant(n.moonRise) << ",\"set\":" << Instant(n.moonSet)
-        << ",\"phase\":" << Quoted(n.moonPhase) << ",\"illuminated\":" << Fixed(n.moonIlluminated, 3)
+        << ",\"phase\":" << JsonString(n.moonPhase) << ",\"illuminated\":" << Fixed(n.moonIlluminated, 3)
         << ",\"waxing\":" << (n.moonWaxing ? "true" : "false") << "}";
     out << ",\"window_rule\":{\"min_altitude\":" << Fixed(n.minAltitude, 2) << ",\"sun_below\":" << Fixed(n.sunAltitude, 2)
         << "},\"planets\":[";
     for (std::size_t i = 0; i < n.planets.size(); ++i) {
         const PlanetNight& p = n.planets[i];
-        out << (i ? "," : "") << "{\"planet\":" << Quoted(BodyName(p.planet)) << ",\"rise\":" << Instant(p.rise)
+        out << (i ? "," : "") << "{\"planet\":" << JsonString(BodyName(p.planet)) << ",\"rise\":" << Instant(p.rise)
             << ",\"transit\":" << Instant(p.transit) << ",\"set\":" << Instant(p.set);
         if (p.reason == NoWindow::None)
             out << ",\"window\":{\"start\":" << Instant(p.windowStart) << ",\"end\":" << Instant(p.windowEnd)
                 << ",\"best\":" << Instant(p.best) << ",\"altitude\":" << Fixed(p.bestAltitude, 1) << "},\"reason\":null";
         else
-            out << ",\"window\":null,\"reason\":" << Quoted(NoWindowText(p.reason));
+            out << ",\"window\":null,\"reason\":" << JsonString(NoWindowText(p.reason));
         out << ",\"elongation\":" << Fixed(p.elongation, 1) << ",\"magnitude\":" << Fixed(p.magnitude, 2) << "}";
     }
     out << "]}\n";

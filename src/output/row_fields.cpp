@@ -89,25 +89,6 @@ std::string CsvField(const std::string& text)
     return q + "\"";
 }
 
-std::string JsonText(std::string_view text)
-{
-    std::string e;
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            e += '\\';
-            e += c;
-        } else if (u < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", u);
-            e += code;
-        } else {
-            e += c;
-        }
-    }
-    return e;
-}
-
 std::string DateText(const CivilDate& date)
 {
     std::string text;

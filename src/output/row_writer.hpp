@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/events.hpp"
+#include "common/text.hpp"
 #include "common/types.hpp"
 #include "output/output.hpp"
 
@@ -187,10 +188,6 @@ RowFields FieldsOf(const EventRow& row);
 // holds a comma, a quote, a line end or spaces at its ends (RFC 4180).
 std::string CsvField(const std::string& text);
 
-// The contents of a JSON string: quotes, backslashes and control
-// characters escaped.
-std::string JsonText(std::string_view text);
-
 // "YYYY-MM-DD" of a civil date, years of four digits at least, a minus sign before negative ones.
 std::string DateText(const CivilDate& date);
 
@@ -210,10 +207,6 @@ std::string_view StateMark(DayState state);
 // word longer than the width stands alone on its line.
 std::string WrapWords(const std::vector<std::string>& words, std::size_t width);
 std::string WrapText(std::string_view text, std::size_t width);
-
-// The text with &, <, > and " written as entities, for HTML and SVG (text
-// and attribute values alike).
-std::string MarkupText(std::string_view text);
 
 // "+HH:MM" of an offset in seconds ("+HH:MM:SS" when it has seconds).
 std::string OffsetText(int offsetSeconds);

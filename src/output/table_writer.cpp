@@ -20,9 +20,6 @@ constexpr std::size_t CellGap = 1;
 constexpr std::size_t OffsetWidth = 7; // "+05:45*"
 constexpr std::size_t FieldGap = 2;    // between the date, the offset and the cells
 
-constexpr const char* MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                      "July",    "August",   "September", "October", "November", "December"};
-
 std::string Padded(std::string text, std::size_t width)
 {
     if (text.size() > width) text.resize(width);
@@ -77,11 +74,9 @@ public:
         dateWidth_ = std::max(DateText(h.firstDate).size(), DateText(last).size());
         SplitIntoBlocks();
 
-        char latitude[40], longitude[40];
-        std::snprintf(latitude, sizeof latitude, "%.4f %s", static_cast<double>(fabsl(h.latitude)),
-                      h.latitude < 0 ? "S" : "N");
-        std::snprintf(longitude, sizeof longitude, "%.4f %s,", static_cast<double>(fabsl(h.longitude) * 15),
-                      h.longitude < 0 ? "W" : "E");
+        const std::string latitude = CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Spaced);
+        const std::string longitude =
+            CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Spaced) + ",";
         const std::string span = h.days == 1 ? DateText(h.firstDate) + "." : DateText(h.firstDate) + " to " + DateText(last) + ".";
         // A run over a list of sites: a blank line between sites, each named first.
         if (!h.firstSite) out_ << '\n';
@@ -203,7 +198,7 @@ private:
     {
         if (month_.empty()) return;
         const CivilDate& date = month_.front().date;
-        const std::string title = std::string(MonthNames[(date.month - 1) % 12]) + ' ' + std::to_string(date.year);
+        const std::string title = std::string(MonthName(date.month)) + ' ' + std::to_string(date.year);
         for (std::size_t b = 0; b < blocks_.size(); ++b) {
             const auto [first, end] = blocks_[b];
             out_ << '\n' << title;

@@ -36,19 +36,4 @@ std::string WrapText(std::string_view text, std::size_t width)
     return WrapWords(words, width);
 }
 
-std::string MarkupText(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace pe

@@ -13,6 +13,17 @@
 
 namespace pe {
 
+// The accurate method's store of geocentric nodes (accurate/node_store.hpp).
+class NodeStore;
+
+// The sky one run computes for all its method objects: a node store shared
+// by every thread and site of a run (or every request of a server). Its
+// generations each hold up to `bytes` (0: the store's default).
+std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes = 0);
+
+// The bytes of the store's generation in use.
+std::size_t SharedSkyBytes(const NodeStore& nodes);
+
 // classic: the program's own low-precision chain, the default and the
 // interactive program's; accurate: ERFA's places and a search to the second.
 enum class MethodKind { Classic, Accurate };
@@ -25,11 +36,14 @@ inline constexpr std::array<MethodKind, 2> MethodKinds = {MethodKind::Classic, M
 //   site   latitude (degrees) and longitude (hours east)
 //   sky    the observer's horizon, height and air (the accurate method's;
 //          the classic method keeps its own circles)
+//   nodes  the accurate method's shared sky (MakeSharedSky), or null for a
+//          store of the object's own; the classic method has none
 // Returned:
 //   a fresh method object: one per run (and per thread), since a method keeps
 //   what it computed between calls that come in time order
 std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site,
-                                               const SkyOptions& sky = {});
+                                               const SkyOptions& sky = {},
+                                               const std::shared_ptr<NodeStore>& nodes = nullptr);
 
 // MethodRangeProblem
 //

@@ -55,7 +55,7 @@ public:
 constexpr long WholeNightsDays = 7;
 
 std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, const ObserverSite& site,
-                                 const SkyOptions& sky)
+                                 const SkyOptions& sky, const std::shared_ptr<NodeStore>& nodes)
 {
     constexpr CivilDate FirstWalkDate{1, 1, -32768};
     TableRequest beside = request;
@@ -72,7 +72,7 @@ std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, c
     for (const DayNumber day : {first - 1, first + request.heading.days}) {
         if (day < DayNumberOfDate(FirstWalkDate)) continue;  // RunTable stops after the calendar's end itself
         beside.heading.firstDate = CivilDateOfDayNumber(day);
-        const auto method = MakeSearchMethod(kind, site, sky);
+        const auto method = MakeSearchMethod(kind, site, sky, nodes);
         RunTable(beside, *method, kept);
     }
     return kept.rows;
@@ -100,7 +100,7 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
         const MethodKind kind = batch.method;
         SkyOptions sky = batch.sky;
         if (s.elevation) sky.elevationMetres = *s.elevation;
-        t.makeMethod = [kind, site, sky] { return MakeSearchMethod(kind, site, sky); };
+        t.makeMethod = [kind, site, sky, nodes = batch.nodes] { return MakeSearchMethod(kind, site, sky, nodes); };
         tables.push_back(std::move(t));
     }
     return tables;
@@ -115,11 +115,15 @@ ObserverSite SiteOf(const TableBatch& batch)
     return site;
 }
 
-// A maker of the batch's method objects; the heading gets the method's and
+// A maker of the batch's method objects, all reading one store of nodes
+// (the batch's, or one made for the run); the heading gets the method's and
 // the zone's names.
 MethodMaker PrepareRun(TableBatch& batch)
 {
-    MethodMaker makeMethod = [&batch, site = SiteOf(batch)] { return MakeSearchMethod(batch.method, site, batch.sky); };
+    if (!batch.nodes && batch.method == MethodKind::Accurate) batch.nodes = MakeSharedSky();
+    MethodMaker makeMethod = [&batch, site = SiteOf(batch)] {
+        return MakeSearchMethod(batch.method, site, batch.sky, batch.nodes);
+    };
     batch.heading.methodName = std::string(makeMethod()->Name());
     batch.heading.zoneName = batch.zone->Name();
     return makeMethod;
@@ -137,7 +141,7 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
     std::unique_ptr<RowWriter> chart, shown;
     std::vector<RowWriter*> writers;
     if (chartOut != nullptr) {
-        chart = MakeChartWriter(batch.heading.columns, *chartOut, RowsBeside(request, batch.method, SiteOf(batch), batch.sky));
+        chart = MakeChartWriter(batch.heading.columns, *chartOut, RowsBeside(request, batch.method, SiteOf(batch), batch.sky, batch.nodes));
         for (Phenomenon event : SunShadingOf(*makeMethod())) {
             const bool asked = std::any_of(request.heading.columns.begin(), request.heading.columns.end(),
                                            [&](const Column& c) { return c.body == Body::Sun && c.event == event; });

@@ -9,6 +9,7 @@
 #include "output/row_writer.hpp"
 #include "run/table_batch.hpp"
 #include "server/page_assets.hpp"
+#include "server/page_words.hpp"
 #include "server/replies.hpp"
 
 namespace pe {
@@ -74,33 +75,51 @@ std::string LastValue(const QueryParams& params, const std::string& name)
     return range.first == range.second ? "" : std::prev(range.second)->second;
 }
 
-// A field's marks when the error is about it.
-std::string Invalid(const std::string& field, const std::string& badParameter)
+// What refuses the fields: the parameter it is about and the page's words
+// for it, markup (a place not found offers its nearest names as links).
+struct Refusal {
+    std::string field;
+    std::string html;
+};
+
+// A field's marks when the refusal is about it.
+std::string Invalid(const std::string& field, const Refusal& bad)
 {
-    return field == badParameter ? " aria-invalid=\"true\"" : "";
+    return field == bad.field ? " aria-invalid=\"true\"" : "";
+}
+
+// The refusal beside its field, after the element `after`; the script moves
+// it the same way when the results come without a reload.
+void Problem(std::ostream& out, const std::string& field, const std::string& after, const Refusal& bad)
+{
+    if (field == bad.field)
+        out << "<p class=\"problem\" id=\"problem\" data-field=\"" << field << "\" data-after=\"" << after << "\">"
+            << bad.html << "</p>";
 }
 
 void TextField(std::ostream& out, const QueryParams& params, const char* name, const char* label, const char* hint,
-               const char* placeholder, const std::string& bad, const char* inputmode = "text",
+               const char* placeholder, const Refusal& bad, const char* inputmode = "text",
                const char* list = nullptr)
 {
     out << "<label for=\"" << name << "\">" << label << "</label>";
     out << "<input type=\"text\" id=\"" << name << "\" name=\"" << name << "\" inputmode=\"" << inputmode
         << "\" autocomplete=\"off\"" << (list ? std::string(" list=\"") + list + "\"" : "") << " placeholder=\"" << placeholder << "\" value=\""
-        << MarkupText(LastValue(params, name)) << "\" aria-describedby=\"" << (bad == name ? "problem " : "") << name
-        << "-hint\"" << Invalid(name, bad)
-        << ">";
+        << MarkupText(LastValue(params, name)) << "\" aria-describedby=\"" << (bad.field == name ? "problem " : "") << name
+        << "-hint\"" << Invalid(name, bad) << ">";
+    Problem(out, name, name, bad);
     out << "<p class=\"hint\" id=\"" << name << "-hint\">" << hint << "</p>";
 }
 
 void Boxes(std::ostream& out, const QueryParams& params, const char* name, const char* legend, const Choice* begin,
-           const Choice* end, const char* type, const std::string& bad, const char* hint = nullptr)
+           const Choice* end, const char* type, const Refusal& bad, const char* hint = nullptr)
 {
     const std::vector<std::string> chosen = ValuesOf(params, name);
     // A long list flows down its columns, so that it reads in its order.
     const bool flow = end - begin > 10;
-    out << "<fieldset class=\"choices" << (end - begin > 6 && !flow ? " wide" : "") << "\"" << (bad == name ? " aria-describedby=\"problem\"" : "") << "><legend>"
-        << legend << "</legend>";
+    out << "<fieldset class=\"choices" << (end - begin > 6 && !flow ? " wide" : "") << "\" id=\"" << name << "-set\""
+        << (bad.field == name ? " aria-describedby=\"problem\"" : "") << "><legend id=\"" << name << "-legend\">" << legend
+        << "</legend>";
+    Problem(out, name, std::string(name) + "-legend", bad);
     if (flow) out << "<div class=\"flow\">";
     const bool radio = std::string(type) == "radio";
     for (const Choice* c = begin; c != end; ++c) {
@@ -116,7 +135,7 @@ void Boxes(std::ostream& out, const QueryParams& params, const char* name, const
     out << "</fieldset>";
 }
 
-void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
+void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
 {
     // The address of the results: without JavaScript the page that comes
     // back opens at them, not at the form.
@@ -126,10 +145,10 @@ void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
               "&quot;Paris, FR&quot;, &quot;Portland, Oregon&quot;. Its zone comes with it.", "Cluj-Napoca", bad, "text",
               "places");
     TextField(out, params, "lat", "or latitude", "Degrees, N or S: 44.4268N, -33.87.", "44.4268N", bad, "decimal");
-    TextField(out, params, "lon", "and longitude", "Degrees, E or W: 26.1025E, 151.21. Blank site: Bucharest.",
-              "26.1025E", bad, "decimal");
+    TextField(out, params, "lon", "and longitude", "Degrees, E or W: 26.1025E, 151.21.", "26.1025E", bad, "decimal");
     out << "<datalist id=\"places\"></datalist>";
-    out << "<p><button type=\"button\" class=\"secondary\" id=\"here\" hidden>Use this device's place and zone</button></p>";
+    out << "<p><button type=\"button\" class=\"secondary\" id=\"here\" hidden>Use this device's place and zone</button></p>"
+           "<p class=\"hint\" id=\"here-why\" role=\"status\" hidden></p>";
     out << "</fieldset>";
     out << "<fieldset><legend>Zone and dates</legend>";
     TextField(out, params, "tz", "Time zone", "A tz database name, such as Europe/Bucharest (blank: the place's).",
@@ -163,11 +182,8 @@ void Form(std::ostream& out, const QueryParams& params, const std::string& bad)
 
 std::string SiteText(const TableHeading& h)
 {
-    const double lat = static_cast<double>(h.latitude), lon = static_cast<double>(h.longitude) * 15;
-    char text[96];
-    std::snprintf(text, sizeof text, "%.4f° %s, %.4f° %s", lat < 0 ? -lat : lat, lat < 0 ? "S" : "N",
-                  lon < 0 ? -lon : lon, lon < 0 ? "W" : "E");
-    return text;
+    return CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Marked) + ", " +
+           CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Marked);
 }
 
 // The page's names of a list ("Mars, Sun"; "Rising, Setting"), the
@@ -219,7 +235,7 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
         << ". Local legal times; the UTC offset is the date's at 00:00.</p>";
     if (!query.request.notes.empty()) {
         out << "<ul class=\"notes\">";
-        for (const std::string& note : query.request.notes) out << "<li>" << MarkupText(note) << "</li>";
+        for (const std::string& note : query.request.notes) out << "<li>" << MarkupText(PageWords(note)) << "</li>";
         out << "</ul>";
     }
     out << "<p class=\"downloads\">Download: <a href=\"" << MarkupText(base + "&format=csv") << "\" download=\"" << name
@@ -240,12 +256,75 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
         << MarkupText(tonight + "&format=table") << "\">planets, twilights and the Moon</a><a href=\""
         << MarkupText(tonight) << "\">JSON</a><a href=\"" << MarkupText(tonight + "&format=svg")
         << "\">its chart</a></p>";
+    out << "<p class=\"scroll-hint\" id=\"scroll-hint\">The table is wider than the screen: swipe it sideways for "
+           "the other columns.</p>";
     out << "<div class=\"table-wrap\" role=\"region\" aria-labelledby=\"results-title\" tabindex=\"0\">" << table.str()
         << "</div>";
-    out << "<figure class=\"chart\"><a href=\"" << MarkupText(base + "&format=svg") << "\"><img src=\""
+    out << "<figure class=\"chart\"><div class=\"chart-wrap\"><a href=\"" << MarkupText(base + "&format=svg") << "\"><img src=\""
         << MarkupText(base + "&format=svg") << "\" alt=\"Chart of " << MarkupText(bodies) << ": " << MarkupText(events)
-        << ", dates down the page, the local clock from noon to noon across, day, twilight and night shaded\"></a>"
-        << "<figcaption>The chart of the same dates; select it for the full size.</figcaption></figure>";
+        << ", dates down the page, the local clock from noon to noon across, day, twilight and night shaded\"></a></div>"
+        << "<figcaption>The chart of the same dates; select it to open it alone. On a narrow screen it keeps a size "
+           "its words can be read at, and scrolls sideways.</figcaption></figure>";
+}
+
+// The page's icon, inside the page: a planet and its ring (no favicon.ico
+// is asked for).
+constexpr const char* Icon =
+    "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'%3E%3Ccircle cx='16' cy='16' "
+    "r='9' fill='%231f5fa8'/%3E%3Cellipse cx='16' cy='16' rx='15' ry='4.5' fill='none' stroke='%23e0a020' "
+    "stroke-width='2.5' transform='rotate(-20 16 16)'/%3E%3C/svg%3E";
+
+bool IsChoice(const std::string& field) { return field == "planet" || field == "event" || field == "method"; }
+
+// A parameter the form has a field for (a hand-made address may give others).
+bool IsField(const std::string& field)
+{
+    for (const char* name : {"place", "lat", "lon", "tz", "zone", "start", "days", "end", "elevation", "horizon",
+                             "pressure", "temperature"})
+        if (field == name) return true;
+    return IsChoice(field);
+}
+
+// A span the page would not show, before the command line's checks (whose
+// bound is the calendar's).
+Refusal DaysRefused(const QueryParams& fields)
+{
+    const std::string days = LastValue(fields, "days");
+    const std::string why = days.empty() ? "" : DaysRefusal(days);
+    return why.empty() ? Refusal{} : Refusal{"days", MarkupText(why)};
+}
+
+// A form without a site, once the rest is right: the times are never those
+// of a site the user did not choose (the command line's classic default).
+Refusal SiteMissing(const QueryParams& fields)
+{
+    for (const char* site : {"place", "lat", "lon", "latitude", "longitude"})
+        if (!LastValue(fields, site).empty()) return {};
+    return {"place", "Place: none given. Type a town or a city (or a latitude and a longitude): the times are "
+                     "those of the site you choose."};
+}
+
+// A place not found: its nearest names as links to the same query at each.
+Refusal PlaceNotFound(const QueryParams& fields, const GazetteerSource& gazetteer)
+{
+    const std::string typed = LastValue(fields, "place");
+    if (typed.empty()) return {"place", ""};
+    const PlaceLookup found = LookUpPlace(gazetteer(), typed);
+    if (found.place) return {"place", ""};  // found, and refused for another reason
+    std::string html = "Place: no place named '" + MarkupText(typed) + "'";
+    if (found.suggestions.empty()) return {"place", html + "; type its first letters and choose among the names offered."};
+    html += "; did you mean ";
+    for (std::size_t i = 0; i < found.suggestions.size(); ++i) {
+        const Place& p = found.suggestions[i];
+        QueryParams other = fields;
+        other.erase("place");
+        other.emplace("place", p.name + ", " + p.countryCode);
+        if (i > 0) html += i + 1 == found.suggestions.size() ? " or " : ", ";
+        html += "<a href=\"" + MarkupText("/?" + QueryString(other)) + "#results\">" +
+                MarkupText(p.name + (p.state.empty() || p.state == p.name ? "" : ", " + p.state) + ", " + p.country) +
+                "</a>";
+    }
+    return {"place", html + "?"};
 }
 
 }  // namespace
@@ -276,28 +355,41 @@ std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer
 {
     const bool asked = !params.empty();
     std::ostringstream results;
-    std::string bad;
+    Refusal bad;
     if (asked) {
         QueryParams fields = params;
         fields.erase("format");
-        try {
-            const EventsQuery query = EventsQueryOf(fields, gazetteer);
-            Results(results, fields, query, keepGoing);
-        } catch (const BadParameter& e) {
-            bad = e.parameter;
+        bad = DaysRefused(fields);
+        if (bad.field.empty()) {
+            try {
+                const EventsQuery query = EventsQueryOf(fields, gazetteer);
+                bad = SiteMissing(fields);
+                if (bad.field.empty()) Results(results, fields, query, keepGoing);
+            } catch (const BadParameter& e) {
+                bad = e.parameter == "place" ? PlaceNotFound(fields, gazetteer) : Refusal{e.parameter, ""};
+                if (bad.html.empty()) bad.html = MarkupText(PageMessage(e, fields));
+            }
+        }
+        if (!bad.field.empty()) {
+            // The summary where the results would be; the message beside its field too.
             results.str("");
-            results << "<div class=\"error\" role=\"alert\"><p id=\"problem\">" << MarkupText(e.message) << "</p></div>";
+            results << "<div class=\"error\" role=\"alert\"><p id=\"problem-summary\">" << bad.html << "</p>";
+            if (IsField(bad.field))
+                results << "<p><a href=\"#" << (IsChoice(bad.field) ? bad.field + "-set" : bad.field) << "\">Change "
+                        << MarkupText(FieldLabel(bad.field)) << "</a></p>";
+            results << "</div>";
         }
     }
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<title>planet-events: rising, transit and setting</title>\n<style>"
+           "<title>planet-events: rising, transit and setting</title>\n"
+           "<link rel=\"icon\" href=\"" << Icon << "\">\n<style>"
         << PageStyle << "</style>\n</head>\n<body>\n<header><h1>planet-events</h1>"
         << "<p>When the planets, the Sun and the Moon rise, cross the meridian and set, day after day, anywhere.</p>"
         << "</header>\n<main>\n";
     Form(out, asked ? params : FirstFields, bad);
-    out << "\n<section id=\"results\" aria-live=\"polite\">" << results.str() << "</section>\n</main>\n<script>"
+    out << "\n<section id=\"results\" aria-live=\"polite\" tabindex=\"-1\">" << results.str() << "</section>\n</main>\n<script>"
         << PageScript << "</script>\n</body>\n</html>\n";
     return out.str();
 }

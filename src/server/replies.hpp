@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.hpp"
 #include "gazetteer/gazetteer.hpp"
 #include "server/query_request.hpp"
 
@@ -21,8 +22,6 @@ struct Reply {
 // The run took longer than the server allows one request.
 struct TimeLimitReached {};
 
-// JSON's text of a string, quoted, with the characters JSON escapes.
-std::string JsonString(const std::string& text);
 // A JSON array of strings.
 std::string Strings(const std::vector<std::string>& items);
 

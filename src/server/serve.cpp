@@ -177,7 +177,7 @@ void Routes(httplib::Server& server, double timeLimit, const GazetteerSource& ga
         }
         // Nothing from elsewhere: the page's style and script are its own.
         res.set_header("Content-Security-Policy",
-                       "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src 'self'; "
+                       "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src 'self' data:; "
                        "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'");
     });
     server.Get("/api/places", [gazetteer](const httplib::Request& req, httplib::Response& res) {

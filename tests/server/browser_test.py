@@ -28,8 +28,10 @@ except ImportError as error:  # python3-selenium missing
     WHY_NOT = f"selenium cannot be imported ({error})"
 
 
-def browser(javascript=True, width=1280, height=900):
+def browser(javascript=True, width=1280, height=900, arguments=()):
     options = webdriver.ChromeOptions()
+    for argument in arguments:
+        options.add_argument(argument)
     options.add_argument("--headless=new")
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
@@ -159,10 +161,13 @@ class Page(unittest.TestCase):
                 driver.find_element(By.ID, "lat").send_keys("95N")
                 driver.find_element(By.ID, "lon").send_keys("26.1E")
                 driver.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
-                alert = WebDriverWait(driver, 30).until(
+                WebDriverWait(driver, 30).until(
                     expected_conditions.presence_of_element_located((By.CSS_SELECTOR, "[role=alert]")))
-                self.assertEqual(alert.text, "--lat: expected degrees from -90 to 90, or 0 to 90 with N or S "
-                                             "(44.43N), got '95N'")
+                summary = driver.find_element(By.ID, "problem-summary")
+                self.assertEqual(summary.text, "Latitude: expected degrees from -90 to 90, or 0 to 90 with N or S "
+                                               "(44.43N), got '95N'")
+                # The same words beside the field.
+                self.assertEqual(driver.find_element(By.ID, "problem").text, summary.text)
                 self.assertEqual(driver.find_element(By.ID, "lat").get_attribute("aria-invalid"), "true")
                 self.assertEqual(driver.find_element(By.ID, "lat").get_attribute("value"), "95N")
                 if SHOTS:
@@ -198,6 +203,149 @@ class Page(unittest.TestCase):
                 self.assertIn("start=2027-06-20", night["its chart"])
         finally:
             driver.quit()
+
+
+def in_view(driver, element):
+    """Whether the element lies wholly within the window."""
+    return driver.execute_script(
+        "const r = arguments[0].getBoundingClientRect();"
+        "return r.top >= 0 && r.bottom <= window.innerHeight && r.height > 0", element)
+
+
+def phone_or_desktop(driver, width, height):
+    # A window is never narrower than the browser allows: the phone's width
+    # is the page's viewport, set as a device's.
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
+
+
+SIZES = [(1280, 900, "desktop"), (360, 740, "phone")]
+
+
+class NewUser(unittest.TestCase):
+    """What a new user met: a classroom's plain http, results out of view,
+    the command line's words, a phone."""
+
+    def shot(self, driver, name):
+        if SHOTS:
+            driver.save_screenshot(os.path.join(SHOTS, name + ".png"))
+
+    def test_on_plain_http_the_page_says_why_and_computes_for_no_site_it_was_not_given(self):
+        # classroom.test is the loopback under another name: an insecure
+        # origin, as a classroom's phones reach the page.
+        for width, height, name in SIZES:
+            with self.subTest(width=width):
+                driver = start_browser_or_skip(self, arguments=["--host-resolver-rules=MAP classroom.test 127.0.0.1"])
+                try:
+                    phone_or_desktop(driver, width, height)
+                    with Server(BINARY) as server:
+                        driver.get(server.base.replace("127.0.0.1", "classroom.test") + "/")
+                        self.assertFalse(driver.execute_script("return window.isSecureContext"))
+                        self.assertFalse(driver.find_element(By.ID, "here").is_displayed())
+                        why = driver.find_element(By.ID, "here-why")
+                        self.assertTrue(why.is_displayed())
+                        self.assertIn("plain http", why.text)
+                        self.assertIn("Type your town", why.text)
+                        self.shot(driver, f"classroom-{name}-form")
+                        # No site typed: the page asks for one, beside the field, in view.
+                        fill(driver, {"start": "2026-10-20", "days": "14"}, ["mars"], ["rise"])
+                        problem = WebDriverWait(driver, 30).until(
+                            expected_conditions.visibility_of_element_located((By.ID, "problem")))
+                        self.assertIn("Place: none given", problem.text)
+                        self.assertEqual(driver.find_elements(By.CSS_SELECTOR, "#results table"), [])
+                        place = driver.find_element(By.ID, "place")
+                        self.assertEqual(place.get_attribute("aria-invalid"), "true")
+                        self.assertEqual(driver.execute_script("return document.activeElement.id"), "place")
+                        self.assertTrue(in_view(driver, place) and in_view(driver, problem))
+                        self.shot(driver, f"classroom-{name}-no-site")
+                        # The town typed: the results, their heading at the top of the window.
+                        place.send_keys("Wellington, NZ")
+                        driver.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+                        heading = WebDriverWait(driver, 30).until(
+                            expected_conditions.visibility_of_element_located((By.ID, "results-title")))
+                        self.assertIn("Wellington", driver.find_element(By.CSS_SELECTOR, "#results p").text)
+                        self.assertEqual(driver.find_elements(By.ID, "problem"), [])
+                        top = driver.execute_script("return arguments[0].getBoundingClientRect().top", heading)
+                        self.assertTrue(-1 <= top < height / 4, top)
+                        self.shot(driver, f"classroom-{name}-results")
+                finally:
+                    driver.quit()
+
+    def test_on_a_secure_origin_the_devices_place_fills_the_site_and_its_zone(self):
+        driver = start_browser_or_skip(self)
+        try:
+            with Server(BINARY) as server:
+                driver.get(server.base + "/")
+                driver.execute_cdp_cmd("Browser.grantPermissions", {"origin": server.base, "permissions": ["geolocation"]})
+                driver.execute_cdp_cmd("Emulation.setGeolocationOverride",
+                                       {"latitude": -41.2866, "longitude": 174.7756, "accuracy": 10})
+                driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": "Pacific/Auckland"})
+                self.assertFalse(driver.find_element(By.ID, "here-why").is_displayed())
+                driver.find_element(By.ID, "place").send_keys("Paris")
+                driver.find_element(By.ID, "here").click()
+                WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "lat").get_attribute("value"))
+                values = {f: driver.find_element(By.ID, f).get_attribute("value") for f in ["lat", "lon", "tz", "place"]}
+                self.assertEqual(values, {"lat": "-41.2866", "lon": "174.7756", "tz": "Pacific/Auckland", "place": ""})
+        finally:
+            driver.quit()
+
+    def test_a_refusal_in_the_pages_words_beside_its_field_and_the_nearest_places_as_links(self):
+        driver = start_browser_or_skip(self)
+        try:
+            phone_or_desktop(driver, 360, 740)
+            with Server(BINARY) as server:
+                driver.get(server.base + "/")
+                fill(driver, {"place": "Bucharest, RO", "days": "a7"}, ["mars"], ["rise"])
+                problem = WebDriverWait(driver, 30).until(
+                    expected_conditions.visibility_of_element_located((By.ID, "problem")))
+                self.assertEqual(problem.text, "Number of dates: 'a7' is not a whole number; 1 to 36,600")
+                days = driver.find_element(By.ID, "days")
+                self.assertEqual(problem.get_attribute("data-field"), "days")
+                self.assertTrue(in_view(driver, days) and in_view(driver, problem))
+                self.shot(driver, "phone-days-refused")
+                # A place not found: its nearest names are links to the same query there.
+                fill(driver, {"place": "Mnchen", "days": "7"}, ["mars"], ["rise"])
+                WebDriverWait(driver, 30).until(lambda d: "Mnchen" in d.find_element(By.ID, "problem").text)
+                problem = driver.find_element(By.ID, "problem")
+                self.assertNotIn("--", problem.text)
+                names = [a.text for a in problem.find_elements(By.TAG_NAME, "a")]
+                self.assertIn("Aachen, North Rhine-Westphalia, Germany", names)
+                self.shot(driver, "phone-place-not-found")
+                problem.find_element(By.LINK_TEXT, "Aachen, North Rhine-Westphalia, Germany").click()
+                WebDriverWait(driver, 30).until(expected_conditions.presence_of_element_located(
+                    (By.CSS_SELECTOR, "#results table")))
+                self.assertIn("Aachen", driver.find_element(By.CSS_SELECTOR, "#results p").text)
+                self.assertEqual(len(driver.find_elements(By.CSS_SELECTOR, "#results tbody tr")), 7)
+        finally:
+            driver.quit()
+
+    def test_on_a_phone_the_table_says_it_scrolls_the_chart_is_legible_and_no_icon_is_missing(self):
+        for width, height, name in SIZES:
+            with self.subTest(width=width):
+                driver = start_browser_or_skip(self)
+                try:
+                    phone_or_desktop(driver, width, height)
+                    with Server(BINARY) as server:
+                        driver.get(server.base + "/")
+                        fill(driver)
+                        WebDriverWait(driver, 30).until(expected_conditions.presence_of_element_located(
+                            (By.CSS_SELECTOR, "#results table")))
+                        hint = driver.find_element(By.ID, "scroll-hint")
+                        self.assertEqual(hint.is_displayed(), width < 500)
+                        chart = driver.find_element(By.CSS_SELECTOR, ".chart img")
+                        WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+                            "return arguments[0].complete && arguments[0].naturalWidth > 0", chart))
+                        # The chart's words at least three quarters of their size on paper.
+                        self.assertGreaterEqual(chart.size["width"], 0.75 * 1188 if width < 500 else 1000)
+                        page_width = driver.execute_script("return document.documentElement.scrollWidth")
+                        self.assertLessEqual(page_width, width, "the page scrolls sideways")
+                        driver.execute_script("arguments[0].scrollIntoView({block: 'start'})", hint)
+                        self.shot(driver, f"page-{name}-table-and-chart")
+                        driver.execute_script("arguments[0].scrollIntoView({block: 'start'})", chart)
+                        self.shot(driver, f"page-{name}-chart")
+                    self.assertFalse([line for line in server.log if "favicon" in line], server.log)
+                finally:
+                    driver.quit()
 
 
 if __name__ == "__main__":

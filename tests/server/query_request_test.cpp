@@ -8,27 +8,22 @@
 namespace pe {
 namespace {
 
-// Texts a request may carry, as JSON, HTML and a query string write them.
-TEST(ServerTexts, EscapedForJsonHtmlAndQueries)
+// Texts a request may carry, as a query string writes them (their JSON and
+// markup escapes are the shared text helpers', tested with them).
+TEST(ServerTexts, EscapedForQueries)
 {
     struct Case {
-        std::string text, json, html, query;
+        std::string text, query;
     };
     const Case cases[] = {
-        {"Europe/Bucharest", "\"Europe/Bucharest\"", "Europe/Bucharest", "x=Europe%2FBucharest"},
-        {"a\"b\\c", "\"a\\\"b\\\\c\"", "a&quot;b\\c", "x=a%22b%5Cc"},
-        {"<i>&\n\x01", "\"<i>&\\u000a\\u0001\"", "&lt;i&gt;&amp;\n\x01", "x=%3Ci%3E%26%0A%01"},
-        {"2026-12-24 ~_.", "\"2026-12-24 ~_.\"", "2026-12-24 ~_.", "x=2026-12-24%20~_."},
-        {"\xc8\x9b", "\"\xc8\x9b\"", "\xc8\x9b", "x=%C8%9B"},
-        // Bytes of no UTF-8 character (a stray continuation, an overlong form, a surrogate) stand as U+FFFD in JSON.
-        {"a\x80\xc0\xaf\xed\xa0\x80", "\"a\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd\"", "a\x80\xc0\xaf\xed\xa0\x80",
-         "x=a%80%C0%AF%ED%A0%80"},
+        {"Europe/Bucharest", "x=Europe%2FBucharest"},
+        {"a\"b\\c", "x=a%22b%5Cc"},
+        {"<i>&\n\x01", "x=%3Ci%3E%26%0A%01"},
+        {"2026-12-24 ~_.", "x=2026-12-24%20~_."},
+        {"\xc8\x9b", "x=%C8%9B"},
+        {"a\x80\xc0\xaf\xed\xa0\x80", "x=a%80%C0%AF%ED%A0%80"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(JsonString(c.text), c.json) << c.text;
-        EXPECT_EQ(MarkupText(c.text), c.html) << c.text;
-        EXPECT_EQ(QueryString({{"x", c.text}}), c.query) << c.text;
-    }
+    for (const Case& c : cases) EXPECT_EQ(QueryString({{"x", c.text}}), c.query) << c.text;
 }
 
 // A form sends a check box per item and its empty fields: the lists are
