@@ -27,6 +27,12 @@ namespace planet_events {
 // The library's version, "1.0.0".
 PLANET_EVENTS_API const char* Version();
 
+// The words of the bodies ("mercury" ... "neptune", "sun", "moon") and of
+// the phenomena ("rise", "set", ..., "civil-dawn", ..., "full-moon", ...), as
+// a query takes them (besides "all" and the Romanian words) and rows carry them.
+PLANET_EVENTS_API std::vector<std::string> BodyNames();
+PLANET_EVENTS_API std::vector<std::string> EventNames();
+
 // A query the command line's checks refuse: the message is the command
 // line's ("--planet: missing (1-7 or a planet's name)").
 class PLANET_EVENTS_API BadQuery : public std::invalid_argument {

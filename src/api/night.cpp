@@ -1,4 +1,4 @@
-// The library's night, places and version.
+// The library's night, places, words and version.
 #include <cmath>
 #include <string>
 
@@ -34,6 +34,21 @@ std::optional<Instant> InstantOf(const pe::NightTime& t)
 }  // namespace
 
 const char* Version() { return PE_VERSION; }
+
+std::vector<std::string> BodyNames()
+{
+    std::vector<std::string> names;
+    for (pe::Body body : pe::AllBodies) names.emplace_back(pe::BodyName(body));
+    return names;
+}
+
+std::vector<std::string> EventNames()
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < pe::PhenomenonCount; ++i)
+        names.emplace_back(pe::PhenomenonName(static_cast<pe::Phenomenon>(i)));
+    return names;
+}
 
 Night Tonight(const NightQuery& query)
 {
