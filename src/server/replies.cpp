@@ -60,9 +60,11 @@ std::string DownloadName(const Request& request)
     return "planet-events-" + DateText(request.start) + "-" + std::to_string(request.days) + "d";
 }
 
-Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing)
+Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing,
+                  const std::shared_ptr<NodeStore>& sky)
 {
     TableBatch batch = TableBatchOf(query.request);
+    batch.nodes = sky;
     const FormatRow& format = FormatRowOf(query.format);
     std::ostringstream text;
     const auto writer = format.make ? MakeFormatWriter(query.format, text, WriterOptionsOf(batch)) : nullptr;

@@ -27,6 +27,12 @@ namespace pe {
 
 namespace {
 
+// The bytes of one generation of the server's shared sky: some five years
+// of every body's nodes, or weeks of places sampled for many sites. At most
+// a few generations live at once (the current one and those still read by
+// requests begun before it).
+constexpr std::size_t ServerSkyBytes = std::size_t{16} << 20;
+
 using Clock = std::chrono::steady_clock;
 
 struct ServeOptions {
@@ -165,11 +171,12 @@ private:
     std::atomic<long>& waiting_;
 };
 
-void Routes(httplib::Server& server, double timeLimit, const GazetteerSource& gazetteer)
+void Routes(httplib::Server& server, double timeLimit, const GazetteerSource& gazetteer,
+            const std::shared_ptr<NodeStore>& sky)
 {
-    server.Get("/", [timeLimit, gazetteer](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/", [timeLimit, gazetteer, sky](const httplib::Request& req, httplib::Response& res) {
         try {
-            res.set_content(PageHtml(ParamsOf(req), gazetteer, LimitOf(timeLimit)), "text/html; charset=utf-8");
+            res.set_content(PageHtml(ParamsOf(req), gazetteer, LimitOf(timeLimit), sky), "text/html; charset=utf-8");
         } catch (const TimeLimitReached&) {
             res.status = 503;
             res.set_content("<!DOCTYPE html><html lang=\"en\"><title>planet-events</title><p>" + TooLong(timeLimit) +
@@ -186,9 +193,9 @@ void Routes(httplib::Server& server, double timeLimit, const GazetteerSource& ga
             if (name != "q") return Send(res, ErrorReply(400, "unknown parameter '" + name + "'", name));
         Send(res, PlacesReply(gazetteer(), req.get_param_value("q")));
     });
-    server.Get("/api/events", [timeLimit, gazetteer](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/api/events", [timeLimit, gazetteer, sky](const httplib::Request& req, httplib::Response& res) {
         try {
-            Send(res, EventsReply(EventsQueryOf(ParamsOf(req), gazetteer), LimitOf(timeLimit)));
+            Send(res, EventsReply(EventsQueryOf(ParamsOf(req), gazetteer), LimitOf(timeLimit), sky));
         } catch (const BadParameter& bad) {
             Send(res, ErrorReply(400, bad.message, bad.parameter));
         } catch (const TimeLimitReached&) {
@@ -272,7 +279,11 @@ int RunServe(const std::vector<std::string>& args)
     // The places, loaded once for every request (tens of milliseconds).
     const Gazetteer places = LoadGeoNamesGazetteer();
     const GazetteerSource gazetteer = [&places]() -> const Gazetteer& { return places; };
-    Routes(server, options.timeLimit, gazetteer);
+    // The sky of every request's accurate method, computed once: its
+    // geocentric nodes and sampled places, a generation of ServerSkyBytes
+    // at a time (a fresh one once it is full; the old freed with the last
+    // request reading it).
+    Routes(server, options.timeLimit, gazetteer, MakeSharedSky(ServerSkyBytes));
 
     const int port = options.port == 0 ? server.bind_to_any_port(options.bind) : options.port;
     if (port <= 0 || (options.port != 0 && !server.bind_to_port(options.bind, options.port))) {
