@@ -91,14 +91,15 @@ const std::vector<OptionRow> Rows = {
     {"lon", true, [](ParsedOptions& o, const std::string& v) { o.lon = ParseDegrees("--lon", Axis::Longitude, v); }},
     {"latitude", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.settings.site.latitude =
+         o.request.site.latitude =
              ParseRealOption("--latitude", v, MinLatitude, MaxLatitude, "degrees from -90 to 90");
          o.latitudeGiven = true;
      }},
     {"longitude", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.settings.site.longitude =
-             ParseRealOption("--longitude", v, MinLongitude, MaxLongitude, "hours from -12 to 12");
+         // Kept in degrees; the classic method gets back the very hours typed.
+         o.request.site.longitude = DegreesOfClassicHours(
+             ParseRealOption("--longitude", v, MinLongitude, MaxLongitude, "hours from -12 to 12"));
          o.longitudeGiven = true;
      }},
     {"method", true,
@@ -108,7 +109,7 @@ const std::vector<OptionRow> Rows = {
      }},
     {"zone", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.settings.site.timeZone = static_cast<Int16>(
+         o.request.site.timeZone = static_cast<Int16>(
              ParseWhole("--zone", v, MinTimeZone, MaxTimeZone, "expected whole hours from -12 to 14"));
          o.zoneGiven = true;
      }},
@@ -235,9 +236,10 @@ const OptionRow* FindOption(std::string_view name)
 ParsedOptions DefaultOptions()
 {
     ParsedOptions o;
-    o.request.settings.site.latitude = 44.4139L;
-    o.request.settings.site.longitude = 1.7397541L;
-    o.request.settings.site.timeZone = 2;
+    // Bucharest, as the classic dialog's defaults give it (1.7397541 h east).
+    o.request.site.latitude = 44.4139L;
+    o.request.site.longitude = DegreesOfClassicHours(1.7397541L);
+    o.request.site.timeZone = 2;
     o.request.jobs = DefaultJobs();
     return o;
 }

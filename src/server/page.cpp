@@ -183,7 +183,7 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
 std::string SiteText(const TableHeading& h)
 {
     return CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Marked) + ", " +
-           CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Marked);
+           CoordinateText(static_cast<double>(h.longitude), Axis::Longitude, DegreeStyle::Marked);
 }
 
 // The page's names of a list ("Mars, Sun"; "Rising, Setting"), the
