@@ -185,6 +185,29 @@ TEST(DiskFull, EveryWriteErrorNamesItsReason)
     }
 }
 
+// Out of memory (a century's chart under a memory limit): one line, its
+// documented status, and the chart's temporary file gone with the run.
+TEST(OutOfMemory, ABatchRunEndsWithOneLineAndNoTemporaryFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+    for (const long long limit : {150LL << 20, 300LL << 20}) {
+        SCOPED_TRACE(testing::Message() << (limit >> 20) << " MiB");
+        const TempDir dir;
+        ChildSetup setup;
+        setup.args = {"--planet", "all", "--event", "all", "--start", "2000-01-01", "--days", "36500", "--chart",
+                      "big.svg"};
+        setup.directory = dir.path();
+        setup.memoryLimit = limit;
+        ChildProcess run(setup);
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(71)) << run.Err();
+        EXPECT_EQ(run.Err(), "planet-events: out of memory: ask for fewer dates, bodies or events (or allow more "
+                             "memory)\n");
+        EXPECT_TRUE(fs::is_empty(dir.path())) << "a file is left";
+    }
+}
+
 TEST(CalendarEnd, TheLastDateHasItsLineForEveryZoneAndTheShortfallIsSaid)
 {
     for (const char* zone : {"-12", "-5", "0", "1", "14"}) {

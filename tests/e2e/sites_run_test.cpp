@@ -234,7 +234,7 @@ TEST(SitesRun, AnOutputThatIsTheSitesFileIsRefused)
     const std::string towns = dir.Write("towns.csv", TownsFile());
     fs::create_symlink(towns, dir.path / "link.csv");
     fs::create_hard_link(towns, dir.path / "hard.csv");
-    for (const std::string output : {towns, std::string("towns.csv"), (dir.path / "link.csv").string(),
+    for (const std::string& output : {towns, std::string("towns.csv"), (dir.path / "link.csv").string(),
                                      (dir.path / "hard.csv").string()}) {
         const BatchRun run = RunIn(dir.path, With(Span, {"--sites", towns, "--format", "csv", "--output", output}));
         EXPECT_EQ(run.ending, ExitedWith(2)) << output;
