@@ -134,6 +134,18 @@ TEST(ManualPage, AnEntryForEveryOptionWithItsRange)
     }
 }
 
+// The page describes every format --format takes, and no other.
+TEST(ManualPage, AnEntryForEveryFormat)
+{
+    const std::string page = Read("man/planet-events.1");
+    std::istringstream section(Between(page, "\n.SH FORMATS\n", "\n.SH "));
+    Words formats;
+    std::string line, previous;
+    for (; std::getline(section, line); previous = line)
+        if (previous == ".TP" && line.rfind(".B ", 0) == 0) formats.insert(line.substr(3));
+    EXPECT_EQ(formats, FormatOptionWords());
+}
+
 // The parameters the page documents for /api/events are the options the
 // table gives that endpoint.
 TEST(ManualPage, TheServicesParametersAreTheTables)
