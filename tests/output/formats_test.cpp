@@ -32,7 +32,7 @@ TEST(FormatTable, EveryRowHoldsWhatItsUsesNeed)
         EXPECT_TRUE(!row.option || row.format == OutputFormat::Classic || row.make != nullptr);
         EXPECT_TRUE(!(row.layouts || row.width || row.streamsByDate) || row.make != nullptr);
     }
-    EXPECT_FALSE(FormatOfName("tsv"));
+    EXPECT_FALSE(FormatOfName("no-such-format"));
 }
 
 TEST(FormatTable, AFormatWithoutARowWriterIsNotMadeOne)
