@@ -50,10 +50,11 @@ constexpr const char* ServeUsage =
     "Open http://ADDR:PORT/ for the page. GET /api/events takes the batch options\n"
     "as parameters (planet, event, start, days, end, place, lat, lon, latitude,\n"
     "longitude, zone, tz, method, width, layout, horizon, elevation, pressure,\n"
-    "temperature) and format=json (default), csv, table, almanac, svg or ics.\n"
-    "GET /api/tonight is --tonight: start (the evening's date), the site and zone,\n"
-    "method, horizon, elevation, pressure, temperature, min-altitude, sun-altitude,\n"
-    "and format=json (default), table or svg (the night's chart).\n"
+    "temperature, delta-t) and format=json (default), csv, table, almanac, svg or\n"
+    "ics. GET /api/tonight is --tonight: start (the evening's date), the site and\n"
+    "zone, method, horizon, elevation, pressure, temperature, delta-t,\n"
+    "min-altitude, sun-altitude, and format=json (default), table or svg (the\n"
+    "night's chart).\n"
     "GET /api/places?q=TEXT lists the places of that name. Ctrl-C or SIGTERM stops\n"
     "the server after the requests in flight.\n";
 
