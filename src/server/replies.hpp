@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text.hpp"
@@ -17,6 +18,7 @@ struct Reply {
     std::string contentType;
     std::string body;
     std::string fileName;  // the download's name (Content-Disposition), or "" to show it
+    std::vector<std::pair<std::string, std::string>> headers;  // others of this reply: name, value
 };
 
 // The run took longer than the server allows one request.
