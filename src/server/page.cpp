@@ -263,9 +263,10 @@ std::string Names(const std::vector<T>& items, std::string_view (*name)(T), cons
 }
 
 void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& query,
-             const std::function<bool()>& keepGoing)
+             const std::function<bool()>& keepGoing, const std::shared_ptr<NodeStore>& sky)
 {
     TableBatch batch = TableBatchOf(query.request);
+    batch.nodes = sky;
     std::ostringstream table;
     const auto writer = MakeHtmlTableWriter(table);
     WriteTableRun(batch, writer.get(), nullptr, keepGoing);
@@ -411,7 +412,7 @@ std::string QueryString(const QueryParams& params)
 }
 
 std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer,
-                     const std::function<bool()>& keepGoing)
+                     const std::function<bool()>& keepGoing, const std::shared_ptr<NodeStore>& sky)
 {
     const bool asked = !params.empty();
     std::ostringstream results;
@@ -424,7 +425,7 @@ std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer
             try {
                 const EventsQuery query = EventsQueryOf(fields, gazetteer);
                 bad = SiteMissing(fields);
-                if (bad.field.empty()) Results(results, fields, query, keepGoing);
+                if (bad.field.empty()) Results(results, fields, query, keepGoing, sky);
             } catch (const BadParameter& e) {
                 bad = e.parameter == "place" ? PlaceNotFound(fields, gazetteer) : Refusal{e.parameter, ""};
                 if (bad.html.empty()) bad.html = MarkupText(PageMessage(e, fields));

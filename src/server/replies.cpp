@@ -60,9 +60,11 @@ std::string DownloadName(const Request& request)
     return "planet-events-" + DateText(request.start) + "-" + std::to_string(request.days) + "d";
 }
 
-Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing)
+Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing,
+                  const std::shared_ptr<NodeStore>& sky)
 {
     TableBatch batch = TableBatchOf(query.request);
+    batch.nodes = sky;
     // The calendar's end: the dates written, and a note of it, as the command line says.
     const long asked = ClipToTheCalendar(batch.heading);
     std::vector<std::string> notes = query.request.notes;

@@ -35,12 +35,12 @@ std::string TooLong(double seconds)
 constexpr const char* Stopping = "the server is stopping; ask again shortly";
 
 Reply Page(const QueryParams& params, double timeLimit, const GazetteerSource& gazetteer,
-           const std::atomic<bool>& abandon)
+           const std::atomic<bool>& abandon, const std::shared_ptr<NodeStore>& sky)
 {
     Reply reply;
     reply.contentType = "text/html; charset=utf-8";
     try {
-        reply.body = PageHtml(params, gazetteer, LimitOf(timeLimit, abandon));
+        reply.body = PageHtml(params, gazetteer, LimitOf(timeLimit, abandon), sky);
     } catch (const TimeLimitReached&) {
         reply.status = 503;
         reply.body = "<!DOCTYPE html><html lang=\"en\"><title>planet-events</title><p>" + TooLong(timeLimit) +
@@ -67,7 +67,7 @@ Reply Places(const QueryParams& params, const GazetteerSource& gazetteer)
 }  // namespace
 
 Reply Answer(const HttpRequest& request, double timeLimit, const GazetteerSource& gazetteer,
-             const std::atomic<bool>& abandon)
+             const std::atomic<bool>& abandon, const std::shared_ptr<NodeStore>& sky)
 {
     if (request.method != "GET" && request.method != "HEAD") {
         Reply reply = ErrorReply(405, "method " + request.method + " not allowed: GET or HEAD only");
@@ -76,10 +76,10 @@ Reply Answer(const HttpRequest& request, double timeLimit, const GazetteerSource
     }
     const QueryParams params = ParseQuery(request.query);
     try {
-        if (request.path == "/") return Page(params, timeLimit, gazetteer, abandon);
+        if (request.path == "/") return Page(params, timeLimit, gazetteer, abandon, sky);
         if (request.path == "/api/places") return Places(params, gazetteer);
         if (request.path == "/api/events")
-            return EventsReply(EventsQueryOf(params, gazetteer), LimitOf(timeLimit, abandon));
+            return EventsReply(EventsQueryOf(params, gazetteer), LimitOf(timeLimit, abandon), sky);
         if (request.path == "/api/tonight") return TonightReply(TonightQueryOf(params, gazetteer));
     } catch (const BadParameter& bad) {
         return ErrorReply(400, bad.message, bad.parameter);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "gazetteer/gazetteer.hpp"
 #include "server/http_engine.hpp"
@@ -20,12 +21,14 @@ struct ServerStopping {};
 //   timeLimit   seconds one request may take
 //   gazetteer   the places
 //   abandon     true once a stop's grace is over
+//   sky         the accurate method's sky shared by every request
+//               (MakeSharedSky), or null for each run's own
 // Returned:
 //   GET and HEAD of "/": the page; "/api/events", "/api/tonight",
 //   "/api/places": the service's replies (replies.hpp); another path 404;
 //   another method 405 with Allow: GET, HEAD; a run over the time limit
 //   503; every refusal JSON
 Reply Answer(const HttpRequest& request, double timeLimit, const GazetteerSource& gazetteer,
-             const std::atomic<bool>& abandon);
+             const std::atomic<bool>& abandon, const std::shared_ptr<NodeStore>& sky = nullptr);
 
 }  // namespace pe

@@ -17,6 +17,12 @@ namespace pe {
 
 namespace {
 
+// The bytes of one generation of the server's shared sky: some five years
+// of every body's nodes, or weeks of places sampled for many sites. At most
+// a few generations live at once (the current one and those still read by
+// requests begun before it).
+constexpr std::size_t ServerSkyBytes = std::size_t{16} << 20;
+
 struct ServeOptions {
     std::string bind = "127.0.0.1";
     int port = 8080;
@@ -104,8 +110,13 @@ int RunServe(const std::vector<std::string>& args)
     const Gazetteer places = LoadGeoNamesGazetteer();
     const GazetteerSource gazetteer = [&places]() -> const Gazetteer& { return places; };
     const double timeLimit = options.timeLimit;
+    // The sky of every request's accurate method, computed once: its
+    // geocentric nodes and sampled places, a generation of ServerSkyBytes
+    // at a time (a fresh one once it is full; the old one freed with the
+    // last request reading it).
+    const auto sky = MakeSharedSky(ServerSkyBytes);
     const HttpHandler handler = [&](const HttpRequest& request, const std::atomic<bool>& abandon) {
-        return Answer(request, timeLimit, gazetteer, abandon);
+        return Answer(request, timeLimit, gazetteer, abandon, sky);
     };
     EngineLimits limits;
     limits.workers = threads;
