@@ -66,6 +66,12 @@ TEST_F(SkyRun, RefusalsExitTwoNamingTheOption)
         {{"--tonight", "--days", "2"}, "planet-events: --tonight: one night"},
         {{"--tonight", "0999-06-01"}, "planet-events: --tonight: the accurate method covers"},
         {{"--tonight", "2027-02-30"}, "planet-events: --tonight: expected an existing date"},
+        // A date the site's clocks skipped had no evening of its own.
+        {{"--tonight", "2011-12-30", "--place", "Apia"},
+         "planet-events: --tonight: 2011-12-30 did not exist in Pacific/Apia (its clocks went from 2011-12-29 to "
+         "2011-12-31); ask for the night of either"},
+        {{"--tonight", "2011-12-30", "--lat", "13.8S", "--lon", "171.8W", "--tz", "Pacific/Apia"},
+         "planet-events: --tonight: 2011-12-30 did not exist in Pacific/Apia"},
     };
     for (const auto& c : cases) {
         const BatchRun r = Batch(c.args);
