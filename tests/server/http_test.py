@@ -217,6 +217,20 @@ class TheStop(unittest.TestCase):
             slow.close()
 
 
+    def test_idle_and_slow_connections_do_not_hold_the_stop(self):
+        with Server(BINARY) as server:
+            idle = [socket.create_connection(address(server)) for _ in range(20)]
+            for sock in idle[:10]:
+                sock.sendall(b"GET / HTTP/1.1\r\nHost")  # a head begun, never ended
+            time.sleep(0.3)
+            t0 = time.monotonic()
+            self.assertEqual(server.stop(), 0)
+            # Nothing to answer: no grace is waited for.
+            self.assertLess(time.monotonic() - t0, 2)
+            for sock in idle:
+                sock.close()
+
+
 class Pipelining(unittest.TestCase):
     def test_two_requests_sent_together_are_answered_in_order(self):
         with Server(BINARY) as server:
