@@ -139,24 +139,29 @@ class SlowAndIdleClients(unittest.TestCase):
             with socket.create_connection(address(server)) as sock:
                 sock.sendall(b"GET / HTTP/1.1\r\n")
                 t0 = time.monotonic()
-                sock.settimeout(30)
-                # A byte every second keeps no request alive past the header timeout.
-                closed = None
-                while time.monotonic() - t0 < 25:
+                # A header field every second keeps no request alive past the head's timeout.
+                got, closed = b"", None
+                while time.monotonic() - t0 < 25 and closed is None:
                     try:
                         sock.sendall(b"X-A: b\r\n")
-                        data = sock.recv(4096, socket.MSG_DONTWAIT)
-                        if data == b"" or data.startswith(b"HTTP/1.1 408"):
-                            closed = time.monotonic() - t0
-                            break
+                    except OSError:
+                        pass
+                    try:
+                        while True:
+                            data = sock.recv(4096, socket.MSG_DONTWAIT)
+                            if not data:
+                                closed = time.monotonic() - t0
+                                break
+                            got += data
                     except BlockingIOError:
                         pass
                     except OSError:
                         closed = time.monotonic() - t0
-                        break
                     time.sleep(1)
                 self.assertIsNotNone(closed, "the connection was kept past 25 s")
                 self.assertLess(closed, 13)
+                self.assertTrue(got.startswith(b"HTTP/1.1 408 "), got)
+                self.assertIn(b'{"error":"the request did not arrive whole within 10 s"}', got)
 
     def test_connections_of_one_address_are_bounded(self):
         with Server(BINARY) as server:
