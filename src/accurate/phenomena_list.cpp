@@ -109,13 +109,13 @@ struct ContactName {
 };
 constexpr ContactName LunarContactNames[LunarContactCount] = {
     {"P1", "penumbral eclipse begins"}, {"U1", "partial eclipse begins"}, {"U2", "total eclipse begins"},
-    {"greatest", "greatest eclipse"},   {"U3", "total eclipse ends"},     {"U4", "partial eclipse ends"},
+    {"max", "greatest eclipse"},   {"U3", "total eclipse ends"},     {"U4", "partial eclipse ends"},
     {"P4", "penumbral eclipse ends"}};
 constexpr ContactName SolarContactNames[SolarContactCount] = {
-    {"C1", "partial eclipse begins"}, {"C2", "central eclipse begins"}, {"greatest", "greatest eclipse here"},
+    {"C1", "partial eclipse begins"}, {"C2", "central eclipse begins"}, {"max", "greatest eclipse here"},
     {"C3", "central eclipse ends"},   {"C4", "partial eclipse ends"}};
 constexpr ContactName TransitContactNames[TransitContactCount] = {
-    {"I", "ingress, outer contact"}, {"II", "ingress, inner contact"}, {"greatest", "greatest transit"},
+    {"I", "ingress, outer contact"}, {"II", "ingress, inner contact"}, {"max", "greatest transit"},
     {"III", "egress, inner contact"}, {"IV", "egress, outer contact"}};
 
 template <std::size_t N, std::size_t M>

@@ -61,6 +61,8 @@ constexpr long MaxWidth = 1000;
 // request, and its line in the help text.
 // The one option whose value is optional.
 constexpr std::string_view TonightOption = "tonight";
+// --phenomena [LIST]: the list is optional too.
+constexpr std::string_view PhenomenaOption = "phenomena";
 
 const std::vector<OptionRow> Rows = {
     {"planet", true, [](ParsedOptions& o, const std::string& v) { o.request.bodies = ParseBodies(v); }},
@@ -197,6 +199,19 @@ const std::vector<OptionRow> Rows = {
          o.request.sunAltitude = ParseDegreesOption("--sun-altitude", v, -18, 0, "degrees from -18 to 0");
          o.windowGiven = true;
      }},
+    {"phenomena", false, [](ParsedOptions& o, const std::string& v) {
+         o.request.phenomena = true;
+         o.request.listed = ParseListed(v);
+     }},
+    {"year", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.year = static_cast<int>(ParseWhole("--year", v, -32768, 32767, "expected a year from -32768 to 32767"));
+     }},
+    {"max-separation", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.maxSeparation = ParseDegreesOption("--max-separation", v, 0, 180, "degrees from 0 to 180");
+         o.separationGiven = true;
+     }},
     {"quiet", false, [](ParsedOptions& o, const std::string&) { o.request.quiet = true; }},
     {"help", false, [](ParsedOptions& o, const std::string&) { o.help = true; }},
     {"version", false, [](ParsedOptions& o, const std::string&) { o.version = true; }},
@@ -272,6 +287,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
                 o.request.start = ParseDate("--tonight", equals != std::string::npos ? arg.substr(equals + 1) : args[++i]);
                 o.startGiven = true;
             }
+            row->apply(o, value);
+            continue;
+        }
+        if (name == PhenomenaOption) {
+            // --phenomena [LIST]: --phenomena=LIST or the next argument when it is no option.
+            const bool next = equals == std::string::npos && i + 1 < args.size() && !args[i + 1].empty() &&
+                              args[i + 1][0] != '-';
+            if (equals != std::string::npos) value = arg.substr(equals + 1);
+            else if (next) value = args[++i];
             row->apply(o, value);
             continue;
         }

@@ -136,6 +136,54 @@ std::vector<Phenomenon> ParseEvents(const std::string& value)
     return events;
 }
 
+const std::vector<ListedGroup>& ListedGroups()
+{
+    using P = Phenomenon;
+    static const std::vector<ListedGroup> groups = {
+        {"seasons", {P::MarchEquinox, P::JuneSolstice, P::SeptemberEquinox, P::DecemberSolstice}},
+        {"apsides", {P::EarthPerihelion, P::EarthAphelion, P::Perigee, P::Apogee, P::Perihelion, P::Aphelion}},
+        {"conjunctions", {P::Conjunction, P::InferiorConjunction, P::SuperiorConjunction}},
+        {"oppositions", {P::Opposition}},
+        {"elongations", {P::GreatestElongationEast, P::GreatestElongationWest}},
+        {"stations", {P::StationRetrograde, P::StationDirect}},
+        {"appulses", {P::Appulse}},
+        {"eclipses", {P::LunarEclipse, P::SolarEclipse}},
+        {"transits", {P::SunTransit}},
+    };
+    return groups;
+}
+
+std::vector<Phenomenon> ParseListed(const std::string& value)
+{
+    if (value.empty()) return ParseListed("all");
+    std::vector<Phenomenon> picked;
+    const std::vector<std::string> items = Items(value);
+    for (const std::string& v : items) {
+        if (v == "all") {
+            for (const PhenomenonRow& r : PhenomenonRows)
+                if (r.search == SearchKind::Listed) AddOnce(picked, r.event);
+            continue;
+        }
+        bool known = false;
+        for (const ListedGroup& g : ListedGroups())
+            if (v == g.word) {
+                for (Phenomenon e : g.members) AddOnce(picked, e);
+                known = true;
+            }
+        const std::optional<Phenomenon> e = PhenomenonOfWord(v);
+        if (e && RowOf(*e).search == SearchKind::Listed) {
+            AddOnce(picked, *e);
+            known = true;
+        }
+        if (!known)
+            throw BadOption{"--phenomena: expected all, seasons, apsides, conjunctions, oppositions, elongations, "
+                            "stations, appulses, eclipses, transits or a phenomenon's name (opposition, "
+                            "lunar-eclipse, ...), got '" + v + "'"};
+    }
+    std::sort(picked.begin(), picked.end());
+    return picked;
+}
+
 double ParseDegreesOption(std::string_view option, const std::string& value, double low, double high,
                           const char* range)
 {

@@ -169,6 +169,13 @@ public:
     }
     static constexpr BodySet Every() { return Range(Body::Mercury, Body::Moon); }
     constexpr bool Has(Body b) const { return (bits_ & Bit(b)) != 0; }
+    // The set and one body more.
+    constexpr BodySet With(Body b) const
+    {
+        BodySet s = *this;
+        s.bits_ |= Bit(b);
+        return s;
+    }
     constexpr bool Empty() const { return bits_ == 0; }
     friend constexpr bool operator==(BodySet a, BodySet b) { return a.bits_ == b.bits_; }
     friend constexpr bool operator!=(BodySet a, BodySet b) { return a.bits_ != b.bits_; }

@@ -20,6 +20,7 @@ struct ListedTime {
     std::string localDate;   // "YYYY-MM-DD"
     std::string localTime;   // "HH:MM", the clock rounded to the minute
     std::string utc;         // "YYYY-MM-DDTHH:MM:SSZ"
+    std::string utClock;     // "HH:MM", UT rounded to the minute as the local clock is
     int offsetSeconds = 0;   // the zone's offset at the instant
 };
 
@@ -28,7 +29,7 @@ enum class ListedUnit : int { None, Degrees, Kilometres, AstronomicalUnits, Magn
 
 // One contact of an eclipse or a transit, or its greatest phase.
 struct ListedContact {
-    std::string_view name;   // "P1", "U1", "greatest", "C1", "I", ...
+    std::string_view name;   // "P1", "U1", "max" (the greatest phase), "C1", "I", ...
     std::string_view title;  // "partial eclipse begins"
     ListedTime time;
     double altitude = 0;     // degrees: the eclipsed body's at the site (the Sun's for a transit)
