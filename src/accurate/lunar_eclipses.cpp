@@ -1,9 +1,9 @@
 // The eclipses of the Moon.
 #include "accurate/eclipse_geometry.hpp"
 
-#include <cmath>
-
 #include <erfam.h>
+
+#include <cmath>
 
 #include "accurate/horizon_circle.hpp"
 #include "accurate/moon_phases.hpp"

@@ -216,6 +216,8 @@ DayState ClassicMethod::QuietState(Body body, Phenomenon event, UtInstant at) co
 
 SpanEvents ClassicMethod::Search(Body body, Phenomenon event, UtInstant from, UtInstant to)
 {
+    // The Moon has no elements here, nor a planet a twilight.
+    if (!Supports(body, event)) throw std::invalid_argument("ClassicMethod: unsupported event");
     SpanEvents span;
     const DayNumber first = from.day - 1;  // a second occurrence of the day before may reach into from's day
     const DayNumber last = to.day;

@@ -1,103 +1,19 @@
 #include "cli/help.hpp"
 
+#include "cli/options.hpp"
+
 namespace pe {
 
 namespace {
 
-constexpr const char* Usage =
+// The lines before the options and after them.
+constexpr const char* Head =
     "usage: planet-events                      (the interactive program)\n"
     "       planet-events --planet P --event E [options]\n"
     "       planet-events serve [--bind ADDR] [--port N]  (the web page; serve --help)\n"
-    "\n"
-    "  --planet P       1-7 or a name: mercur|mercury, venus, marte|mars, jupiter,\n"
-    "                   saturn, uranus, neptun|neptune; soare|sun; a comma-separated\n"
-    "                   list, or all (Mercury to Neptune); luna|moon (accurate method)\n"
-    "  --event E        1-3 or rasarit|rise, apus|set, meridian|transit; accurate:\n"
-    "                   meridian-inferior|lower-transit (the lower culmination).\n"
-    "                   The Sun: zori|dawn, amurg|dusk (astronomical, its centre 18\n"
-    "                   degrees down); accurate: zori-nautici|nautical-dawn,\n"
-    "                   amurg-nautic|nautical-dusk (12), zori-civili|civil-dawn,\n"
-    "                   amurg-civil|civil-dusk (6). The Moon: luna-noua|new-moon,\n"
-    "                   primul-patrar|first-quarter, luna-plina|full-moon,\n"
-    "                   ultimul-patrar|last-quarter. A comma-separated list, or all\n"
-    "                   (the Sun's twilights in the order of the day)\n"
-    "  --start DATE     first date, YYYY-MM-DD, years -32768 to 32767 (negative years:\n"
-    "                   --start=-0500-03-01), Julian calendar before 1582-10-15;\n"
-    "                   default today in the site's zone\n"
-    "  --days N         number of dates, one result line or row each (default 365;\n"
-    "                   with --chart the rest of the start date's year, see below)\n"
-    "  --end DATE       the last date, YYYY-MM-DD, inclusive: instead of --days\n"
-    "  --place NAME     the site by name from the GeoNames cities, with its zone:\n"
-    "                   Cluj-Napoca, \"Paris, FR\", \"Portland, Maine\" (a country or\n"
-    "                   state after a comma); several of that name: the most populous\n"
-    "  --find-place T   list the places whose names hold T (name, state, country,\n"
-    "                   latitude, longitude, zone, population) and end\n"
-    "  --lat DEG        latitude in degrees, -90 to 90 or with N/S: 44.43N, 33.9S\n"
-    "  --lon DEG        longitude in degrees, -180 to 180 or with E/W: 26.1E, 74.0W;\n"
-    "                   without --zone or --tz, the zone of the nearest place\n"
-    "  --latitude DEG   classic: degrees, north positive, -90 to 90 (default 44.4139,\n"
-    "                   Bucharest)\n"
-    "  --longitude H    classic: hours, east positive, -12 to 12 (default 1.7397541,\n"
-    "                   Bucharest); one site: --place, --lat/--lon or these two\n"
-    "  --method M       accurate (ERFA's ephemerides, to the second; the years 1000\n"
-    "                   to 3000; the Moon) or classic (the program's own method, good\n"
-    "                   to about a minute, any year); default accurate for table,\n"
-    "                   almanac, csv, json and --chart, classic for --format classic\n"
-    "  --delta-t S      accurate: TT - UT fixed at S seconds for the whole run (default\n"
-    "                   the observed values, and a model before and after them)\n"
-    "  --zone H         whole hours east of Greenwich, -12 to 14 (default 2)\n"
-    "  --tz NAME        a zone of the tz database (Europe/Bucharest, Asia/Kolkata, ...):\n"
-    "                   daylight saving and the zone's history; not with --zone\n"
-    "  --format F       classic (default: the result file and lines, one planet and one\n"
-    "                   phenomenon), table, csv, json (JSON Lines), almanac (the\n"
-    "                   year's grid: days down, months across; without --days the\n"
-    "                   year of the start date, as --chart) or ics (iCalendar: one\n"
-    "                   event per rising, setting, ..., at its instant in UTC)\n"
-    "  --width N        table: the widest line, 40 to 1000 characters (default 100);\n"
-    "                   more columns continue in a second block of the month\n"
-    "  --layout L       csv, json: long (default: a row per event) or wide (a row per\n"
-    "                   date, a column per body and phenomenon)\n"
-    "  --output FILE    table, csv, json, almanac, ics: write FILE whole at the end\n"
-    "                   (default standard output; -, a pipe or a device as a stream)\n"
-    "  --sites FILE     many sites in one run: a CSV file (- standard input) with a\n"
-    "                   header; columns name, and place (a gazetteer name) or lat and\n"
-    "                   lon (degrees as --lat/--lon); optional tz (else the place's\n"
-    "                   zone, --tz/--zone, or the nearest place's) and elevation\n"
-    "                   (metres, as --elevation); blank lines and # comments\n"
-    "                   allowed. The sites' runs one after another; CSV\n"
-    "                   and JSON gain a leading site column. Not with the site\n"
-    "                   options, --chart or --format classic (default table)\n"
-    "  --chart FILE     also draw the span as an SVG chart (A4 landscape): dates down the\n"
-    "                   page, the local clock from noon to noon across, day, twilight and\n"
-    "                   night shaded, one curve per planet and phenomenon; written whole at\n"
-    "                   the end. Alone it writes no table and no result file; with --format\n"
-    "                   table, csv or json the same run writes the table too\n"
-    "  --horizon DEG    accurate: rise and set at this apparent altitude, -10 to\n"
-    "                   80 (the body's centre; the Sun's and the Moon's upper\n"
-    "                   limb): a real horizon, or 6 for the Sun 6 degrees up;\n"
-    "                   default the sea horizon with 34' of refraction\n"
-    "  --elevation M    accurate: the site's height, metres, 0 to 9000 (default\n"
-    "                   0); it lowers the sea horizon by its dip, 1.76' x sqrt(M)\n"
-    "                   (the Nautical Almanac's), and is the site's height\n"
-    "  --pressure HPA   accurate: the air's pressure, 300 to 1100 (default 1010),\n"
-    "  --temperature C  and its temperature, -80 to 60 (default 10): refraction\n"
-    "                   scales as P/1010 x 283.15/(273.15+T) (34' at the defaults)\n"
-    "  --tonight [DATE] one night (default tonight in the site's zone), from the\n"
-    "                   Sun's setting on DATE to its rising: sunset, the dusks,\n"
-    "                   the dawns and sunrise; the Moon's rising, setting, phase\n"
-    "                   and light; each planet's window (at least --min-altitude\n"
-    "                   up while the Sun is below --sun-altitude) with its rising,\n"
-    "                   transit, setting, best altitude, elongation and magnitude;\n"
-    "                   --format table (default) or json, --chart FILE.svg\n"
-    "  --min-altitude D --tonight: the window's lowest altitude (default 10)\n"
-    "  --sun-altitude D --tonight: the Sun's centre below it, -18 to 0 (default -12)\n"
-    "  --dir DIR        classic: directory of the result file (default the current one)\n"
-    "  --jobs N         threads searching the dates (default the number of\n"
-    "                   processors); the output is the same for every N\n"
-    "  --quiet          classic: no result lines on the console\n"
-    "  --help           this text\n"
-    "  --version        the program's version\n"
-    "\n"
+    "\n";
+
+constexpr const char* Tail =
     "The result file is raspl.dat (rising), appl.dat (setting) or tmpl.dat (transit);\n"
     "times are local legal time (UT + the zone's offset at the event).\n"
     "CSV columns: date,body,event,local_time,utc_offset,ut,state. local_time is\n"
@@ -120,8 +36,46 @@ constexpr const char* Usage =
     "nothing, 141 standard output closed early (| head); others are run-time errors.\n"
     "Place data: GeoNames (geonames.org), CC-BY 4.0.\n";
 
+
+// The column of the options' texts.
+constexpr std::size_t TextColumn = 19;
+
+// The help of a row: {range}, {low} and {high} replaced by its range's bounds.
+std::string HelpOf(const OptionRow& row)
+{
+    std::string text = row.help;
+    if (row.range == nullptr) return text;
+    const std::string bounds = RangeBounds(*row.range);
+    const std::string low = bounds.substr(0, bounds.find(" to ")), high = bounds.substr(bounds.find(" to ") + 4);
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{range}", bounds}, {"{low}", low},
+                                      {"{high}", high}})
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
 }  // namespace
 
-const char* UsageText() { return Usage; }
+std::string OptionHelp(const OptionRow& row)
+{
+    std::string line = std::string("  --") + row.name + (*row.metavar ? std::string(" ") + row.metavar : "");
+    line.append(line.size() < TextColumn ? TextColumn - line.size() : 1, ' ');
+    const std::string help = HelpOf(row);
+    std::string text;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = help.find('\n', begin);
+        text += (begin == 0 ? line : std::string(TextColumn, ' ')) + help.substr(begin, end - begin) + "\n";
+        if (end == std::string::npos) return text;
+        begin = end + 1;
+    }
+}
+
+std::string UsageText()
+{
+    std::string text = Head;
+    for (const OptionRow& row : OptionTable()) text += OptionHelp(row);
+    return text + "\n" + Tail;
+}
 
 }  // namespace pe

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/option_range.hpp"
 #include "cli/sites_file.hpp"
 #include "run/request.hpp"
 
@@ -45,12 +46,36 @@ struct ParsedOptions {
     std::optional<CivilDate> end;          // the last date, inclusive
 };
 
-// One option: its long name, whether it takes a value, and what the value
-// (empty for a flag) does to the options; a bad value throws BadOption.
+// What the web service does with an option given as a query parameter of
+// one of its endpoints:
+//   Unknown  not a parameter ("unknown parameter"): files, the process's
+//            threads, what the endpoint itself is
+//   Taken    a parameter of the endpoint
+//   Checked  taken only so that the command line's check of the combination
+//            refuses it in its own words (--min-altitude of a table)
+enum class ServerRole { Unknown, Taken, Checked };
+
+// One option: all it means, in one row.
+//   name        its long name, without the dashes
+//   takesValue  whether it takes a value (--tonight's is optional)
+//   apply       what the value (empty for a flag) does to the options; a bad
+//               value throws BadOption
+//   metavar     the value's name in the help ("P", "[DATE]"), "" for a flag
+//   help        its text in --help, lines joined by new lines, without the
+//               indent; {range} is the range's bounds ("0 to 9000"), {low}
+//               and {high} each bound
+//   range       the value's range, or null
+//   events, tonight   its role in the web service's /api/events and
+//               /api/tonight
 struct OptionRow {
     const char* name;
     bool takesValue;
     void (*apply)(ParsedOptions& options, const std::string& value);
+    const char* metavar;
+    const char* help;
+    const OptionRange* range;
+    ServerRole events;
+    ServerRole tonight;
 };
 
 // The table of every option, in the order of the help text.

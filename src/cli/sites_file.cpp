@@ -1,5 +1,7 @@
 #include "cli/sites_file.hpp"
 
+#include "cli/option_range.hpp"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -17,7 +19,6 @@ namespace pe {
 
 namespace {
 
-constexpr long double MinElevation = 0, MaxElevation = 9000;  // metres, as --elevation
 
 enum class Field { Name, Place, Lat, Lon, Elevation, Tz };
 struct ColumnName {
@@ -171,8 +172,8 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
             case Field::Elevation:
                 if (!f.empty()) {
                     const auto v = ParseNumber(f);
-                    if (!v || *v < MinElevation || *v > MaxElevation)
-                        fail(lineNumber, titles[i], "'" + f + "' is no elevation (metres from 0 to 9000)");
+                    if (!v || *v < ElevationRange.low || *v > ElevationRange.high)
+                        fail(lineNumber, titles[i], "'" + f + "' is no elevation (" + RangeText(ElevationRange) + ")");
                     row.elevation = static_cast<double>(*v);
                 }
                 break;

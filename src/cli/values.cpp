@@ -67,6 +67,27 @@ Real48 ParseRealOption(std::string_view option, const std::string& value, long d
     return parsed;
 }
 
+long ParseWhole(std::string_view option, const std::string& value, const OptionRange& range)
+{
+    const std::string expected = "expected " + RangeText(range);
+    return ParseWhole(option, value, static_cast<long>(range.low), static_cast<long>(range.high), expected.c_str());
+}
+
+Real48 ParseRealOption(std::string_view option, const std::string& value, const OptionRange& range)
+{
+    return ParseRealOption(option, value, range.low, range.high, RangeText(range).c_str());
+}
+
+double ParseDecimalOption(std::string_view option, const std::string& value, const OptionRange& range)
+{
+    return ParseDecimalOption(option, value, range.low, range.high, RangeText(range).c_str());
+}
+
+double ParseDegreesOption(std::string_view option, const std::string& value, const OptionRange& range)
+{
+    return ParseDegreesOption(option, value, range.low, range.high, RangeText(range).c_str());
+}
+
 std::vector<std::string> Items(const std::string& value)
 {
     std::vector<std::string> items;
@@ -79,34 +100,57 @@ std::vector<std::string> Items(const std::string& value)
     }
 }
 
+namespace {
+
+// The words --planet takes besides the numbers 1-7 and all: each body's
+// English and Romanian names.
+struct BodyWord {
+    const char* word;
+    Body body;
+};
+constexpr BodyWord BodyWords[] = {
+    {"mercury", Body::Mercury}, {"venus", Body::Venus},     {"mars", Body::Mars},       {"jupiter", Body::Jupiter},
+    {"saturn", Body::Saturn},   {"uranus", Body::Uranus},   {"neptune", Body::Neptune}, {"sun", Body::Sun},
+    {"moon", Body::Moon},       {"mercur", Body::Mercury},  {"marte", Body::Mars},      {"neptun", Body::Neptune},
+    {"soare", Body::Sun},       {"luna", Body::Moon}};
+
+}  // namespace
+
+std::vector<std::string> BodyOptionWords()
+{
+    std::vector<std::string> words;
+    for (const BodyWord& w : BodyWords) words.push_back(w.word);
+    words.push_back("all");
+    return words;
+}
+
+std::vector<std::string> EventOptionWords()
+{
+    std::vector<std::string> words;
+    for (const PhenomenonRow& row : PhenomenonRows) words.emplace_back(row.name);
+    words.push_back("all");
+    for (const PhenomenonRow& row : PhenomenonRows) words.emplace_back(row.romanian);
+    return words;
+}
+
 std::vector<Body> ParseBodies(const std::string& value)
 {
-    static constexpr const char* names[][2] = {{"mercur", "mercury"}, {"venus", "venus"},
-                                               {"marte", "mars"},     {"jupiter", "jupiter"},
-                                               {"saturn", "saturn"},  {"uranus", "uranus"},
-                                               {"neptun", "neptune"}};
     std::vector<Body> bodies;
     for (const std::string& v : Items(value)) {
         if (v == "all") {
             for (int i = 1; i <= 7; ++i) AddOnce(bodies, static_cast<Body>(i));
             continue;
         }
-        if (v == "soare" || v == "sun") {
-            AddOnce(bodies, Body::Sun);
+        // The classic numbers of the dialog: 1 Mercury to 7 Neptune.
+        if (v.size() == 1 && v[0] >= '1' && v[0] <= '7') {
+            AddOnce(bodies, static_cast<Body>(v[0] - '0'));
             continue;
         }
-        if (v == "luna" || v == "moon") {
-            AddOnce(bodies, Body::Moon);
-            continue;
-        }
-        bool known = false;
-        for (int i = 0; i < 7 && !known; ++i)
-            if (v == names[i][0] || v == names[i][1] || v == std::to_string(i + 1)) {
-                AddOnce(bodies, static_cast<Body>(i + 1));
-                known = true;
-            }
-        if (!known)
+        const auto word = std::find_if(std::begin(BodyWords), std::end(BodyWords),
+                                       [&](const BodyWord& w) { return v == w.word; });
+        if (word == std::end(BodyWords))
             throw BadOption{"--planet: expected 1-7, a planet's name, sun, moon or all, got '" + value + "'"};
+        AddOnce(bodies, word->body);
     }
     return bodies;
 }

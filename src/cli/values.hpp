@@ -9,6 +9,7 @@
 
 #include "calendar/calendar.hpp"
 #include "cli/bad_option.hpp"
+#include "cli/option_range.hpp"
 #include "common/events.hpp"
 #include "common/types.hpp"
 #include "run/request.hpp"
@@ -30,7 +31,18 @@ Real48 ParseRealOption(std::string_view option, const std::string& value, long d
 double ParseDecimalOption(std::string_view option, const std::string& value, double low, double high,
                           const char* range);
 
+// The same over an option's range: the message is "expected " and the
+// range's text ("expected metres from 0 to 9000").
+long ParseWhole(std::string_view option, const std::string& value, const OptionRange& range);
+Real48 ParseRealOption(std::string_view option, const std::string& value, const OptionRange& range);
+double ParseDecimalOption(std::string_view option, const std::string& value, const OptionRange& range);
+double ParseDegreesOption(std::string_view option, const std::string& value, const OptionRange& range);
+
 std::vector<Body> ParseBodies(const std::string& value);
+// The words --planet and --event take besides the classic numbers: the
+// English names, all and the Romanian names.
+std::vector<std::string> BodyOptionWords();
+std::vector<std::string> EventOptionWords();
 std::vector<Phenomenon> ParseEvents(const std::string& value);
 
 // The groups --phenomena takes besides each phenomenon's name: "seasons",

@@ -270,11 +270,24 @@ static_assert(detail::RowsAreWhole(),
               "each phenomenon's row: in the order of the enumeration, every name given and unique, the "
               "search's fields those of its kind, its owners, a place in the day of its own");
 
+// The depth of a twilight's circle, degrees: the Sun's centre 6° (civil),
+// 12° (nautical) or 18° (astronomical) below the horizon; 0 for the others.
+constexpr int TwilightDegrees(Circle circle)
+{
+    switch (circle) {
+    case Circle::Civil: return 6;
+    case Circle::Nautical: return 12;
+    case Circle::Astronomical: return 18;
+    case Circle::Horizon:
+    case Circle::None: return 0;
+    }
+    return 0;
+}
+
 // The twilights: dawn and dusk of each kind (the Sun's centre below the horizon).
 constexpr bool IsTwilight(Phenomenon e)
 {
-    const Circle c = RowOf(e).circle;
-    return c == Circle::Civil || c == Circle::Nautical || c == Circle::Astronomical;
+    return TwilightDegrees(RowOf(e).circle) > 0;
 }
 
 // The Moon's phases.

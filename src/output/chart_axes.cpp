@@ -33,10 +33,33 @@ void AppendLine(std::string& out, double x1, double y1, double x2, double y2, st
     out += "/>\n";
 }
 
+// Whether the rows are few enough to be named each by its night ("28 Feb–1
+// Mar"): a span of some weeks, where a row that begins the day before the
+// first date would otherwise read as a date not asked for.
+bool NightLabels(long rows) { return rows <= 62 && PlotHeight / static_cast<double>(rows) >= LabelSize + 2; }
+
 // The date axis: lines at the months' first nights, month names, and the
-// days of the month where the rows leave room for them.
+// days of the month where the rows leave room for them; for a span of some
+// weeks, each row named by the two dates of its night.
 void AppendDateAxis(std::string& out, const Geometry& g)
 {
+    if (NightLabels(g.rows)) {
+        out += "<g font-family=\"sans-serif\" fill=\"#222\">\n";
+        const double size = g.rowHeight >= 2 * LabelSize ? LabelSize : SmallSize;
+        for (long r = 0; r < g.rows; ++r) {
+            const auto evening = CivilDateOfDayNumber(g.firstNight + r);
+            const auto morning = CivilDateOfDayNumber(g.firstNight + r + 1);
+            if (evening.day == 1 && r > 0)
+                AppendLine(out, PlotLeft - 5, g.RowTop(r), PlotRight, g.RowTop(r),
+                           "stroke=\"#000\" stroke-opacity=\"0.3\" stroke-width=\"0.5\"");
+            std::string label = std::to_string(evening.day);
+            if (evening.month != morning.month) label += " " + std::string(ShortMonthName(evening.month));
+            label += "\xE2\x80\x93" + std::to_string(morning.day) + " " + std::string(ShortMonthName(morning.month));
+            AppendText(out, PlotLeft - 4, g.RowCentre(r) + size * 0.35, size, "end", label);
+        }
+        out += "</g>\n";
+        return;
+    }
     constexpr double MinGap = LabelSize + 1;
     constexpr std::array<int, 4> DaySteps = {1, 2, 5, 10};
     int dayStep = 0;
@@ -209,7 +232,9 @@ void AppendLegend(std::string& out, const ChartRequest& request, const std::vect
     heading("Reading the chart");
     const auto width = static_cast<std::size_t>((LegendRight - LegendLeft) / (LabelSize * CharWidth));
     const std::string notes[] = {
-        "Each row is the night that begins on its date, from noon to the next noon.",
+        NightLabels(static_cast<long>(request.lastDay - request.firstDay) + 2)
+            ? "Each row is a night, from noon to the next noon, named by its two dates."
+            : "Each row is the night that begins on its date, from noon to the next noon.",
         "Where a curve lies in the dark band, the body is up at night.",
         clockChanges ? "Times are clock times: where the clock changes (marked at the right edge) the bands "
                        "and curves step with it."

@@ -7,6 +7,7 @@
 
 #include "common/event_names.hpp"
 #include "output/row_writer.hpp"
+#include "run/method_choice.hpp"
 #include "run/table_batch.hpp"
 #include "server/page_assets.hpp"
 #include "server/page_words.hpp"
@@ -17,35 +18,90 @@ namespace pe {
 namespace {
 
 struct Choice {
-    const char* value;  // the parameter's value
-    const char* label;  // what the page shows
+    std::string value;  // the parameter's value
+    std::string label;  // what the page shows
 };
 
-constexpr Choice Bodies[] = {{"mercury", "Mercury"}, {"venus", "Venus"},     {"mars", "Mars"},
-                             {"jupiter", "Jupiter"}, {"saturn", "Saturn"},   {"uranus", "Uranus"},
-                             {"neptune", "Neptune"}, {"sun", "Sun"},         {"moon", "Moon (accurate)"}};
-// In the order of the day, as the table's columns follow the boxes.
-constexpr Choice Events[] = {{"dawn", "Astronomical dawn (18°)"},
-                             {"nautical-dawn", "Nautical dawn (12°)"},
-                             {"civil-dawn", "Civil dawn (6°)"},
-                             {"rise", "Rising"},
-                             {"transit", "Transit"},
-                             {"set", "Setting"},
-                             {"civil-dusk", "Civil dusk (6°)"},
-                             {"nautical-dusk", "Nautical dusk (12°)"},
-                             {"dusk", "Astronomical dusk (18°)"},
-                             {"lower-transit", "Lower transit"},
-                             {"new-moon", "New Moon"},
-                             {"first-quarter", "First quarter"},
-                             {"full-moon", "Full Moon"},
-                             {"last-quarter", "Last quarter"}};
-constexpr const char* EventsHint =
-    "Dawn and dusk: the Sun's centre that far below the horizon. The classic method has rising, transit, "
-    "setting and the 18° dawn and dusk; the others need the accurate one. The phases are the Moon's.";
+std::string Capitalised(std::string_view word)
+{
+    std::string text(word);
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// The bodies, each with the method it needs where one method lacks it
+// ("Moon (accurate)"): the methods are asked.
+std::vector<Choice> BodyChoices()
+{
+    std::vector<Choice> choices;
+    for (Body body : AllBodies) {
+        std::string label = Capitalised(BodyName(body));
+        for (MethodKind kind : MethodKinds) {
+            const auto method = MakeSearchMethod(kind, ObserverSite{});
+            const bool any = std::any_of(PhenomenonRows.begin(), PhenomenonRows.end(),
+                                         [&](const PhenomenonRow& r) { return method->Supports(body, r.event); });
+            if (!any) {
+                label += " (" + MethodFor(body, std::nullopt) + ")";
+                break;
+            }
+        }
+        choices.push_back({std::string(BodyName(body)), label});
+    }
+    return choices;
+}
+
+// The phenomena in the order of the day, as the table's columns follow the
+// boxes; a twilight with its circle's depth.
+std::vector<Choice> EventChoices()
+{
+    std::vector<Choice> choices;
+    for (Phenomenon e : InDayOrder()) {
+        const PhenomenonRow& row = RowOf(e);
+        std::string label(row.title);
+        if (TwilightDegrees(row.circle) > 0) label += " (" + std::to_string(TwilightDegrees(row.circle)) + "°)";
+        choices.push_back({std::string(row.name), label});
+    }
+    return choices;
+}
+
+// What each method has, and whose the phenomena of a few bodies are: the
+// methods and the rows are asked.
+std::string EventsHint()
+{
+    std::string hint = "Dawn and dusk: the Sun's centre that far below the horizon.";
+    for (MethodKind kind : MethodKinds) {
+        const auto method = MakeSearchMethod(kind, ObserverSite{});
+        const bool all = std::all_of(PhenomenonRows.begin(), PhenomenonRows.end(), [&](const PhenomenonRow& r) {
+            return std::all_of(AllBodies.begin(), AllBodies.end(),
+                               [&](Body b) { return !r.owners.Has(b) || method->Supports(b, r.event); });
+        });
+        hint += " The " + std::string(method->Name()) + " method has " + (all ? "them all" : MethodOffers(*method)) + ".";
+    }
+    std::vector<std::string_view> families;
+    for (const PhenomenonRow& r : PhenomenonRows) {
+        if (r.family.empty() || std::find(families.begin(), families.end(), r.family) != families.end()) continue;
+        families.push_back(r.family);
+        hint += " " + Capitalised(r.family) + " are " + BodySetText(r.owners) + "'s.";
+    }
+    return hint;
+}
+
+// Made once, on first use.
+const std::vector<Choice>& Bodies()
+{
+    static const std::vector<Choice> choices = BodyChoices();
+    return choices;
+}
+
+const std::vector<Choice>& Events()
+{
+    static const std::vector<Choice> choices = EventChoices();
+    return choices;
+}
 
 // The accurate method first: the tables' default, as on the command line.
-constexpr Choice Methods[] = {{"accurate", "Accurate (to the second, years 1000–3000)"},
-                              {"classic", "Classic (to about a minute, any year)"}};
+const std::vector<Choice> Methods = {{"accurate", "Accurate (to the second, years 1000–3000)"},
+                                    {"classic", "Classic (to about a minute, any year)"}};
 
 // The fields as first seen: a month of the Sun's rising and setting from today.
 const QueryParams FirstFields = {{"planet", "sun"}, {"event", "rise"}, {"event", "set"}, {"days", "31"},
@@ -110,9 +166,11 @@ void TextField(std::ostream& out, const QueryParams& params, const char* name, c
     out << "<p class=\"hint\" id=\"" << name << "-hint\">" << hint << "</p>";
 }
 
-void Boxes(std::ostream& out, const QueryParams& params, const char* name, const char* legend, const Choice* begin,
-           const Choice* end, const char* type, const Refusal& bad, const char* hint = nullptr)
+void Boxes(std::ostream& out, const QueryParams& params, const char* name, const char* legend,
+           const std::vector<Choice>& choices, const char* type, const Refusal& bad, const std::string& hint = {})
 {
+    const Choice* begin = choices.data();
+    const Choice* end = choices.data() + choices.size();
     const std::vector<std::string> chosen = ValuesOf(params, name);
     // A long list flows down its columns, so that it reads in its order.
     const bool flow = end - begin > 10;
@@ -131,7 +189,7 @@ void Boxes(std::ostream& out, const QueryParams& params, const char* name, const
             << name << '-' << c->value << "\"" << (on ? " checked" : "") << "> " << c->label << "</label>";
     }
     if (flow) out << "</div>";
-    if (hint) out << "<p class=\"hint\">" << hint << "</p>";
+    if (!hint.empty()) out << "<p class=\"hint\">" << MarkupText(hint) << "</p>";
     out << "</fieldset>";
 }
 
@@ -162,7 +220,7 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
               "numeric");
     out << "</fieldset>";
     out << "<div class=\"stack\">";
-    Boxes(out, params, "planet", "Bodies", std::begin(Bodies), std::end(Bodies), "checkbox", bad);
+    Boxes(out, params, "planet", "Bodies", Bodies(), "checkbox", bad);
     out << "<fieldset><legend>Horizon, height and air</legend>";
     TextField(out, params, "elevation", "Height above the sea, metres",
               "0 to 9000 (blank: 0); it lowers the sea horizon by its dip.", "0", bad, "decimal");
@@ -173,8 +231,8 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
               "10", bad, "decimal");
     out << "</fieldset></div>";
     out << "<div class=\"stack\">";
-    Boxes(out, params, "event", "Events", std::begin(Events), std::end(Events), "checkbox", bad, EventsHint);
-    Boxes(out, params, "method", "Method", std::begin(Methods), std::end(Methods), "radio", bad);
+    Boxes(out, params, "event", "Events", Events(), "checkbox", bad, EventsHint());
+    Boxes(out, params, "method", "Method", Methods, "radio", bad);
     out << "</div>";
     out << "<div class=\"actions\"><button type=\"submit\">Show the table and the chart</button></div>";
     out << "</form>";
@@ -189,8 +247,10 @@ std::string SiteText(const TableHeading& h)
 // The page's names of a list ("Mars, Sun"; "Rising, Setting"), the
 // program's own where the page has none.
 template <typename T>
-std::string Names(const std::vector<T>& items, std::string_view (*name)(T), const Choice* begin, const Choice* end)
+std::string Names(const std::vector<T>& items, std::string_view (*name)(T), const std::vector<Choice>& choices)
 {
+    const Choice* begin = choices.data();
+    const Choice* end = choices.data() + choices.size();
     std::string text;
     for (const T item : items) {
         const std::string_view own = name(item);
@@ -203,9 +263,10 @@ std::string Names(const std::vector<T>& items, std::string_view (*name)(T), cons
 }
 
 void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& query,
-             const std::function<bool()>& keepGoing)
+             const std::function<bool()>& keepGoing, const std::shared_ptr<NodeStore>& sky)
 {
     TableBatch batch = TableBatchOf(query.request);
+    batch.nodes = sky;
     std::ostringstream table;
     const auto writer = MakeHtmlTableWriter(table);
     WriteTableRun(batch, writer.get(), nullptr, keepGoing);
@@ -221,8 +282,8 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
     const std::string base = "/api/events?" + QueryString(link);
     const std::string name = DownloadName(query.request);
 
-    const std::string bodies = Names(query.request.bodies, BodyName, std::begin(Bodies), std::end(Bodies));
-    std::string events = Names(query.request.events, PhenomenonName, std::begin(Events), std::end(Events));
+    const std::string bodies = Names(query.request.bodies, BodyName, Bodies());
+    std::string events = Names(query.request.events, PhenomenonName, Events());
     for (std::size_t i = 0; i < events.size(); ++i)
         if (i == 0 || (i >= 2 && events[i - 2] == ',' && events[i - 1] == ' '))  // each item's first letter: "full Moon"
             events[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(events[i])));
@@ -351,7 +412,7 @@ std::string QueryString(const QueryParams& params)
 }
 
 std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer,
-                     const std::function<bool()>& keepGoing)
+                     const std::function<bool()>& keepGoing, const std::shared_ptr<NodeStore>& sky)
 {
     const bool asked = !params.empty();
     std::ostringstream results;
@@ -364,7 +425,7 @@ std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer
             try {
                 const EventsQuery query = EventsQueryOf(fields, gazetteer);
                 bad = SiteMissing(fields);
-                if (bad.field.empty()) Results(results, fields, query, keepGoing);
+                if (bad.field.empty()) Results(results, fields, query, keepGoing, sky);
             } catch (const BadParameter& e) {
                 bad = e.parameter == "place" ? PlaceNotFound(fields, gazetteer) : Refusal{e.parameter, ""};
                 if (bad.html.empty()) bad.html = MarkupText(PageMessage(e, fields));

@@ -12,16 +12,8 @@ namespace pe {
 
 namespace {
 
-// The batch options a query may give, by their long names: the table's and
-// the night's. Any other (the files, the process's jobs) is unknown.
-constexpr const char* EventsAccepted[] = {
-    "planet", "event",  "start",   "days",     "end",       "place",       "lat",          "lon",
-    "latitude", "longitude", "zone", "tz",     "method",    "width",       "layout",       "horizon",
-    "elevation", "pressure", "temperature", "min-altitude", "sun-altitude"};
-constexpr const char* TonightAccepted[] = {
-    "start",   "place",  "lat",       "lon",       "latitude",    "longitude",    "zone",         "tz",
-    "method",  "horizon", "elevation", "pressure", "temperature", "min-altitude", "sun-altitude", "planet",
-    "event",   "days",   "end"};
+// The options that take a comma-separated list: the check boxes of a form
+// send one item each.
 constexpr const char* Lists[] = {"planet", "event"};
 
 template <std::size_t N>
@@ -73,10 +65,17 @@ OutputFormat FormatOf(const std::string& value, unsigned served)
     throw BadParameter{"format: expected " + names, "format"};
 }
 
+// Whether an endpoint takes a parameter: an option whose row gives it a role
+// there.
+bool Accepted(const std::string& name, ServerRole OptionRow::*role)
+{
+    const OptionRow* row = FindOption(name);
+    return row != nullptr && row->*role != ServerRole::Unknown;
+}
+
 // The parameters of a query by name: unknown ones refused, empty ones
 // dropped, lists joined, of the others the last; and the format.
-template <std::size_t N>
-Values ValuesOf(const QueryParams& params, const char* const (&accepted)[N], unsigned served, OutputFormat& format)
+Values ValuesOf(const QueryParams& params, ServerRole OptionRow::*role, unsigned served, OutputFormat& format)
 {
     Values values;
     format = OutputFormat::Json;
@@ -85,7 +84,7 @@ Values ValuesOf(const QueryParams& params, const char* const (&accepted)[N], uns
             format = FormatOf(value, served);
             continue;
         }
-        if (!Among(name, accepted)) throw BadParameter{"unknown parameter '" + name + "'", name};
+        if (!Accepted(name, role)) throw BadParameter{"unknown parameter '" + name + "'", name};
         if (value.empty()) continue;
         std::string& kept = values[name];
         if (Among(name, Lists) && !kept.empty()) kept += "," + value;
@@ -138,7 +137,7 @@ BadParameter CapExceeded(long days, long columns)
 EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gazetteer)
 {
     EventsQuery query;
-    const Values values = ValuesOf(params, EventsAccepted, ServedForEvents, query.format);
+    const Values values = ValuesOf(params, &OptionRow::events, ServedForEvents, query.format);
     ParsedOptions options = ServerDefaults();
     if (query.format == OutputFormat::Svg) {
         options.request.chart = "-";  // a chart run: the writer is the server's, no file is opened
@@ -160,7 +159,7 @@ EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gaze
 TonightQuery TonightQueryOf(const QueryParams& params, const GazetteerSource& gazetteer)
 {
     TonightQuery query;
-    const Values values = ValuesOf(params, TonightAccepted, ServedForTonight, query.format);
+    const Values values = ValuesOf(params, &OptionRow::tonight, ServedForTonight, query.format);
     ParsedOptions options = ServerDefaults();
     options.request.tonight = true;
     if (query.format == OutputFormat::Svg) {

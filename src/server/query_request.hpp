@@ -11,8 +11,8 @@
 
 namespace pe {
 
-// The parameters of a query, as the HTTP library hands them: a name may come
-// more than once (check boxes), in the order given.
+// The parameters of a query (ParseQuery): a name may come more than once
+// (check boxes), its values in the order given.
 using QueryParams = std::multimap<std::string, std::string>;
 
 // A bad parameter: the command line's message, and the parameter's name.
@@ -46,9 +46,11 @@ inline constexpr long MaxQueryCells = 36600;
 // Given:
 //   params      the query's parameters: planet, event, start, days, end,
 //               place, lat, lon, latitude, longitude, zone, tz, method,
-//               width, layout, horizon, elevation, pressure, temperature
-//               (as the batch options), and format (json, the default;
-//               csv, table, almanac, svg or ics)
+//               width, layout, horizon, elevation, pressure, temperature,
+//               delta-t (as the batch options: the rows of the option
+//               table with a role for events), and format (json, the
+//               default; csv, table, almanac, svg or ics: the formats
+//               served for events)
 //   gazetteer   the places, for place and a site in degrees without a zone
 // Returned:
 //   the checked request (one job, no files), its format and size
@@ -78,9 +80,9 @@ EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gaze
 //   params      the query's parameters: start (the evening's date; blank:
 //               today in the site's zone), place, lat, lon, latitude,
 //               longitude, zone, tz, method, horizon, elevation, pressure,
-//               temperature, min-altitude, sun-altitude (as the batch
-//               options with --tonight), and format (json, the default;
-//               table; svg, the night's chart)
+//               temperature, delta-t, min-altitude, sun-altitude (as the
+//               batch options with --tonight), and format (json, the
+//               default; table; svg, the night's chart)
 //   gazetteer   the places
 // Returned:
 //   the checked --tonight request and its format

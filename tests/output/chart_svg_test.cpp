@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -160,6 +161,29 @@ TEST(ChartSvg, StandsAloneWithBandsAndOneCurvePerBodyAndPhenomenon)
     EXPECT_EQ(curves.size(), 21u);
     for (const char* body : {"mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"})
         for (const char* event : {"rise", "transit", "set"}) EXPECT_EQ((curves[std::string(body) + " " + event]), 1);
+}
+
+// A row is a night from noon: a week from 1 March begins with the night of
+// 28 February to 1 March (for 1 March's mornings), and says so; a year's rows
+// keep the days of the month.
+TEST(ChartSvg, TheRowsOfSomeWeeksAreNamedByTheirNights)
+{
+    const std::regex label("<text [^>]*text-anchor=\"end\"[^>]*>([^<]*)</text>");
+    const auto labels = [&](const std::string& svg) {
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1]);
+        return found;
+    };
+    const std::vector<std::string> week = {"28 Feb\u20131 Mar", "1\u20132 Mar", "2\u20133 Mar", "3\u20134 Mar",
+                                           "4\u20135 Mar",      "5\u20136 Mar", "6\u20137 Mar", "7\u20138 Mar"};
+    const Chart chart = MakeChart(Bucharest, Day(1, 3, 2026), Day(7, 3, 2026), AllPlanetCurves());
+    EXPECT_EQ(labels(chart.svg), week);
+    EXPECT_NE(chart.svg.find("named by its two"), std::string::npos);
+    const std::vector<std::string> year = labels(BucharestYear().svg);
+    EXPECT_NE(std::find(year.begin(), year.end(), "Jan 2027"), year.end());
+    EXPECT_EQ(std::find_if(year.begin(), year.end(), [](const std::string& t) { return t.find("\u2013") != t.npos; }),
+              year.end());
 }
 
 TEST(ChartSvg, PointsReadBackToTheRowsTimesWithinAPixel)
