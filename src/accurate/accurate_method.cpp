@@ -47,11 +47,11 @@ std::optional<std::string> AccurateRangeProblem(DayNumber firstDay, DayNumber la
            " (the span of its planetary theory); choose dates within them";
 }
 
-GeodeticSite GeodeticSiteOf(const ObserverSite& site)
+GeodeticSite GeodeticSiteOf(const GeoSite& site)
 {
     GeodeticSite g;
-    g.latitudeDegrees = static_cast<double>(static_cast<long double>(site.latitude));
-    g.longitudeDegrees = static_cast<double>(static_cast<long double>(site.longitude) * 15.0L);
+    g.latitudeDegrees = static_cast<double>(site.latitude);
+    g.longitudeDegrees = static_cast<double>(site.longitude);
     return g;
 }
 

@@ -49,8 +49,8 @@ struct GeodeticSite {
 
 // GeodeticSiteOf
 //
-// The classic site (latitude in degrees, longitude in hours east) at sea level.
-GeodeticSite GeodeticSiteOf(const ObserverSite& site);
+// A site in degrees at sea level.
+GeodeticSite GeodeticSiteOf(const GeoSite& site);
 
 // AccurateMethod
 //

@@ -36,7 +36,8 @@ inline constexpr std::array<MethodKind, 2> MethodKinds = {MethodKind::Classic, M
 //
 // Given:
 //   kind   the method
-//   site   latitude (degrees) and longitude (hours east)
+//   site   latitude and longitude, degrees (the classic method takes its
+//          hours at its door, ClassicSiteOf)
 //   sky    the observer's horizon, height and air (the accurate method's;
 //          the classic method keeps its own circles)
 //   nodes  the accurate method's shared sky (MakeSharedSky), or null for a
@@ -44,7 +45,7 @@ inline constexpr std::array<MethodKind, 2> MethodKinds = {MethodKind::Classic, M
 // Returned:
 //   a fresh method object: one per run (and per thread), since a method keeps
 //   what it computed between calls that come in time order
-std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site,
+std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const GeoSite& site,
                                                const SkyOptions& sky = {},
                                                const std::shared_ptr<NodeStore>& nodes = nullptr);
 

@@ -54,7 +54,7 @@ public:
 // asked for its dates in time order.
 constexpr long WholeNightsDays = 7;
 
-std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, const ObserverSite& site,
+std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, const GeoSite& site,
                                  const SkyOptions& sky, const std::shared_ptr<NodeStore>& nodes)
 {
     constexpr CivilDate FirstWalkDate{1, 1, -32768};
@@ -85,9 +85,9 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
     std::vector<SiteTable> tables;
     tables.reserve(batch.sites.size());
     for (const RunSite& s : batch.sites) {
-        // The site stored as the options store one, so that its rows are
-        // those of a run given its coordinates alone.
-        ObserverSite site;
+        // The site as the options keep one, so that its rows are those of a
+        // run given its coordinates alone.
+        GeoSite site;
         site.latitude = s.latitude;
         site.longitude = s.longitude;
         SiteTable t{request, {}};
@@ -107,9 +107,9 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
 }
 
 // The site of the batch's heading.
-ObserverSite SiteOf(const TableBatch& batch)
+GeoSite SiteOf(const TableBatch& batch)
 {
-    ObserverSite site;
+    GeoSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
     return site;

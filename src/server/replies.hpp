@@ -45,7 +45,7 @@ Reply ErrorReply(int status, const std::string& message, const std::string& para
 //   keepGoing   asked before every local date; throws TimeLimitReached to
 //               end the run
 // Returned:
-//   json: {"site": {"latitude": degrees, "longitude": hours},
+//   json: {"site": {"latitude": degrees, "longitude": degrees},
 //   "zone": name, "method": name, "start": date, "days": n, "place": the
 //   place taken or null, "notes": [what was assumed], "rows": [the JSON
 //   Lines objects, long or wide]}; csv, table, almanac, svg, ics: the
