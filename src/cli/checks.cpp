@@ -174,7 +174,7 @@ Request CheckPhenomenaRun(ParsedOptions p)
     if (p.widthGiven || p.layoutGiven) throw BadOption{"--width, --layout: not with --phenomena", false};
     if (r.bodies.empty()) r.bodies.assign(AllBodies.begin(), AllBodies.end());
     if (!p.startGiven) {
-        const FixedZone fixed(r.settings.site.timeZone * 3600);
+        const FixedZone fixed(r.site.timeZone * 3600);
         r.start = CivilDate{1, 1, Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed)).year};
     }
     if (p.end) {

@@ -127,9 +127,21 @@ std::vector<std::string> BodyOptionWords()
 std::vector<std::string> EventOptionWords()
 {
     std::vector<std::string> words;
-    for (const PhenomenonRow& row : PhenomenonRows) words.emplace_back(row.name);
+    // The year's phenomena are --phenomena's words (ListedOptionWords).
+    for (const PhenomenonRow& row : PhenomenonRows)
+        if (row.search != SearchKind::Listed) words.emplace_back(row.name);
     words.push_back("all");
-    for (const PhenomenonRow& row : PhenomenonRows) words.emplace_back(row.romanian);
+    for (const PhenomenonRow& row : PhenomenonRows)
+        if (row.search != SearchKind::Listed) words.emplace_back(row.romanian);
+    return words;
+}
+
+std::vector<std::string> ListedOptionWords()
+{
+    std::vector<std::string> words{"all"};
+    for (const ListedGroup& g : ListedGroups()) words.emplace_back(g.word);
+    for (const PhenomenonRow& row : PhenomenonRows)
+        if (row.search == SearchKind::Listed) words.emplace_back(row.name);
     return words;
 }
 
@@ -172,6 +184,8 @@ std::vector<Phenomenon> ParseEvents(const std::string& value)
             continue;
         }
         const std::optional<Phenomenon> e = PhenomenonOfWord(v);
+        if (e && RowOf(*e).search == SearchKind::Listed)
+            throw BadOption{"--event " + v + ": one of the year's phenomena, listed by --phenomena " + v};
         if (!e)
             throw BadOption{"--event: expected 1-3, a phenomenon's name (rise, set, transit, lower-transit, dawn, "
                             "civil-dusk, full-moon, ...; --help lists them) or all, got '" + value + "'"};

@@ -43,6 +43,9 @@ std::vector<Body> ParseBodies(const std::string& value);
 // English names, all and the Romanian names.
 std::vector<std::string> BodyOptionWords();
 std::vector<std::string> EventOptionWords();
+
+// The words --phenomena takes: all, the groups, the year's phenomena's names.
+std::vector<std::string> ListedOptionWords();
 std::vector<Phenomenon> ParseEvents(const std::string& value);
 
 // The groups --phenomena takes besides each phenomenon's name: "seasons",

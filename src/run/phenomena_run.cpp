@@ -50,8 +50,8 @@ void Date(ListedTime& t, const LocalZone& zone)
 PhenomenaList SearchPhenomena(const Request& r)
 {
     const std::shared_ptr<const LocalZone> zone =
-        r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
-    GeodeticSite site = GeodeticSiteOf(r.settings.site);
+        r.tz ? r.tz : std::make_shared<FixedZone>(r.site.timeZone * 3600);
+    GeodeticSite site = GeodeticSiteOf(r.site);
     site.heightMetres = r.sky.elevationMetres;
     AccurateMethod method(site, r.sky);
     const DayNumber first = DayNumberOfDate(r.start);
@@ -82,8 +82,8 @@ PhenomenaList SearchPhenomena(const Request& r)
         Date(p.time, *zone);
         for (ListedContact& c : p.contacts) Date(c.time, *zone);
     }
-    out.heading.latitude = static_cast<double>(r.settings.site.latitude);
-    out.heading.longitude = static_cast<double>(r.settings.site.longitude * 15.0L);
+    out.heading.latitude = static_cast<double>(r.site.latitude);
+    out.heading.longitude = static_cast<double>(r.site.longitude);
     out.heading.siteName = r.siteName;
     out.heading.zoneName = zone->Name();
     out.heading.firstDate = DateText(CivilDateOfDayNumber(first));
