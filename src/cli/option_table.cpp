@@ -323,15 +323,19 @@ const std::vector<OptionRow> Rows = {
          o.request.listed = ParseListed(v);
      },
      "[LIST]",
-     "the year's phenomena instead of a table of dates: the\n"
-     "seasons, the Earth's, the Moon's and the planets' apsides,\n"
-     "conjunctions, oppositions, greatest elongations, stations,\n"
-     "appulses (two bodies in conjunction), eclipses (with what\n"
-     "the site sees) and transits across the Sun; LIST: all\n"
-     "(default), seasons, apsides, conjunctions, oppositions,\n"
-     "elongations, stations, appulses, eclipses, transits or the\n"
-     "phenomena's names; of the --planet bodies (default all);\n"
-     "--format table (default), csv, json or ics",
+     "the year's phenomena instead of a table of dates, of the\n"
+     "--planet bodies (default all); LIST: all (default), or\n"
+     "seasons: march-equinox, june-solstice, september-equinox,\n"
+     "december-solstice; apsides: earth-perihelion,\n"
+     "earth-aphelion, perigee, apogee, perihelion, aphelion;\n"
+     "conjunctions (with the Sun): conjunction,\n"
+     "inferior-conjunction, superior-conjunction; oppositions:\n"
+     "opposition; elongations: greatest-elongation-east,\n"
+     "greatest-elongation-west; stations: station-retrograde,\n"
+     "station-direct; appulses: appulse (two bodies at one\n"
+     "ecliptic longitude); eclipses: lunar-eclipse, solar-eclipse\n"
+     "(with what the site sees); transits: sun-transit (Mercury,\n"
+     "Venus); --format table (default), csv, json or ics",
      nullptr, R::Unknown, R::Unknown},
     {"year", true,
      [](ParsedOptions& o, const std::string& v) { o.year = static_cast<int>(ParseWhole("--year", v, YearRange)); },

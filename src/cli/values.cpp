@@ -228,11 +228,11 @@ std::vector<Phenomenon> ParseListed(const std::string& value)
                 for (Phenomenon e : g.members) AddOnce(picked, e);
                 known = true;
             }
-        const std::optional<Phenomenon> e = PhenomenonOfWord(v);
-        if (e && RowOf(*e).search == SearchKind::Listed) {
-            AddOnce(picked, *e);
-            known = true;
-        }
+        for (const PhenomenonRow& r : PhenomenonRows)
+            if (r.search == SearchKind::Listed && r.name == v) {
+                AddOnce(picked, r.event);
+                known = true;
+            }
         if (!known)
             throw BadOption{"--phenomena: expected all, seasons, apsides, conjunctions, oppositions, elongations, "
                             "stations, appulses, eclipses, transits or a phenomenon's name (opposition, "
