@@ -12,6 +12,7 @@
 #include "run/sites_on_threads.hpp"
 #include "run/table_on_threads.hpp"
 #include "platform/atomic_output.hpp"
+#include "platform/descriptor_output.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"
 #include "run/method_choice.hpp"
@@ -157,20 +158,20 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
     }
     if (chart) writers.push_back(chart.get());
     const auto writer = MakeFanOutWriter(writers);
-    if (!batch.sites.empty()) {
-        std::vector<SiteTable> tables = SiteTables(batch, request);
-        RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
-        return;
-    }
-    // CSV and JSON lines of one site, alone, are formatted on the worker
-    // threads: their bytes for a date depend on that date alone. (The table
-    // gathers a month, the wide layouts, the almanac and the calendar their
-    // own spans; beside a chart the rows go to the chart too, on the calling
-    // thread.)
+    // The formats whose bytes for a date depend on that date alone (CSV and
+    // JSON lines) are formatted on the worker threads, for one site or
+    // many. (The table gathers a month, the wide layouts, the almanac and
+    // the calendar their own spans; beside a chart the rows go to the chart
+    // too, on the calling thread.)
     const bool byDate = batch.layout != Layout::Wide && FormatRowOf(batch.format).streamsByDate;
     const bool formatApart = tableOut != nullptr && byDate && table != nullptr && !chart && !shown;
     const DateFormatting formatting{
         [&batch](std::ostream& out) { return MakeFormatWriter(batch.format, out, WriterOptionsOf(batch)); }, tableOut};
+    if (!batch.sites.empty()) {
+        std::vector<SiteTable> tables = SiteTables(batch, request);
+        RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
+        return;
+    }
     RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
 }
 
@@ -225,6 +226,8 @@ int RunTableBatch(TableBatch& batch)
         });
     }
 
+    // A failed write to standard output says why (a full disk, a size limit).
+    const StandardOutputBuffer standardOutput;
     try {
         // The files first, so that a name that cannot be written ends the
         // run before the search.
