@@ -5,8 +5,11 @@ process less its start-up; --years years from 2027 at Bucharest (zone +2),
 each body and phenomenon of the peer bench (accurate_peers_speed.py).
 
   PyEphem     bench/accuracy_accurate.py's walk, in this process
-  Python      planet_events.events(...), in this process (rows made into
-              named tuples with zone-aware datetimes)
+  Python      planet_events.events(..., cache=None), in this process (rows
+              made into named tuples with zone-aware datetimes), each call
+              computing its own sky
+  cached      the same with a cache of its own that already holds the
+              span's sky (a search repeated, or the neighbour of another)
   C++ API     planet_events::Events with a callback (build/api_events)
   program     planet-events --format csv --jobs 1 as a process, less the
               median of the same run for one date (its start-up)
@@ -53,10 +56,10 @@ def api_seconds(body, event, days):
     return float(seconds), int(events)
 
 
-def python_seconds(body, event, days):
+def python_seconds(body, event, days, cache=None):
     t0 = time.perf_counter()
     rows = pe.events(lat=SITE[1], lon=SITE[2], zone=ZONE, bodies=body, events=event, start="%d-01-01" % FIRST_YEAR,
-                     days=days, method="accurate")
+                     days=days, method="accurate", cache=cache)
     seconds = time.perf_counter() - t0
     return seconds, sum(1 for r in rows if r.state == "event")
 
@@ -83,30 +86,35 @@ def main():
     days = acc.day_number(FIRST_YEAR + a.years, 1, 1) - acc.day_number(FIRST_YEAR, 1, 1)
     print("%d years from %d-01-01 at Bucharest, one thread, medians of %d interleaved rounds; µs per event\n"
           % (a.years, FIRST_YEAR, a.rounds))
-    head = ("| body | event | events | PyEphem µs | Python µs | PyEphem / Python | C++ API µs | program µs "
-            "| start-up ms | program / C++ API |")
+    head = ("| body | event | events | PyEphem µs | Python µs | PyEphem / Python | cached µs | PyEphem / cached "
+            "| C++ API µs | program µs | start-up ms | program / C++ API |")
     print(head)
     print("|---|---|" + "---:|" * (head.count("|") - 3))
-    worst = None
+    worst = worst_warm = None
     for body in a.bodies.split(","):
         for event in acc.EVENTS[body]:
             rounds = []
             for _ in range(a.rounds):
                 ephem_s, ephem_n = pyephem_seconds(body, event, a.years)
                 py_s, py_n = python_seconds(body, event, days)
+                cache = pe.Cache()
+                python_seconds(body, event, days, cache)
+                warm_s, _ = python_seconds(body, event, days, cache)
                 api_s, api_n = api_seconds(body, event, days)
                 prog_s = program_seconds(body, event, days)
                 start_s = program_seconds(body, event, 1)
                 rounds.append((ephem_s / ephem_n, py_s / py_n, api_s / api_n, (prog_s - start_s) / api_n,
-                               start_s, py_n))
+                               start_s, py_n, warm_s / py_n))
             med = lambda k: statistics.median(r[k] for r in rounds)
             ratio = lambda k, j: statistics.median(r[k] / r[j] for r in rounds)
             py_ratio = ratio(0, 1)
             worst = py_ratio if worst is None else min(worst, py_ratio)
-            print("| %s | %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f |" % (
-                body, event, rounds[0][5], med(0) * 1e6, med(1) * 1e6, py_ratio, med(2) * 1e6, med(3) * 1e6,
-                med(4) * 1e3, ratio(3, 2)), flush=True)
-    print("\nthe least PyEphem / Python: %.1f" % worst)
+            warm_ratio = ratio(0, 6)
+            worst_warm = warm_ratio if worst_warm is None else min(worst_warm, warm_ratio)
+            print("| %s | %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f |" % (
+                body, event, rounds[0][5], med(0) * 1e6, med(1) * 1e6, py_ratio, med(6) * 1e6, warm_ratio,
+                med(2) * 1e6, med(3) * 1e6, med(4) * 1e3, ratio(3, 2)), flush=True)
+    print("\nthe least PyEphem / Python: %.1f; with the cache: %.1f" % (worst, worst_warm))
 
 
 if __name__ == "__main__":
