@@ -229,7 +229,7 @@ private:
             for (std::size_t i = 0; i < changes->second.size(); ++i) {
                 const ClockChange& c = changes->second[i];
                 words.push_back(std::to_string(c.date.day));
-                words.push_back(MonthNames[(c.date.month - 1) % Months]);
+                words.emplace_back(ShortMonthName(c.date.month));
                 words.push_back("(UTC" + OffsetText(c.from) + " to " + OffsetText(c.to) + ")" +
                                 (i + 1 < changes->second.size() ? "," : "."));
             }
