@@ -83,12 +83,13 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
         std::string firstLine;  // how the message begins
     } cases[] = {
         {{"--method", "classic", "--planet", "moon", "--event", "rise", "--format", "csv"}, "planet-events: --planet moon: "},
-        {{"--planet", "luna", "--event", "rise"}, "planet-events: --planet moon: "},
+        {{"--method", "classic", "--planet", "luna", "--event", "rise"}, "planet-events: --planet moon: "},
         {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--start", "0999-12-31", "--days", "2"},
          "planet-events: --method accurate: "},
         {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--start", "3000-12-31", "--days", "2"},
          "planet-events: --method accurate: "},
-        {{"--method", "accurate", "--planet", "moon", "--event", "rise"}, "planet-events: --format classic: "},
+        {{"--method", "accurate", "--planet", "moon", "--event", "rise", "--format", "classic"},
+         "planet-events: --format classic: "},
         {{"--method", "precise", "--planet", "mars", "--event", "rise"}, "planet-events: --method: "},
         {{"--method", "classic", "--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "69"},
          "planet-events: --delta-t: "},

@@ -327,12 +327,12 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
     const std::vector<std::vector<std::string>> bad = {
         {"--planet", "mars", "--event", "rise", "--tz", "Europe/Bucharest", "--zone", "2"},
         {"--planet", "mars", "--event", "rise", "--tz", "Europe/Atlantis"},
-        {"--planet", "mars,venus", "--event", "rise"},
-        {"--planet", "all", "--event", "rise"},
-        {"--planet", "mars", "--event", "all"},
-        {"--planet", "sun", "--event", "rise"},
+        {"--planet", "mars,venus", "--event", "rise", "--format", "classic"},
+        {"--planet", "all", "--event", "rise", "--format", "classic"},
+        {"--planet", "mars", "--event", "all", "--format", "classic"},
+        {"--planet", "sun", "--event", "rise", "--format", "classic"},
         {"--planet", "mars", "--event", "dawn", "--format", "csv"},
-        {"--planet", "mars", "--event", "rise", "--output", "x.csv"},
+        {"--planet", "mars", "--event", "rise", "--output", "x.csv", "--format", "classic"},
         {"--planet", "mars", "--event", "rise", "--format", "csv", "--dir", "."},
         {"--planet", "mars", "--event", "rise", "--format", "csv", "--quiet"},
         {"--planet", "mars", "--event", "rise", "--format", "xml"},
@@ -358,6 +358,31 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
             shown.find("39") == std::string::npos) {
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
         }
+        EXPECT_TRUE(fs::is_empty(dir)) << shown;
+        fs::remove_all(dir);
+    }
+}
+
+// Without --format a run the classic lines cannot show, or at a site by name,
+// is a table: no Romanian result lines, no result file in the directory, and
+// no message about a format that was never typed.
+TEST(Options, WithoutFormatWhatTheClassicLinesCannotShowIsATable)
+{
+    const std::vector<std::vector<std::string>> runs = {
+        {"--planet", "mars", "--event", "rise", "--place", "Iasi, RO"},
+        {"--planet", "mars,venus", "--event", "rise"},
+        {"--planet", "sun", "--event", "rise,set"},
+        {"--planet", "mars", "--event", "lower-transit"},
+    };
+    for (auto args : runs) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        args.insert(args.end(), {"--start", "2027-03-01", "--days", "3"});
+        const fs::path dir = TempDir();
+        const Result r = RunProgram(args, dir);
+        EXPECT_EQ(r.status, 0) << shown << r.err;
+        EXPECT_NE(r.out.find("\ndate        UTC"), std::string::npos) << shown << r.out;
+        EXPECT_EQ(r.err.find("--format"), std::string::npos) << shown << r.err;
         EXPECT_TRUE(fs::is_empty(dir)) << shown;
         fs::remove_all(dir);
     }
