@@ -5,7 +5,7 @@
 # listed here (tests/build/completion_test.sh).
 
 _planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
---longitude --method --zone --tz --format --width --layout --output --sites --chart --horizon --elevation --pressure
+--longitude --method --zone --tz --format --precision --width --layout --output --sites --chart --horizon --elevation --pressure
 --temperature --tonight --min-altitude --sun-altitude --dir --jobs --delta-t --quiet --help --version"
 # planet-events serve: the web page and the JSON service.
 _planet_events_serve_options="--bind --port --threads --time-limit --help"
@@ -55,7 +55,7 @@ _planet_events()
     --event) words="rise set transit lower-transit dawn dusk civil-dawn civil-dusk nautical-dawn nautical-dusk
 new-moon first-quarter full-moon last-quarter all rasarit apus meridian meridian-inferior zori amurg zori-civili
 amurg-civil zori-nautici amurg-nautic luna-noua primul-patrar luna-plina ultimul-patrar" ;;
-    --format) words="classic table csv json almanac ics" ;;
+    --format) words="classic table csv json jsonl almanac ics" ;;
     --method) words="classic accurate" ;;
     --layout) words="long wide" ;;
     --tz)

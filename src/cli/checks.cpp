@@ -65,7 +65,7 @@ bool ClassicOnly(const ParsedOptions& p)
 {
     const Request& r = p.request;
     if (p.place || p.lat || p.lon || p.skyGiven || p.outputGiven || p.widthGiven || p.layoutGiven ||
-        r.sky.deltaTSeconds)
+        p.precisionGiven || r.sky.deltaTSeconds)
         return false;
     if (r.bodies.size() > 1 || r.events.size() > 1) return false;
     const bool planet = r.bodies.empty() || (r.bodies.front() != Body::Sun && r.bodies.front() != Body::Moon);
@@ -269,6 +269,11 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     if (p.widthGiven && !FormatRowOf(r.format).width)
         throw BadOption{"--width: for --format " + FormatNames([](const FormatRow& f) { return f.width; }) +
                             " (the almanac's grid has its own width)",
+                        false};
+    if (p.precisionGiven && r.precision == Precision::Milliseconds && !FormatRowOf(r.format).precision)
+        throw BadOption{"--precision ms: for --format " +
+                            FormatNames([](const FormatRow& f) { return f.precision; }) +
+                            " (the table and the almanac show minutes, iCalendar whole seconds)",
                         false};
     if (p.layoutGiven && !FormatRowOf(r.format).layouts)
         throw BadOption{"--layout: for --format " + FormatNames([](const FormatRow& f) { return f.layouts; }), false};

@@ -94,7 +94,7 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
         {with({"--format", "csv", "--dir", "d"}), "--dir: for --format classic only"},
         {with({"--format", "csv", "--quiet"}), "--quiet: for --format classic only"},
         {with({"--format", "csv", "--width", "80"}), "--width: for --format table (the almanac's grid has its own width)"},
-        {with({"--format", "table", "--layout", "wide"}), "--layout: for --format csv or json"},
+        {with({"--format", "table", "--layout", "wide"}), "--layout: for --format csv, json or jsonl"},
         {with({"--format", "ics", "--method", "classic", "--start", "3000-12-25", "--days", "10"}),
          "--format ics: dates from 0001-01-04 to 3000-12-30"},
         // The chart.

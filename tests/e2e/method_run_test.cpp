@@ -274,7 +274,7 @@ TEST_F(MethodRun, TheTableAndJsonLinesCarryTheCsvTimes)
                                                         "rise,set", "--tz", "Europe/Bucharest", "--start",
                                                         "2027-06-01", "--days", "5"});
     const BatchRun csv = Batch(With(common, {"--format", "csv"}));
-    const BatchRun json = Batch(With(common, {"--format", "json"}));
+    const BatchRun json = Batch(With(common, {"--format", "jsonl"}));
     const BatchRun table = Batch(With(common, {"--format", "table"}));
     ASSERT_EQ(csv.ending, ExitedWith(0)) << csv.err;
     ASSERT_EQ(json.ending, ExitedWith(0)) << json.err;

@@ -215,16 +215,18 @@ TEST(AllColumns, AreTheSeparateClassicRuns)
     const fs::path dir = TempDir();
     const std::vector<std::string> site = {"--start", "2007-11-01", "--days", "90", "--latitude", "60",
                                            "--longitude", "0.7167", "--zone", "1"};
-    const Result all = RunProgram(With(site, {"--method", "classic", "--planet", "all", "--event", "all", "--format", "csv"}));
+    const Result all = RunProgram(
+        With(site, {"--method", "classic", "--planet", "all", "--event", "all", "--format", "csv", "--precision", "ms"}));
     ASSERT_EQ(all.status, 0) << all.err;
-    // (body, event, date) -> minutes of the day, rounded from the seconds.
+    // (body, event, date) -> minutes of the day, rounded from the milliseconds
+    // (seconds already rounded would round some minutes twice).
     std::map<std::tuple<std::string, std::string, std::string>, std::vector<int>> table;
     for (const CsvRow& r : ParseCsv(all.out)) {
         auto& minutes = table[{r.body, r.event, r.date}];
         if (r.state == "event") {
-            int h, m, s;
-            std::sscanf(r.local.c_str(), "%d:%d:%d", &h, &m, &s);
-            minutes.push_back((h * 3600 + m * 60 + s + 30) / 60);
+            int h, m, s, ms;
+            std::sscanf(r.local.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms);
+            minutes.push_back(static_cast<int>(((h * 3600 + m * 60 + s) * 1000LL + ms + 30000) / 60000));
         }
     }
     const char* bodies[] = {"mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"};
