@@ -37,7 +37,7 @@ serve: program
 	./$(BUILD)/planet-events serve $(SERVE_FLAGS)
 
 build:
-	@$(PACKAGES) program test
+	@$(PACKAGES) program library test
 	$(CONFIGURE)
 	$(CMAKE) --build "$(BUILD)" -j $(JOBS)
 
@@ -46,7 +46,7 @@ test: build
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	@$(PACKAGES) program test
+	@$(PACKAGES) program library test
 	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPE_SANITIZE=ON -DPE_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	$(CMAKE) --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS)
@@ -57,7 +57,12 @@ bench:
 	$(CMAKE) --build "$(BUILD)" -j $(JOBS) --target chain_bench
 	"./$(BUILD)/chain_bench"
 
-install: program
+# Everything installed: the program, its server, the libraries and the
+# Python module (the target installables).
+install:
+	@$(PACKAGES) program library
+	$(CONFIGURE)
+	$(CMAKE) --build "$(BUILD)" -j $(JOBS) --target installables
 	$(CMAKE) --install "$(BUILD)" --prefix "$(PREFIX)"
 
 clean:

@@ -1,7 +1,7 @@
 // The chart of a year at a site with a fixed whole-hour zone, from the classic
 // chain's own rows: for looking at charts and timing the writer.
 //
-//   chart_demo OUT.svg LATITUDE LONGITUDE_HOURS ZONE_HOURS YEAR [REPEATS]
+//   chart_demo OUT.svg LATITUDE LONGITUDE ZONE_HOURS YEAR [REPEATS]
 //
 // A zone written with "s" (2s) keeps European summer time; YEAR may also be
 // a start date and a number of days (2027-03-20+22).
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
 {
     using namespace pe;
     if (argc < 6) {
-        std::fprintf(stderr, "usage: chart_demo OUT.svg LATITUDE LONGITUDE_HOURS ZONE_HOURS YEAR [REPEATS]\n");
+        std::fprintf(stderr, "usage: chart_demo OUT.svg LATITUDE LONGITUDE ZONE_HOURS YEAR [REPEATS]\n");
         return 2;
     }
     const std::string zoneText = argv[4];

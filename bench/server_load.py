@@ -38,6 +38,27 @@ def queries(method):
     return out
 
 
+def varied_queries(binary, method, count, seed):
+    """A week's rising, transit and setting of every body at count random
+    places of the gazetteer (each with its tz zone), the same week for all:
+    a class asking the same week for places of their own."""
+    import csv
+    import io
+    import random
+    listing = subprocess.run([os.path.join(os.path.dirname(binary), "gazetteer_sites"), "0"], capture_output=True,
+                             text=True, check=True).stdout
+    places = list(csv.DictReader(io.StringIO(listing)))
+    rng = random.Random(seed)
+    out = []
+    for place in rng.sample(places, count):
+        common = [("planet", "all"), ("event", "rise,set,transit"), ("start", "2027-03-15"), ("days", "7"),
+                  ("lat", place["lat"]), ("lon", place["lon"]), ("tz", place["tz"]), ("method", method),
+                  ("format", "csv")]
+        args = [x for name, value in common for x in ("--" + name, value)]
+        out.append(("/api/events?" + urllib.parse.urlencode(common), args))
+    return out
+
+
 def client_process(base, paths, digests, count, threads, deadline, results):
     """threads clients in one process, count requests between them."""
     lock = threading.Lock()
@@ -80,6 +101,13 @@ def rss_kib(pid):
         return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1))
 
 
+def cpu_seconds(pid):
+    """The process's user and system time so far, every thread's."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
@@ -89,9 +117,12 @@ def main():
     parser.add_argument("--threads", type=int, default=0, help="the server's pool (default its own)")
     parser.add_argument("--method", default="classic")
     parser.add_argument("--max-seconds", type=float, default=300)
+    parser.add_argument("--varied-sites", type=int, default=0,
+                        help="instead of the one-year tables, a week of every body at this many random places")
+    parser.add_argument("--seed", type=int, default=28)
     a = parser.parse_args()
 
-    qs = queries(a.method)
+    qs = varied_queries(a.binary, a.method, a.varied_sites, a.seed) if a.varied_sites else queries(a.method)
     digests = []
     for _, args in qs:
         run = subprocess.run([a.binary, *args, "--jobs", "1"], capture_output=True, check=True)
@@ -138,6 +169,7 @@ def main():
         wall = time.perf_counter() - t0
         done.set()
         sampler.join()
+        server_cpu = cpu_seconds(server.pid)
     finally:
         server.send_signal(signal.SIGTERM)
         status = server.wait(timeout=60)
@@ -147,10 +179,12 @@ def main():
     n = len(latencies)
     q = statistics.quantiles(latencies, n=100)
     print(f"server: {first.strip()}")
-    print(f"requests {n} of {a.requests}, clients {a.clients}, method {a.method}, one-year tables "
-          f"(365 dates x 3 columns, CSV)")
+    what = (f"a week of every body's rising, transit and setting at {a.varied_sites} random places"
+            if a.varied_sites else "one-year tables (365 dates x 3 columns, CSV)")
+    print(f"requests {n} of {a.requests}, clients {a.clients}, method {a.method}, {what}")
     print(f"errors or wrong replies: {len(failures)} {failures[:5]}")
-    print(f"wall {wall:.2f} s, {n / wall:.0f} requests/s")
+    print(f"wall {wall:.2f} s, {n / wall:.0f} requests/s; server CPU {server_cpu:.2f} s, "
+          f"{server_cpu / n * 1000:.2f} ms a request")
     print(f"latency p50 {q[49] * 1000:.1f} ms, p99 {q[98] * 1000:.1f} ms, max {latencies[-1] * 1000:.1f} ms")
     quarter = max(1, len(memory) // 4)
     print(f"server RSS: start {memory[0] / 1024:.1f} MiB, after the first quarter "

@@ -46,11 +46,11 @@ std::optional<std::string> AccurateRangeProblem(DayNumber firstDay, DayNumber la
            " (the span of its planetary theory); choose dates within them";
 }
 
-GeodeticSite GeodeticSiteOf(const ObserverSite& site)
+GeodeticSite GeodeticSiteOf(const GeoSite& site)
 {
     GeodeticSite g;
-    g.latitudeDegrees = static_cast<double>(static_cast<long double>(site.latitude));
-    g.longitudeDegrees = static_cast<double>(static_cast<long double>(site.longitude) * 15.0L);
+    g.latitudeDegrees = static_cast<double>(site.latitude);
+    g.longitudeDegrees = static_cast<double>(site.longitude);
     return g;
 }
 
@@ -83,8 +83,20 @@ double AccurateMethod::RiseSetAltitude(Body body, double distance) const
 
 TopocentricPlace AccurateMethod::PlaceAt(Body body, double utDays)
 {
-    const PlaceOfDate p = cache_.PlaceAt(body, utDays);
-    return TopocentricPlaceOf(p.trueOfDate, p.siderealTime, site_);
+    const auto place = [&] {
+        const PlaceOfDate p = cache_.PlaceAt(body, utDays);
+        return TopocentricPlaceOf(p.trueOfDate, p.siderealTime, site_);
+    };
+    // A sampling instant is the product the search forms, j * SearchStepDays.
+    const double j = std::nearbyint(utDays / SearchStepDays);
+    if (j * SearchStepDays != utDays || !(std::abs(j) < 1e15)) return place();
+    SampleMemo& memo = samples_[static_cast<std::size_t>(body)][static_cast<std::size_t>(
+        static_cast<std::int64_t>(j) & static_cast<std::int64_t>(MemoSamples - 1))];
+    if (memo.utDays != utDays) {
+        memo.place = place();
+        memo.utDays = utDays;
+    }
+    return memo.place;
 }
 
 double AccurateMethod::QuantityAt(Quantity quantity, Body body, double utDays)

@@ -48,8 +48,8 @@ struct GeodeticSite {
 
 // GeodeticSiteOf
 //
-// The classic site (latitude in degrees, longitude in hours east) at sea level.
-GeodeticSite GeodeticSiteOf(const ObserverSite& site);
+// A site in degrees at sea level.
+GeodeticSite GeodeticSiteOf(const GeoSite& site);
 
 // AccurateMethod
 //
@@ -116,6 +116,15 @@ private:
     SpanEvents Extrema(Body body, const PhenomenonRow& row, double t0, double t1);
     // The value of a row's quantity (radians for an angle) at a UT instant.
     double QuantityAt(Quantity quantity, Body body, double utDays);
+
+    // The topocentric places at the last sampling instants of each body (a
+    // date's first samples are the date before's last), by the sample's index.
+    struct SampleMemo {
+        double utDays = -1e300;
+        TopocentricPlace place;
+    };
+    static constexpr std::size_t MemoSamples = 32;
+    std::array<std::array<SampleMemo, MemoSamples>, 10> samples_{};
 
     ObserverGeometry site_;
     double riseSetDepression_;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "accurate/crossings.hpp"
 #include "accurate/place_cache.hpp"
 
 namespace pe {
@@ -31,6 +32,8 @@ NodeGeneration::NodeGeneration()
         const auto i = static_cast<std::size_t>(b);
         const double h = PlaceCache::StepOf(b);
         bodies[i] = std::make_unique<NodeTable<StateVector, 1024>>(FirstIndex(h), IndexCount(h));
+        samples[i] = std::make_unique<NodeTable<PlaceOfDate, 4096>>(FirstIndex(SearchStepDays),
+                                                                    IndexCount(SearchStepDays));
         if (b == Body::Sun) continue;  // the Sun's place is the Earth's
         const double s = PlaceCache::SourceStepDays(b);
         series[i] = std::make_unique<NodeTable<SeriesBlock, 16>>(FirstBlock(s), BlockCount(s));

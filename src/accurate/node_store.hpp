@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <type_traits>
 
 #include "accurate/apparent_place.hpp"
@@ -151,6 +152,12 @@ private:
     std::unique_ptr<std::atomic<Page*>[]> pages_;
 };
 
+// What the search needs of a body at one instant.
+struct PlaceOfDate {
+    Vector3 trueOfDate{};     // apparent geocentric vector, true equator of date, AU
+    double siderealTime = 0;  // Greenwich apparent sidereal time, radians
+};
+
 // The nodes of one planet's series (or the Moon's) computed together.
 using SeriesBlock = std::array<StateVector, Vsop87BlockMax>;
 
@@ -171,6 +178,8 @@ struct NodeGeneration {
     NodeTable<EquatorOfDate, 256> equator;
     std::array<std::unique_ptr<NodeTable<StateVector, 1024>>, 10> bodies;   // by Body
     std::array<std::unique_ptr<NodeTable<SeriesBlock, 16>>, 10> series;    // by Body: planets and Moon
+    // The places at the search's sampling instants, in UT (for the store's Delta T).
+    std::array<std::unique_ptr<NodeTable<PlaceOfDate, 4096>>, 10> samples;  // by Body
 };
 
 // NodeStore
@@ -185,14 +194,26 @@ struct NodeGeneration {
 //     ones still read, each under the limit and the pages of one call.
 //  2. The values never depend on the generation: a node is the same
 //     function of its index in every one.
-//  3. Current takes a lock; it is called when a method object starts and
+//  3. The places at sampling instants depend on Delta T: a store keeps
+//     them for one setting (DeltaTSecondsOfSamples), and a cache of another
+//     setting reads only the store's nodes of TT, which depend on none.
+//  4. Current takes a lock; it is called when a method object starts and
 //     when its generation is full, never on the path of a place.
 class NodeStore {
 public:
-    // 48 MiB: some 80 years of every body's nodes.
-    static constexpr std::size_t DefaultGenerationBytes = std::size_t{48} << 20;
+    // 64 MiB: some 20 years of every body's nodes and sampled places.
+    static constexpr std::size_t DefaultGenerationBytes = std::size_t{64} << 20;
 
-    explicit NodeStore(std::size_t generationBytes = DefaultGenerationBytes) : limit_(generationBytes) {}
+    // A store whose sampled places are for Delta T fixed at the seconds
+    // given, or from DeltaTSeconds (nothing).
+    explicit NodeStore(std::size_t generationBytes = DefaultGenerationBytes,
+                       std::optional<double> deltaTSeconds = std::nullopt)
+        : limit_(generationBytes), deltaTSeconds_(deltaTSeconds)
+    {
+    }
+
+    // The Delta T of the sampled places.
+    const std::optional<double>& DeltaTSecondsOfSamples() const { return deltaTSeconds_; }
 
     // The generation to read: the current one, or a fresh one in its place
     // when it is full.
@@ -209,6 +230,7 @@ public:
 
 private:
     std::size_t limit_;
+    std::optional<double> deltaTSeconds_;
     mutable std::mutex mutex_;
     std::shared_ptr<NodeGeneration> current_;
     std::size_t generations_ = 0;

@@ -6,6 +6,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include "accurate/crossings.hpp"
 #include "accurate/delta_t.hpp"
 #include "accurate/moon_series.hpp"
 #include "accurate/vsop87.hpp"
@@ -97,7 +98,8 @@ double HermiteRateAt(const double (&c)[8], double x, double h)
 PlaceCache::PlaceCache(std::optional<double> fixedDeltaTSeconds, std::shared_ptr<NodeStore> store)
     : fixedDeltaTSeconds_(fixedDeltaTSeconds),
       store_(store ? std::move(store) : std::make_shared<NodeStore>()),
-      nodes_(store_->Current())
+      nodes_(store_->Current()),
+      samples_(store_->DeltaTSecondsOfSamples() == fixedDeltaTSeconds_)
 {
 }
 
@@ -223,7 +225,6 @@ EquatorOfDate PlaceCache::EquatorAt(double tt)
                          -(s + 1) * s * (s - 2) / 2, (s + 1) * s * (s - 1) / 6};
     EquatorStep& step = lastEquatorStep_;
     if (!step.filled || step.k != k) {
-        Renew();
         for (int n = 0; n < 4; ++n) step.nodes[n] = EquatorNode(k - 1 + n);
         step.k = k;
         step.filled = true;
@@ -242,13 +243,30 @@ EquatorOfDate PlaceCache::EquatorAt(double tt)
 
 PlaceOfDate PlaceCache::PlaceAt(Body body, double ut)
 {
+    // Only here, before any node is asked for: no call of this cache is
+    // then inside the generation left.
+    Renew();
+    if (samples_) {
+        // A sampling instant is the product the search forms, j * SearchStepDays.
+        const double j = std::nearbyint(ut / SearchStepDays);
+        if (j * SearchStepDays == ut) {
+            auto& table = *nodes_->samples[static_cast<std::size_t>(body)];
+            if (const PlaceOfDate* p = table.Get(static_cast<std::int64_t>(j), nodes_->bytes, nodes_->waits,
+                                                 [this, body, ut] { return InterpolatedAt(body, ut); }))
+                return *p;
+        }
+    }
+    return InterpolatedAt(body, ut);
+}
+
+PlaceOfDate PlaceCache::InterpolatedAt(Body body, double ut)
+{
     const double tt = ut + DeltaTDays(ut);
     const double h = StepOf(body);
     const double q = tt / h;
     const auto k = static_cast<std::int64_t>(std::floor(q));
     BodyStep& step = lastBodyStep_[static_cast<std::size_t>(body)];
     if (!step.filled || step.k != k) {
-        Renew();
         StateVector nodes[4];
         for (int n = 0; n < 4; ++n) nodes[n] = BodyNode(body, k - 1 + n);
         for (int i = 0; i < 3; ++i) {

@@ -36,12 +36,6 @@ inline constexpr double MoonStepDays = 1.0;
 // over 1000-3000; checked in the tests). Mercury to Neptune.
 inline constexpr double HeliocentricStepDays[7] = {0.5, 2.0, 4.0, 8.0, 8.0, 8.0, 8.0};
 
-// What the search needs of a body at one instant.
-struct PlaceOfDate {
-    Vector3 trueOfDate{};     // apparent geocentric vector, true equator of date, AU
-    double siderealTime = 0;  // Greenwich apparent sidereal time, radians
-};
-
 // PlaceCache
 //
 // Notes:
@@ -71,6 +65,11 @@ struct PlaceOfDate {
 //     What a cache keeps of its own is the polynomials of its last steps.
 //  6. The sidereal time is the Earth rotation angle (EarthRotationAngle)
 //     minus the interpolated equation of the origins.
+//  7. The places at the search's sampling instants (whole multiples of
+//     SearchStepDays in UT) are kept in the store too, when the store's
+//     Delta T is the cache's: the sites of a run sample the same instants,
+//     and neighbouring dates share a few. Each is computed as any other
+//     place, so it has the bits a cache of its own would give.
 class PlaceCache {
 public:
     // A run's cache: Delta T from DeltaTSeconds, or fixed at the seconds given
@@ -106,9 +105,11 @@ private:
     EarthState EarthNode(std::int64_t k);
     StateVector BodyNode(Body body, std::int64_t k);
     EquatorOfDate EquatorAt(double ttDays);
+    PlaceOfDate InterpolatedAt(Body body, double utDays);
     StateVector HeliocentricAt(Body planet, double ttDays);
     StateVector HeliocentricNode(Body planet, std::int64_t k);
-    // A full generation is left for the store's current one.
+    // A full generation is left for the store's current one (at the start
+    // of PlaceAt only).
     void Renew();
 
     // The grid steps of the last call, per body and for the nutation: most
@@ -128,6 +129,7 @@ private:
     std::optional<double> fixedDeltaTSeconds_;
     std::shared_ptr<NodeStore> store_;
     std::shared_ptr<NodeGeneration> nodes_;
+    bool samples_ = false;  // whether the store's samples are for this Delta T (note 7)
     std::array<BodyStep, 10> lastBodyStep_{};
     EquatorStep lastEquatorStep_{};
 };

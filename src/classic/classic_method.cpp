@@ -15,6 +15,16 @@
 
 namespace pe {
 
+ObserverSite ClassicSiteOf(const GeoSite& site)
+{
+    constexpr long double HoursPerDegree = 1.0L / 15.0L;
+    ObserverSite classic;
+    classic.latitude = site.latitude;
+    classic.longitude = site.longitude * HoursPerDegree;
+    classic.timeZone = site.timeZone;
+    return classic;
+}
+
 namespace {
 
 constexpr long double HoursPerDay = 24.0L;

@@ -12,6 +12,18 @@
 
 namespace pe {
 
+// ClassicSiteOf
+//
+// The classic method's door: a site in degrees as the method takes it, its
+// longitude in hours east.
+//
+// Notes:
+//  1. The hours are the degrees times 1/15 in extended precision, stored as a
+//     Real48: a longitude given in degrees (--lon, a place) gives the hours
+//     the classic runs have always had; one given in hours and kept in
+//     degrees by DegreesOfClassicHours gives back the very hours typed.
+ObserverSite ClassicSiteOf(const GeoSite& site);
+
 // ClassicMethod
 //
 // Given (at construction):

@@ -89,7 +89,7 @@ void CheckSkyMethod(const ParsedOptions& p)
 void CheckPhenomena(ParsedOptions& p)
 {
     Request& r = p.request;
-    const auto method = MakeSearchMethod(r.method, r.settings.site, r.sky);
+    const auto method = MakeSearchMethod(r.method, r.site, r.sky);
     const std::string methodName(method->Name());
     for (Body body : r.bodies) {
         const bool any = std::any_of(PhenomenonRows.begin(), PhenomenonRows.end(),
@@ -155,7 +155,7 @@ Request CheckTonight(ParsedOptions p)
     if (r.format == OutputFormat::Svg && p.outputGiven)
         throw BadOption{"--output: for the table of --format " + nightFormats + " (--chart alone writes none)", false};
     if (!p.startGiven) {
-        const FixedZone fixed(r.settings.site.timeZone * 3600);
+        const FixedZone fixed(r.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
     }
     r.days = 1;
@@ -278,7 +278,7 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     if (p.layoutGiven && !FormatRowOf(r.format).layouts)
         throw BadOption{"--layout: for --format " + FormatNames([](const FormatRow& f) { return f.layouts; }), false};
     if (!p.startGiven) {
-        const FixedZone fixed(r.settings.site.timeZone * 3600);
+        const FixedZone fixed(r.site.timeZone * 3600);
         r.start = Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed));
     }
     if (p.end) {

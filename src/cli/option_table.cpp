@@ -135,7 +135,7 @@ const std::vector<OptionRow> Rows = {
      nullptr, R::Taken, R::Taken},
     {"latitude", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.settings.site.latitude = ParseRealOption("--latitude", v, LatitudeRange);
+         o.request.site.latitude = ParseRealOption("--latitude", v, LatitudeRange);
          o.latitudeGiven = true;
      },
      "DEG",
@@ -144,7 +144,8 @@ const std::vector<OptionRow> Rows = {
      &LatitudeRange, R::Taken, R::Taken},
     {"longitude", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.settings.site.longitude = ParseRealOption("--longitude", v, LongitudeRange);
+         // Kept in degrees; the classic method gets back the very hours typed.
+         o.request.site.longitude = DegreesOfClassicHours(ParseRealOption("--longitude", v, LongitudeRange));
          o.longitudeGiven = true;
      },
      "H",
@@ -172,7 +173,7 @@ const std::vector<OptionRow> Rows = {
      &DeltaTRange, R::Taken, R::Taken},
     {"zone", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.settings.site.timeZone = static_cast<Int16>(ParseWhole("--zone", v, ZoneRange));
+         o.request.site.timeZone = static_cast<Int16>(ParseWhole("--zone", v, ZoneRange));
          o.zoneGiven = true;
      },
      "H", "whole hours east of Greenwich, {range} (default 2)", &ZoneRange, R::Taken, R::Taken},

@@ -34,9 +34,10 @@ std::string CloseOption(const std::string& name)
 ParsedOptions DefaultOptions()
 {
     ParsedOptions o;
-    o.request.settings.site.latitude = 44.4139L;
-    o.request.settings.site.longitude = 1.7397541L;
-    o.request.settings.site.timeZone = 2;
+    // Bucharest, as the classic dialog's defaults give it (1.7397541 h east).
+    o.request.site.latitude = 44.4139L;
+    o.request.site.longitude = DegreesOfClassicHours(1.7397541L);
+    o.request.site.timeZone = 2;
     o.request.jobs = DefaultJobs();
     return o;
 }

@@ -11,7 +11,6 @@ namespace pe {
 
 namespace {
 
-constexpr long double HoursPerDegree = 1.0L / 15.0L;
 
 // A plain decimal: an optional sign, digits with at most one point, at least one digit.
 bool IsDecimalText(const std::string& text)
@@ -39,8 +38,8 @@ std::string Hemispheres(double latitude, double longitude)
 
 void SetSite(Request& r, double latitude, double longitude)
 {
-    r.settings.site.latitude = static_cast<long double>(latitude);
-    r.settings.site.longitude = static_cast<long double>(longitude) * HoursPerDegree;
+    r.site.latitude = static_cast<long double>(latitude);
+    r.site.longitude = static_cast<long double>(longitude);
 }
 
 // "Paris, FR": a form the user can give back to --place.
@@ -147,9 +146,8 @@ void ResolveSite(const SiteOptions& g, Request& r, const GazetteerSource& gazett
     } else if (classic && !zoneGiven) {
         r.notes.push_back("no zone given: UT+2, the classic default (--tz NAME or --zone H for the site's own)");
     } else if (!classic && zoneGiven) {
-        const long double latitude = r.settings.site.latitude, hours = r.settings.site.longitude;
         r.notes.push_back("no site given: Bucharest, " +
-                          Hemispheres(static_cast<double>(latitude), static_cast<double>(hours / HoursPerDegree)) +
+                          Hemispheres(static_cast<double>(r.site.latitude), static_cast<double>(r.site.longitude)) +
                           ", the classic default (--place NAME, or --lat and --lon, for another)");
     }
 }

@@ -254,11 +254,11 @@ ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view fi
                 fail("place", found.suggestions.empty() ? what : what + "?");
             }
             site.latitude = found.place->latitude;
-            site.longitude = static_cast<long double>(found.place->longitude) / 15.0L;
+            site.longitude = found.place->longitude;
             zoneName = found.place->zone;
         } else {
             site.latitude = *row.latitude;
-            site.longitude = static_cast<long double>(*row.longitude) / 15.0L;
+            site.longitude = *row.longitude;
             if (needsNearest(row)) {
                 // As --lat and --lon: the zone of the nearest place.
                 const auto& near = nearest[index];

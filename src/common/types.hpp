@@ -42,11 +42,27 @@ inline constexpr long double NoEventHours = 100.0L;
 // marks a local date without the event.
 inline constexpr long double NoHeldEvent = 1000.0L;
 
+// The classic method's site: its longitude in hours, as the dialog asks it.
 struct ObserverSite {
     Real48 latitude;      // degrees, north positive
     Real48 longitude;     // hours, east positive
     Int16 timeZone = 0;   // whole hours east of Greenwich: legal time = UT + zone
 };
+
+// A site as every part but the classic method holds it: degrees both.
+struct GeoSite {
+    long double latitude = 0;   // degrees, north positive
+    long double longitude = 0;  // degrees, east positive
+    Int16 timeZone = 0;         // the classic fixed zone: whole hours east of Greenwich
+};
+
+// The degrees of a classic longitude in hours, from the hours as the classic
+// method stores them (a Real48): times 15 is exact for those 40 bits, so
+// that the classic method's door (ClassicSiteOf) gives back those very hours.
+inline long double DegreesOfClassicHours(long double hours)
+{
+    return static_cast<long double>(Real48(hours)) * 15.0L;
+}
 
 // The dialog's answers, fixed for the run.
 struct RunSettings {

@@ -169,7 +169,7 @@ private:
         out_ << name << ", " << year << ": " << what << '\n';
         const std::string site =
             CoordinateText(static_cast<double>(heading_.latitude), Axis::Latitude, DegreeStyle::Spaced) + " " +
-            CoordinateText(static_cast<double>(heading_.longitude * 15), Axis::Longitude, DegreeStyle::Spaced) + ",";
+            CoordinateText(static_cast<double>(heading_.longitude), Axis::Longitude, DegreeStyle::Spaced) + ",";
         const std::string siteName = !heading_.listedSite.empty() ? heading_.listedSite + ","
                                  : heading_.siteName.empty() ? "Site"
                                                              : heading_.siteName + ",";

@@ -267,7 +267,7 @@ std::string ChartSvg(const ChartRequest& request, const std::vector<EventRow>& r
                                                      (static_cast<double>(heading.size()) * BoldCharWidth));
     AppendText(out, PlotLeft, 40, titleSize, "start", heading, "font-weight=\"bold\"");
     const std::string site = CoordinateText(request.latitude, Axis::Latitude, DegreeStyle::Marked) + ", " +
-                             CoordinateText(request.longitude * 15.0, Axis::Longitude, DegreeStyle::Marked);
+                             CoordinateText(request.longitude, Axis::Longitude, DegreeStyle::Marked);
     AppendText(out, PlotLeft, 62, SubtitleSize, "start",
                "Site " + site + "   \xC2\xB7   zone " + request.zoneName + "   \xC2\xB7   method " + request.methodName);
     const std::vector<OffsetChange> changes = OffsetChanges(g, rows);

@@ -36,7 +36,7 @@ struct ChartCurve {
 // What the chart shows.
 struct ChartRequest {
     double latitude = 0;      // degrees, north positive
-    double longitude = 0;     // hours, east positive
+    double longitude = 0;     // degrees, east positive
     std::string zoneName;     // the zone of the local times ("Europe/Bucharest", "UT+2")
     DayNumber firstDay = 0;   // the first local date of the span
     DayNumber lastDay = 0;    // the last local date of the span (inclusive)

@@ -158,7 +158,7 @@ public:
 
     void Begin(const TableHeading& h) override
     {
-        const long double lon = h.longitude * 15.0L;  // hours to degrees
+        const long double lon = h.longitude;
         geo_ = icalgeotype{static_cast<double>(h.latitude), static_cast<double>(lon)};
         siteKey_ = CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Typed) +
                    CoordinateText(static_cast<double>(lon), Axis::Longitude, DegreeStyle::Typed);

@@ -83,7 +83,7 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
         << "<rect width=\"" << Width << "\" height=\"" << Height << "\" fill=\"#ffffff\"/>\n";
     const std::string site =
         CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Marked) + ", " +
-        CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Marked);
+        CoordinateText(static_cast<double>(h.longitude), Axis::Longitude, DegreeStyle::Marked);
     svg << "<text x=\"" << Left << "\" y=\"38\" font-size=\"24\" font-weight=\"bold\">The night of " << h.date
         << "</text>\n<text x=\"" << Left << "\" y=\"62\" font-size=\"15\" fill=\"#333\">"
         << (h.siteName.empty() ? std::string() : MarkupText(h.siteName) + ", ") << site << ", zone "

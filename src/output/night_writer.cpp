@@ -26,7 +26,7 @@ std::string Fixed(double v, int decimals)
 std::string Site(const NightHeading& h)
 {
     return CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Spaced) + ", " +
-           CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Spaced);
+           CoordinateText(static_cast<double>(h.longitude), Axis::Longitude, DegreeStyle::Spaced);
 }
 
 std::string Padded(std::string text, std::size_t width)
@@ -108,7 +108,7 @@ std::string Instant(const NightTime& t)
 void WriteNightJson(const NightHeading& h, const NightSky& n, std::ostream& out)
 {
     out << "{\"site\":{\"latitude\":" << Fixed(static_cast<double>(h.latitude), 4)
-        << ",\"longitude\":" << Fixed(static_cast<double>(h.longitude * 15), 4) << ",\"zone\":" << JsonString(h.zoneName) << ",\"name\":" << (h.siteName.empty() ? "null" : JsonString(h.siteName))
+        << ",\"longitude\":" << Fixed(static_cast<double>(h.longitude), 4) << ",\"zone\":" << JsonString(h.zoneName) << ",\"name\":" << (h.siteName.empty() ? "null" : JsonString(h.siteName))
         << "},\"date\":" << JsonString(h.date);
     out << ",\"night\":{\"start\":" << Instant(n.start) << ",\"end\":" << Instant(n.end)
         << ",\"polar_night\":" << (n.polarNight ? "true" : "false") << ",\"polar_day\":" << (n.polarDay ? "true" : "false")

@@ -11,7 +11,7 @@ namespace pe {
 // What the night's writers say about the site.
 struct NightHeading {
     long double latitude = 0;   // degrees, north positive
-    long double longitude = 0;  // hours, east positive
+    long double longitude = 0;  // degrees, east positive
     std::string zoneName;
     std::string siteName;       // the place's name ("Bucharest, Romania"), or ""
     std::string date;           // the evening's local date, "YYYY-MM-DD"

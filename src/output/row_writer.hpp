@@ -25,7 +25,7 @@ struct Column {
 struct TableHeading {
     std::vector<Column> columns;  // in the order of --planet, then of --event
     long double latitude = 0;     // degrees, north positive
-    long double longitude = 0;    // hours, east positive
+    long double longitude = 0;    // degrees, east positive
     std::string siteName;         // the place's name ("Cluj-Napoca, Romania"), or "" for coordinates alone
     std::string zoneName;         // "Europe/Bucharest", or "UT+02:00" for a fixed zone
     std::string methodName;       // "classic", ...

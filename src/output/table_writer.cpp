@@ -76,7 +76,7 @@ public:
 
         const std::string latitude = CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Spaced);
         const std::string longitude =
-            CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Spaced) + ",";
+            CoordinateText(static_cast<double>(h.longitude), Axis::Longitude, DegreeStyle::Spaced) + ",";
         const std::string span = h.days == 1 ? DateText(h.firstDate) + "." : DateText(h.firstDate) + " to " + DateText(last) + ".";
         // A run over a list of sites: a blank line between sites, each named first.
         if (!h.firstSite) out_ << '\n';

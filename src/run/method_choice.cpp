@@ -9,14 +9,14 @@
 
 namespace pe {
 
-std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes)
+std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes, std::optional<double> deltaTSeconds)
 {
-    return std::make_shared<NodeStore>(bytes == 0 ? NodeStore::DefaultGenerationBytes : bytes);
+    return std::make_shared<NodeStore>(bytes == 0 ? NodeStore::DefaultGenerationBytes : bytes, deltaTSeconds);
 }
 
 std::size_t SharedSkyBytes(const NodeStore& nodes) { return nodes.Bytes(); }
 
-std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site, const SkyOptions& sky,
+std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const GeoSite& site, const SkyOptions& sky,
                                                const std::shared_ptr<NodeStore>& nodes)
 {
     if (kind == MethodKind::Accurate) {
@@ -24,7 +24,7 @@ std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSi
         g.heightMetres = sky.elevationMetres;
         return std::make_unique<AccurateMethod>(g, sky, nodes);
     }
-    return std::make_unique<ClassicMethod>(site);
+    return std::make_unique<ClassicMethod>(ClassicSiteOf(site));
 }
 
 std::optional<std::string> MethodRangeProblem(MethodKind kind, DayNumber firstDay, DayNumber lastDay)
@@ -37,7 +37,7 @@ std::optional<std::string> MethodRangeProblem(MethodKind kind, DayNumber firstDa
 std::string MethodFor(Body body, std::optional<Phenomenon> event)
 {
     for (MethodKind kind : MethodKinds) {
-        const auto method = MakeSearchMethod(kind, ObserverSite{});
+        const auto method = MakeSearchMethod(kind, GeoSite{});
         const bool supports =
             event ? method->Supports(body, *event)
                   : std::any_of(PhenomenonRows.begin(), PhenomenonRows.end(),

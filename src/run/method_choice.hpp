@@ -18,8 +18,11 @@ class NodeStore;
 
 // The sky one run computes for all its method objects: a node store shared
 // by every thread and site of a run (or every request of a server). Its
-// generations each hold up to `bytes` (0: the store's default).
-std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes = 0);
+// generations each hold up to `bytes` (0: the store's default); its sampled
+// places are for Delta T fixed at deltaTSeconds, or the observed one
+// (nothing), and are read by the runs of that setting alone.
+std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes = 0,
+                                         std::optional<double> deltaTSeconds = std::nullopt);
 
 // The bytes of the store's generation in use.
 std::size_t SharedSkyBytes(const NodeStore& nodes);
@@ -33,7 +36,8 @@ inline constexpr std::array<MethodKind, 2> MethodKinds = {MethodKind::Classic, M
 //
 // Given:
 //   kind   the method
-//   site   latitude (degrees) and longitude (hours east)
+//   site   latitude and longitude, degrees (the classic method takes its
+//          hours at its door, ClassicSiteOf)
 //   sky    the observer's horizon, height and air (the accurate method's;
 //          the classic method keeps its own circles)
 //   nodes  the accurate method's shared sky (MakeSharedSky), or null for a
@@ -41,7 +45,7 @@ inline constexpr std::array<MethodKind, 2> MethodKinds = {MethodKind::Classic, M
 // Returned:
 //   a fresh method object: one per run (and per thread), since a method keeps
 //   what it computed between calls that come in time order
-std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const ObserverSite& site,
+std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const GeoSite& site,
                                                const SkyOptions& sky = {},
                                                const std::shared_ptr<NodeStore>& nodes = nullptr);
 

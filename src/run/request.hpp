@@ -26,15 +26,17 @@ inline constexpr long DefaultDays = 365;
 struct RunSite {
     std::string name;                        // UTF-8, unique in the run
     long double latitude = 0;                // degrees, north positive
-    long double longitude = 0;               // hours, east positive
+    long double longitude = 0;               // degrees, east positive
     std::shared_ptr<const LocalZone> zone;   // its own zone, or null for the run's
     std::optional<double> elevation;         // metres, or none for the run's (--elevation)
 };
 
 struct Request {
-    // The site (latitude in degrees, longitude in hours east, the fixed zone
-    // when no tz zone is given), and for the classic walk its planet, event
-    // kind and start date.
+    // The site in degrees, with the fixed zone when no tz zone is given.
+    GeoSite site;
+    // For the classic walk: its planet, event kind and start date. Its site
+    // is the classic method's, made from `site` at the door (ClassicSiteOf)
+    // when the walk starts, and read nowhere else.
     RunSettings settings;
     std::vector<Body> bodies;
     std::vector<Phenomenon> events;

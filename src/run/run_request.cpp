@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "classic/classic_method.hpp"
 #include "common/event_names.hpp"
 #include "platform/console.hpp"
 #include "platform/result_file.hpp"
@@ -21,13 +22,15 @@ int RunClassicWalk(const Request& r)
     InstallSignalHandlers();
     ResultFile file;
     ConsoleAndFileSink sink(console, &file, r.quiet);
+    RunSettings settings = r.settings;
+    settings.site = ClassicSiteOf(r.site);
     return RunGuarded(console, file, sink, [&]() -> int {
         file = ResultFile::Create(r.directory, ResultFileName(r.settings.eventKind));
-        const long written = r.jobs == 1 ? Walk(r.settings, sink, [&](long lines) {
+        const long written = r.jobs == 1 ? Walk(settings, sink, [&](long lines) {
             ThrowOnTerminationSignal();
             return lines < r.days;
         })
-                                         : WalkOnThreads(r.settings, r.days, r.jobs, sink, ThrowOnTerminationSignal);
+                                         : WalkOnThreads(settings, r.days, r.jobs, sink, ThrowOnTerminationSignal);
         sink.Settle();
         file.Close();
         console.Flush();
@@ -47,7 +50,7 @@ TableBatch TableBatchOf(const Request& r)
     batch.format = r.format;
     // The phenomena of each body: one the method cannot do the checks have
     // refused (the method is asked), so none is dropped here.
-    const auto method = MakeSearchMethod(r.method, r.settings.site, r.sky);
+    const auto method = MakeSearchMethod(r.method, r.site, r.sky);
     for (Body body : r.bodies)
         for (Phenomenon event : r.events) {
             if (!BelongsTo(event, body)) continue;
@@ -57,13 +60,13 @@ TableBatch TableBatchOf(const Request& r)
                                             std::string(BodyName(body)));
             batch.heading.columns.push_back(Column{body, event});
         }
-    batch.heading.latitude = r.settings.site.latitude;
-    batch.heading.longitude = r.settings.site.longitude;
+    batch.heading.latitude = r.site.latitude;
+    batch.heading.longitude = r.site.longitude;
     batch.heading.siteName = r.siteName;
     batch.heading.firstDate = r.start;
     batch.heading.days = r.days;
     batch.method = r.method;
-    batch.zone = r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
+    batch.zone = r.tz ? r.tz : std::make_shared<FixedZone>(r.site.timeZone * 3600);
     batch.output = r.output;
     batch.chart = r.chart;
     batch.directory = r.directory;

@@ -54,7 +54,7 @@ public:
 // asked for its dates in time order.
 constexpr long WholeNightsDays = 7;
 
-std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, const ObserverSite& site,
+std::vector<EventRow> RowsBeside(const TableRequest& request, MethodKind kind, const GeoSite& site,
                                  const SkyOptions& sky, const std::shared_ptr<NodeStore>& nodes)
 {
     constexpr CivilDate FirstWalkDate{1, 1, -32768};
@@ -85,9 +85,9 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
     std::vector<SiteTable> tables;
     tables.reserve(batch.sites.size());
     for (const RunSite& s : batch.sites) {
-        // The site stored as the options store one, so that its rows are
-        // those of a run given its coordinates alone.
-        ObserverSite site;
+        // The site as the options keep one, so that its rows are those of a
+        // run given its coordinates alone.
+        GeoSite site;
         site.latitude = s.latitude;
         site.longitude = s.longitude;
         SiteTable t{request, {}};
@@ -107,9 +107,9 @@ std::vector<SiteTable> SiteTables(const TableBatch& batch, const TableRequest& r
 }
 
 // The site of the batch's heading.
-ObserverSite SiteOf(const TableBatch& batch)
+GeoSite SiteOf(const TableBatch& batch)
 {
-    ObserverSite site;
+    GeoSite site;
     site.latitude = batch.heading.latitude;
     site.longitude = batch.heading.longitude;
     return site;
@@ -120,7 +120,7 @@ ObserverSite SiteOf(const TableBatch& batch)
 // the zone's names.
 MethodMaker PrepareRun(TableBatch& batch)
 {
-    if (!batch.nodes && batch.method == MethodKind::Accurate) batch.nodes = MakeSharedSky();
+    if (!batch.nodes && batch.method == MethodKind::Accurate) batch.nodes = MakeSharedSky(0, batch.sky.deltaTSeconds);
     MethodMaker makeMethod = [&batch, site = SiteOf(batch)] {
         return MakeSearchMethod(batch.method, site, batch.sky, batch.nodes);
     };
@@ -177,17 +177,29 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
     RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
 }
 
+long ClipToTheCalendar(TableHeading& heading)
+{
+    const long asked = heading.days;
+    heading.days = static_cast<long>(LastTableDay(heading) - DayNumberOfDate(heading.firstDate) + 1);
+    return asked;
+}
+
+std::string CalendarEndNote(const TableHeading& heading, long asked, const char* unit)
+{
+    if (heading.days >= asked) return "";
+    return "the calendar ends on 31 December 32767: " + std::to_string(heading.days) + " of " +
+           std::to_string(asked) + " " + unit + " written";
+}
+
 int RunTableBatch(TableBatch& batch)
 {
     const MethodMaker makeMethod = PrepareRun(batch);
     // The calendar ends on 32767 December 31: the heading says the dates
     // written, and the end of the run says why they are fewer than asked.
-    const long asked = batch.heading.days;
-    batch.heading.days = static_cast<long>(LastTableDay(batch.heading) - DayNumberOfDate(batch.heading.firstDate) + 1);
+    const long asked = ClipToTheCalendar(batch.heading);
     const auto sayCalendarEnd = [&](const char* unit) {
-        if (batch.heading.days < asked)
-            std::fprintf(stderr, "planet-events: the calendar ends on 31 December 32767: %ld of %ld %s written\n",
-                         batch.heading.days, asked, unit);
+        const std::string note = CalendarEndNote(batch.heading, asked, unit);
+        if (!note.empty()) std::fprintf(stderr, "planet-events: %s\n", note.c_str());
     };
     TableRequest request{batch.heading, batch.zone.get()};
     InstallSignalHandlers();

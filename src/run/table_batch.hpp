@@ -77,6 +77,18 @@ TableBatch TableBatchOf(const Request& request);
 // layout, width and stamp.
 WriterOptions WriterOptionsOf(const TableBatch& batch);
 
+// ClipToTheCalendar
+//
+// The heading's number of dates cut at the calendar's end, 32767 December
+// 31; returned: the number asked before.
+long ClipToTheCalendar(TableHeading& heading);
+
+// CalendarEndNote
+//
+// "the calendar ends on 31 December 32767: 2 of 7 dates written" (unit:
+// dates, or lines), or "" when the clipped heading has every date asked.
+std::string CalendarEndNote(const TableHeading& heading, long asked, const char* unit = "dates");
+
 // WriteTableRun
 //
 // The search and the writers of a table-pipeline run, to streams: what

@@ -54,8 +54,8 @@ void DateAll(NightSky& n, const LocalZone& zone)
 Tonight SearchTonight(const Request& r)
 {
     const std::shared_ptr<const LocalZone> zone =
-        r.tz ? r.tz : std::make_shared<FixedZone>(r.settings.site.timeZone * 3600);
-    GeodeticSite site = GeodeticSiteOf(r.settings.site);
+        r.tz ? r.tz : std::make_shared<FixedZone>(r.site.timeZone * 3600);
+    GeodeticSite site = GeodeticSiteOf(r.site);
     site.heightMetres = r.sky.elevationMetres;
     AccurateMethod method(site, r.sky);
     const DayNumber day = DayNumberOfDate(r.start);
@@ -64,8 +64,8 @@ Tonight SearchTonight(const Request& r)
     t.night = SearchNight(method, noon, r.minAltitude, r.sunAltitude);
     DateAll(t.night, *zone);
     t.night.offsetSeconds = zone->OffsetAt(UtInstantOf(0.5 * (t.night.start.ut + t.night.end.ut)));
-    t.heading.latitude = r.settings.site.latitude;
-    t.heading.longitude = r.settings.site.longitude;
+    t.heading.latitude = r.site.latitude;
+    t.heading.longitude = r.site.longitude;
     t.heading.zoneName = zone->Name();
     t.heading.siteName = r.siteName;
     t.heading.date = DateText(r.start);

@@ -35,9 +35,9 @@ std::vector<Choice> BodyChoices()
 {
     std::vector<Choice> choices;
     for (Body body : AllBodies) {
-        std::string label = Capitalised(BodyName(body));
+        std::string label = BodyTitle(body);
         for (MethodKind kind : MethodKinds) {
-            const auto method = MakeSearchMethod(kind, ObserverSite{});
+            const auto method = MakeSearchMethod(kind, GeoSite{});
             const bool any = std::any_of(PhenomenonRows.begin(), PhenomenonRows.end(),
                                          [&](const PhenomenonRow& r) { return method->Supports(body, r.event); });
             if (!any) {
@@ -70,7 +70,7 @@ std::string EventsHint()
 {
     std::string hint = "Dawn and dusk: the Sun's centre that far below the horizon.";
     for (MethodKind kind : MethodKinds) {
-        const auto method = MakeSearchMethod(kind, ObserverSite{});
+        const auto method = MakeSearchMethod(kind, GeoSite{});
         const bool all = std::all_of(PhenomenonRows.begin(), PhenomenonRows.end(), [&](const PhenomenonRow& r) {
             return std::all_of(AllBodies.begin(), AllBodies.end(),
                                [&](Body b) { return !r.owners.Has(b) || method->Supports(b, r.event); });
@@ -241,7 +241,7 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
 std::string SiteText(const TableHeading& h)
 {
     return CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Marked) + ", " +
-           CoordinateText(static_cast<double>(h.longitude * 15), Axis::Longitude, DegreeStyle::Marked);
+           CoordinateText(static_cast<double>(h.longitude), Axis::Longitude, DegreeStyle::Marked);
 }
 
 // The page's names of a list ("Mars, Sun"; "Rising, Setting"), the
@@ -263,9 +263,10 @@ std::string Names(const std::vector<T>& items, std::string_view (*name)(T), cons
 }
 
 void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& query,
-             const std::function<bool()>& keepGoing)
+             const std::function<bool()>& keepGoing, const std::shared_ptr<NodeStore>& sky)
 {
     TableBatch batch = TableBatchOf(query.request);
+    batch.nodes = sky;
     std::ostringstream table;
     const auto writer = MakeHtmlTableWriter(table);
     WriteTableRun(batch, writer.get(), nullptr, keepGoing);
@@ -411,7 +412,7 @@ std::string QueryString(const QueryParams& params)
 }
 
 std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer,
-                     const std::function<bool()>& keepGoing)
+                     const std::function<bool()>& keepGoing, const std::shared_ptr<NodeStore>& sky)
 {
     const bool asked = !params.empty();
     std::ostringstream results;
@@ -424,7 +425,7 @@ std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer
             try {
                 const EventsQuery query = EventsQueryOf(fields, gazetteer);
                 bad = SiteMissing(fields);
-                if (bad.field.empty()) Results(results, fields, query, keepGoing);
+                if (bad.field.empty()) Results(results, fields, query, keepGoing, sky);
             } catch (const BadParameter& e) {
                 bad = e.parameter == "place" ? PlaceNotFound(fields, gazetteer) : Refusal{e.parameter, ""};
                 if (bad.html.empty()) bad.html = MarkupText(PageMessage(e, fields));

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "run/method_choice.hpp"
 #include "server/query_request.hpp"
 
 namespace pe {
@@ -19,6 +21,7 @@ std::string QueryString(const QueryParams& params);
 //   params      the form's fields as submitted (none: the page as first seen)
 //   gazetteer   the places, for the place field
 //   keepGoing   the time limit, as EventsReply's
+//   sky         the server's shared sky, as EventsReply's
 // Returned:
 //   the page: the form, filled in with the fields submitted, and below it
 //   the results (the site, the download links, the table and the chart) or
@@ -27,6 +30,6 @@ std::string QueryString(const QueryParams& params);
 // Notes:
 //  1. Throws TimeLimitReached when the run takes too long.
 std::string PageHtml(const QueryParams& params, const GazetteerSource& gazetteer,
-                     const std::function<bool()>& keepGoing = {});
+                     const std::function<bool()>& keepGoing = {}, const std::shared_ptr<NodeStore>& sky = nullptr);
 
 }  // namespace pe

@@ -11,8 +11,8 @@
 
 namespace pe {
 
-// The parameters of a query, as the HTTP library hands them: a name may come
-// more than once (check boxes), in the order given.
+// The parameters of a query (ParseQuery): a name may come more than once
+// (check boxes), its values in the order given.
 using QueryParams = std::multimap<std::string, std::string>;
 
 // A bad parameter: the command line's message, and the parameter's name.

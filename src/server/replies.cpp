@@ -46,9 +46,15 @@ std::string DownloadName(const Request& request)
     return "planet-events-" + DateText(request.start) + "-" + std::to_string(request.days) + "d";
 }
 
-Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing)
+Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing,
+                  const std::shared_ptr<NodeStore>& sky)
 {
     TableBatch batch = TableBatchOf(query.request);
+    batch.nodes = sky;
+    // The calendar's end: the dates written, and a note of it, as the command line says.
+    const long asked = ClipToTheCalendar(batch.heading);
+    std::vector<std::string> notes = query.request.notes;
+    if (const std::string end = CalendarEndNote(batch.heading, asked); !end.empty()) notes.push_back(end);
     const FormatRow& format = FormatRowOf(query.format);
     std::ostringstream text;
     const auto writer = format.make ? MakeFormatWriter(query.format, text, WriterOptionsOf(batch)) : nullptr;
@@ -66,7 +72,7 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
         const std::string document = text.str();
         reply.body = "{\"place\":" +
                      (query.request.siteName.empty() ? std::string("null") : JsonString(query.request.siteName)) +
-                     ",\"notes\":" + Strings(query.request.notes) + "," + document.substr(document.empty() ? 0 : 1);
+                     ",\"notes\":" + Strings(notes) + "," + document.substr(document.empty() ? 0 : 1);
     } else {
         reply.body = text.str();
     }

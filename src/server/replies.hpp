@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text.hpp"
 #include "gazetteer/gazetteer.hpp"
+#include "run/method_choice.hpp"
 #include "server/query_request.hpp"
 
 namespace pe {
@@ -17,6 +20,7 @@ struct Reply {
     std::string contentType;
     std::string body;
     std::string fileName;  // the download's name (Content-Disposition), or "" to show it
+    std::vector<std::pair<std::string, std::string>> headers;  // others of this reply: name, value
 };
 
 // The run took longer than the server allows one request.
@@ -41,7 +45,7 @@ Reply ErrorReply(int status, const std::string& message, const std::string& para
 //   keepGoing   asked before every local date; throws TimeLimitReached to
 //               end the run
 // Returned:
-//   json: {"site": {"latitude": degrees, "longitude": hours},
+//   json: {"site": {"latitude": degrees, "longitude": degrees},
 //   "zone": name, "method": name, "start": date, "days": n, "place": the
 //   place taken or null, "notes": [what was assumed], "rows": [the JSON
 //   Lines objects, long or wide]}; csv, table, almanac, svg, ics: the
@@ -50,7 +54,10 @@ Reply ErrorReply(int status, const std::string& message, const std::string& para
 //
 // Notes:
 //  1. A run-time error of the method is a 500 reply with its report.
-Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing = {});
+//  2. sky, when given, is the server's shared sky (MakeSharedSky): the
+//     accurate method's geocentric nodes of every request, computed once.
+Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoing = {},
+                  const std::shared_ptr<NodeStore>& sky = nullptr);
 
 // TonightReply
 //

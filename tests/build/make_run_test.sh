@@ -6,7 +6,7 @@ set -euo pipefail
 src="$1"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-(cd "$src" && cp -r CMakeLists.txt Makefile debian-packages.txt tools src tests bench "$tmp/")
+(cd "$src" && cp -r CMakeLists.txt Makefile debian-packages.txt cmake include examples python tools src tests bench "$tmp/")
 cd "$tmp"
 
 fail() { echo "FAILED: $*"; cat "$tmp/log" 2>/dev/null | tail -n 30; exit 1; }

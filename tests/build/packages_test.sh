@@ -63,7 +63,7 @@ check "without purposes, every package" "libbenchmark-dev" 1000 "" 1 "" \
 # Every package named in the list is a real line of package and purpose.
 while read -r package purpose extra; do
     case "$package" in ''|'#'*) continue ;; esac
-    case "$purpose" in program|test|bench) ;; *) echo "FAILED: $package has purpose '$purpose'"; failures=$((failures + 1)) ;; esac
+    case "$purpose" in program|library|test|bench) ;; *) echo "FAILED: $package has purpose '$purpose'"; failures=$((failures + 1)) ;; esac
 done < "$src/debian-packages.txt"
 
 [ "$failures" -eq 0 ] && echo "all cases passed"

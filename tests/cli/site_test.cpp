@@ -97,15 +97,15 @@ TEST_P(ResolvingSites, TakeTheSiteAndZoneAndSayWhatWasAssumed)
     const Gazetteer places = Places();
     int loaded = 0;
     Request r;
-    r.settings.site.latitude = 44.4139L;
-    r.settings.site.longitude = 1.7397541L;
-    r.settings.site.timeZone = 2;
+    r.site.latitude = 44.4139L;
+    r.site.longitude = DegreesOfClassicHours(1.7397541L);
+    r.site.timeZone = 2;
     ResolveSite(c.given, r, [&]() -> const Gazetteer& {
         ++loaded;
         return places;
     });
-    EXPECT_NEAR(static_cast<double>(r.settings.site.latitude), c.latitude, 1e-9) << c.name;
-    EXPECT_NEAR(static_cast<double>(r.settings.site.longitude * 15), c.longitudeDegrees, 1e-9) << c.name;
+    EXPECT_NEAR(static_cast<double>(r.site.latitude), c.latitude, 1e-9) << c.name;
+    EXPECT_NEAR(static_cast<double>(r.site.longitude), c.longitudeDegrees, 1e-9) << c.name;
     EXPECT_EQ(r.tz ? r.tz->Name() : std::string("fixed"), c.tz ? c.tz : "fixed") << c.name;
     if (c.note) {
         ASSERT_EQ(r.notes.size(), 1u) << c.name;
@@ -274,11 +274,11 @@ TEST(CommandLine, TakesOptionNamesWholeAndSaysWhatWasMeant)
     for (const auto& c : cases) EXPECT_EQ(Refusal(MarsWith(c.more)), c.refusal);
     // --lat is its own option now, not the classic --latitude by its prefix.
     const Request lat = Checked(MarsWith({"--lat", "10", "--lon", "20", "--zone", "1"}));
-    EXPECT_EQ(static_cast<double>(lat.settings.site.latitude), 10.0);
-    EXPECT_NEAR(static_cast<double>(lat.settings.site.longitude), 20.0 / 15, 1e-12);
+    EXPECT_EQ(static_cast<double>(lat.site.latitude), 10.0);
+    EXPECT_EQ(static_cast<double>(lat.site.longitude), 20.0);
     // A value may start with a dash, given after the option or after '='.
-    EXPECT_EQ(Checked(MarsWith({"--zone", "-5"})).settings.site.timeZone, -5);
-    EXPECT_EQ(Checked(MarsWith({"--zone=-5"})).settings.site.timeZone, -5);
+    EXPECT_EQ(Checked(MarsWith({"--zone", "-5"})).site.timeZone, -5);
+    EXPECT_EQ(Checked(MarsWith({"--zone=-5"})).site.timeZone, -5);
 }
 
 TEST(CommandLine, TablesAndChartsAreAccurateByDefaultTheClassicFormatClassic)

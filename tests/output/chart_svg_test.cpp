@@ -36,8 +36,8 @@ DayNumber Day(Int16 day, Int16 month, Int16 year)
 }
 
 // Bucharest with its zone's rule, 78 N and 33.9 S.
-constexpr ClassicChartSite Bucharest{44.4139, 1.7397541, 2, true};
-constexpr ClassicChartSite Svalbard{78.0, 1.0, 1, false};
+constexpr ClassicChartSite Bucharest{44.4139, 26.0963115, 2, true};
+constexpr ClassicChartSite Svalbard{78.0, 15.0, 1, false};
 
 struct Chart {
     ChartRequest request;
@@ -161,6 +161,22 @@ TEST(ChartSvg, StandsAloneWithBandsAndOneCurvePerBodyAndPhenomenon)
     EXPECT_EQ(curves.size(), 21u);
     for (const char* body : {"mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"})
         for (const char* event : {"rise", "transit", "set"}) EXPECT_EQ((curves[std::string(body) + " " + event]), 1);
+}
+
+// The heading gives the site in degrees with its hemispheres (and not the
+// classic method's hours).
+TEST(ChartSvg, TheHeadingGivesTheSiteInDegrees)
+{
+    ChartRequest request;
+    request.latitude = -33.45;
+    request.longitude = -70.65;
+    request.zoneName = "America/Santiago";
+    request.firstDay = Day(1, 1, 2027);
+    request.lastDay = Day(31, 1, 2027);
+    request.methodName = "accurate";
+    const std::string svg = ChartSvg(request, {});
+    EXPECT_NE(svg.find(">Site 33.4500\u00b0 S, 70.6500\u00b0 W "), std::string::npos);
+    EXPECT_EQ(svg.find(" h)"), std::string::npos);
 }
 
 // A row is a night from noon: a week from 1 March begins with the night of

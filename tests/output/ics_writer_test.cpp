@@ -33,7 +33,7 @@ EventRow Row(CivilDate date, Body body, Phenomenon event, DayState state, long d
 
 struct Site {
     std::string name;
-    long double latitude, longitudeHours;
+    long double latitude, longitude;  // degrees
     std::vector<EventRow> rows;
 };
 
@@ -45,7 +45,7 @@ std::string Write(const std::vector<Site>& sites)
     for (std::size_t i = 0; i < sites.size(); ++i) {
         TableHeading h;
         h.latitude = sites[i].latitude;
-        h.longitude = sites[i].longitudeHours;
+        h.longitude = sites[i].longitude;
         h.zoneName = "Europe/Bucharest";
         h.methodName = "accurate";
         h.listedSite = sites[i].name;
@@ -102,7 +102,7 @@ std::vector<Parsed> Parse(const std::string& text)
 
 const Site Bucharest{"",
                      44.4268L,
-                     26.1025L / 15,
+                     26.1025L,
                      {
                          Row({21, 6, 2027}, Body::Sun, Phenomenon::Rise, DayState::Event, 2.5L, 10800),
                          Row({21, 6, 2027}, Body::Sun, Phenomenon::Dusk, DayState::Up, 0, 10800),
@@ -173,7 +173,7 @@ TEST(IcsWriter, SummariesAndInstants)
          "20270101T031500Z"},
     };
     for (const Case& c : cases) {
-        const std::vector<Parsed> events = Parse(Write({{"", -33.9L, -70.65L / 15, {c.row}}}));
+        const std::vector<Parsed> events = Parse(Write({{"", -33.9L, -70.65L, {c.row}}}));
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].summary, c.summary);
         EXPECT_EQ(events[0].dtstart, c.dtstart);
@@ -191,7 +191,7 @@ TEST(IcsWriter, LongLinesAreFoldedAndTextEscaped)
                              "ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ ăâîşţ";
     // A UID line of 78 octets, whose fold falls near its end.
     const EventRow transit = Row({21, 6, 2027}, Body::Jupiter, Phenomenon::Transit, DayState::Event, 10.0L, 36000);
-    const std::string text = Write({{name, -33.9L, 147.327L / 15, {Bucharest.rows[0], transit}}});
+    const std::string text = Write({{name, -33.9L, 147.327L, {Bucharest.rows[0], transit}}});
     std::size_t folds = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find("\r\n", at);
@@ -221,8 +221,8 @@ TEST(IcsWriter, LongLinesAreFoldedAndTextEscaped)
 // the same UIDs in every run.
 TEST(IcsWriter, SitesShareOneCalendarWithUidsOfTheirOwn)
 {
-    const Site a{"Bucharest", Bucharest.latitude, Bucharest.longitudeHours, Bucharest.rows};
-    const Site b{"Bucureşti", Bucharest.latitude, Bucharest.longitudeHours, Bucharest.rows};
+    const Site a{"Bucharest", Bucharest.latitude, Bucharest.longitude, Bucharest.rows};
+    const Site b{"Bucureşti", Bucharest.latitude, Bucharest.longitude, Bucharest.rows};
     const std::string text = Write({a, b});
     EXPECT_EQ(text.rfind("BEGIN:VCALENDAR", 0), 0u);
     EXPECT_EQ(text.find("BEGIN:VCALENDAR", 1), std::string::npos);

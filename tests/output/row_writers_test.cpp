@@ -43,7 +43,7 @@ std::string Write(Make make, const std::vector<EventRow>& rows,
     TableHeading heading;
     heading.columns = columns;
     heading.latitude = 44.4139L;
-    heading.longitude = 1.7397541L;
+    heading.longitude = 26.0963115L;
     heading.zoneName = "Europe/Bucharest";
     heading.methodName = "classic";
     heading.firstDate = rows.front().localDate;
@@ -268,7 +268,7 @@ std::string WriteSpan(std::unique_ptr<RowWriter> writer, std::ostringstream& out
     TableHeading heading;
     heading.columns = columns;
     heading.latitude = 46.77L;
-    heading.longitude = 23.6L / 15;
+    heading.longitude = 23.6L;
     heading.zoneName = "Europe/Bucharest";
     heading.methodName = "accurate";
     heading.firstDate = rows.front().localDate;

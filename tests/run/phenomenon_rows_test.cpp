@@ -18,9 +18,9 @@ constexpr DayNumber Day2027March1 = 2461466;
 
 TEST(PhenomenonRows, EveryMethodSearchesWhatItSupportsAndRefusesTheRest)
 {
-    ObserverSite site;
+    GeoSite site;
     site.latitude = 44.4323L;
-    site.longitude = 26.1063L / 15;
+    site.longitude = 26.1063L;
     for (MethodKind kind : MethodKinds) {
         for (const PhenomenonRow& row : PhenomenonRows) {
             for (Body body : AllBodies) {

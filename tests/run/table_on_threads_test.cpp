@@ -65,9 +65,9 @@ TEST(TableOnThreads, AFreshMethodInTheMiddleOfASpanGivesTheSameRows)
 {
     const auto zone = LoadTzZone("Europe/Bucharest");
     ASSERT_TRUE(zone);
-    ObserverSite site;
+    GeoSite site;
     site.latitude = 44.4139L;
-    site.longitude = 1.7397541L;
+    site.longitude = DegreesOfClassicHours(1.7397541L);
     const struct {
         MethodKind kind;
         std::vector<Body> bodies;

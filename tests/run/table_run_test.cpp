@@ -224,9 +224,9 @@ TEST(SearchLocalDate, ClocksGoingBackAcrossMidnightKeepTheRepeatedHourOnTheDateB
     TableRequest request;
     request.heading.columns = {Column{Body::Jupiter, Phenomenon::Transit}};
     request.zone = zone.get();
-    ObserverSite site;
+    GeoSite site;
     site.latitude = 47.56L;
-    site.longitude = -3.514L;
+    site.longitude = DegreesOfClassicHours(-3.514L);
     const DayNumber day = DayNumberOfDate({24, 10, 1987});
     for (const MethodKind kind : {MethodKind::Classic, MethodKind::Accurate}) {
         const auto method = MakeSearchMethod(kind, site);
@@ -255,9 +255,9 @@ namespace {
 // place cache, the classic method's days) leaks from one body to another.
 TEST(RunTable, EachColumnOfAManyBodyRunIsThatColumnsOwnRun)
 {
-    ObserverSite site;
+    GeoSite site;
     site.latitude = 44.4139L;
-    site.longitude = 1.7397541L;
+    site.longitude = DegreesOfClassicHours(1.7397541L);
     const auto zone = LoadTzZone("Europe/Bucharest");
     ASSERT_TRUE(zone);
     const struct {
@@ -303,9 +303,9 @@ TEST(RunTable, QuietRowsCarryTheOffsetOfTheDatesMidnightAndEventsTheirOwn)
 {
     const auto zone = LoadTzZone("Europe/Oslo");
     ASSERT_TRUE(zone);
-    ObserverSite site;
+    GeoSite site;
     site.latitude = 70.0L;
-    site.longitude = 25.0L / 15;
+    site.longitude = 25.0L;
     TableRequest request;
     for (const Body body : {Body::Sun, Body::Mercury, Body::Venus, Body::Mars, Body::Jupiter, Body::Saturn,
                             Body::Uranus, Body::Neptune})

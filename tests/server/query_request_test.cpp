@@ -44,8 +44,8 @@ TEST(EventsQueryOf, ListsJoinedEmptyFieldsIgnoredTheLastValueCounts)
                                         [&]() -> const Gazetteer& { return none; });
     EXPECT_EQ(q.request.bodies, (std::vector<Body>{Body::Mars, Body::Sun, Body::Venus}));
     EXPECT_EQ(q.request.events, (std::vector<Phenomenon>{Phenomenon::Rise, Phenomenon::Set}));
-    EXPECT_EQ(q.request.settings.site.timeZone, 5);
-    EXPECT_NEAR(static_cast<double>(static_cast<long double>(q.request.settings.site.latitude)), 44.4139, 1e-9);
+    EXPECT_EQ(q.request.site.timeZone, 5);
+    EXPECT_NEAR(static_cast<double>(q.request.site.latitude), 44.4139, 1e-9);
     EXPECT_EQ(q.request.days, 10);
     EXPECT_EQ(q.request.jobs, 1);
     EXPECT_EQ(q.format, OutputFormat::Csv);

@@ -6,6 +6,7 @@
 #include "calendar/calendar.hpp"
 #include "calendar/day_number.hpp"
 #include "classic/bookkeeping.hpp"
+#include "classic/classic_method.hpp"
 #include "classic/daily_search.hpp"
 #include "cli/batch.hpp"
 #include "cli/dialog.hpp"
@@ -122,9 +123,10 @@ std::vector<EventRow> ClassicChartRows(const ClassicChartSite& place, DayNumber 
                                    {Body::Sun, Phenomenon::Dusk}};
     all.insert(all.end(), curves.begin(), curves.end());
 
-    ObserverSite site;
-    site.latitude = place.latitude;
-    site.longitude = place.longitude;
+    GeoSite degrees;
+    degrees.latitude = place.latitude;
+    degrees.longitude = place.longitude;
+    const ObserverSite site = ClassicSiteOf(degrees);
 
     struct Keyed {
         std::size_t order;

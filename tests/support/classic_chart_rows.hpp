@@ -12,7 +12,7 @@ namespace pe {
 
 struct ClassicChartSite {
     double latitude = 0;   // degrees, north positive
-    double longitude = 0;  // hours, east positive
+    double longitude = 0;  // degrees, east positive
     int zoneHours = 0;     // local clock = UT + zoneHours
     bool summerTime = false;  // one hour more from the last Sunday of March
                               // to that of October, at 01:00 UT (the European rule)
