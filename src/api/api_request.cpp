@@ -119,8 +119,8 @@ double UnixSeconds(const UtInstant& ut)
 api::Heading HeadingOf(const Request& r, const std::string& zoneName, const std::string& methodName)
 {
     api::Heading h;
-    h.latitude = static_cast<double>(r.settings.site.latitude);
-    h.longitude = static_cast<double>(static_cast<long double>(r.settings.site.longitude) * 15.0L);  // hours east
+    h.latitude = static_cast<double>(r.site.latitude);
+    h.longitude = static_cast<double>(r.site.longitude);
     h.place = r.siteName;
     h.tz = r.tz ? r.tz->Name() : "";
     h.zone = zoneName;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "cli/option_range.hpp"
 #include "common/event_names.hpp"
 #include "output/row_writer.hpp"
 #include "run/method_choice.hpp"
@@ -222,13 +223,15 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
     out << "<div class=\"stack\">";
     Boxes(out, params, "planet", "Bodies", Bodies(), "checkbox", bad);
     out << "<fieldset><legend>Horizon, height and air</legend>";
-    TextField(out, params, "elevation", "Height above the sea, metres",
-              "0 to 9000 (blank: 0); it lowers the sea horizon by its dip.", "0", bad, "decimal");
-    TextField(out, params, "horizon", "Horizon, degrees up",
-              "-10 to 80: your own horizon, a ridge or a roof (blank: the sea's).", "0", bad, "decimal");
-    TextField(out, params, "pressure", "Air pressure, hPa", "300 to 1100 (blank: 1010).", "1010", bad, "decimal");
-    TextField(out, params, "temperature", "Air temperature, °C", "-80 to 60 (blank: 10). All four: accurate only.",
-              "10", bad, "decimal");
+    // The ranges are the options' (cli/option_range.hpp).
+    const std::string elevation = RangeBounds(ElevationRange) + " (blank: 0); it lowers the sea horizon by its dip.";
+    const std::string horizon = RangeBounds(HorizonRange) + ": your own horizon, a ridge or a roof (blank: the sea's).";
+    const std::string pressure = RangeBounds(PressureRange) + " (blank: 1010).";
+    const std::string temperature = RangeBounds(TemperatureRange) + " (blank: 10). All four: accurate only.";
+    TextField(out, params, "elevation", "Height above the sea, metres", elevation.c_str(), "0", bad, "decimal");
+    TextField(out, params, "horizon", "Horizon, degrees up", horizon.c_str(), "0", bad, "decimal");
+    TextField(out, params, "pressure", "Air pressure, hPa", pressure.c_str(), "1010", bad, "decimal");
+    TextField(out, params, "temperature", "Air temperature, °C", temperature.c_str(), "10", bad, "decimal");
     out << "</fieldset></div>";
     out << "<div class=\"stack\">";
     Boxes(out, params, "event", "Events", Events(), "checkbox", bad, EventsHint());

@@ -44,13 +44,10 @@ inline constexpr long MaxQueryCells = 36600;
 // EventsQueryOf
 //
 // Given:
-//   params      the query's parameters: planet, event, start, days, end,
-//               place, lat, lon, latitude, longitude, zone, tz, method,
-//               width, layout, horizon, elevation, pressure, temperature,
-//               delta-t (as the batch options: the rows of the option
-//               table with a role for events), and format (json, the
-//               default; csv, table, almanac, svg or ics: the formats
-//               served for events)
+//   params      the query's parameters: the batch options that the option
+//               table gives a role for events (OptionRow::events), by their
+//               long names, and format (json, the default, or another
+//               format the formats' table serves for events)
 //   gazetteer   the places, for place and a site in degrees without a zone
 // Returned:
 //   the checked request (one job, no files), its format and size
@@ -77,20 +74,20 @@ EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gaze
 // TonightQueryOf
 //
 // Given:
-//   params      the query's parameters: start (the evening's date; blank:
-//               today in the site's zone), place, lat, lon, latitude,
-//               longitude, zone, tz, method, horizon, elevation, pressure,
-//               temperature, delta-t, min-altitude, sun-altitude (as the
-//               batch options with --tonight), and format (json, the
-//               default; table; svg, the night's chart)
+//   params      the query's parameters: the batch options that the option
+//               table gives a role for the night (OptionRow::tonight), as
+//               with --tonight (start is the evening's date; blank: today
+//               in the site's zone), and format (json, the default, or
+//               another format served for the night: table; svg, the
+//               night's chart)
 //   gazetteer   the places
 // Returned:
 //   the checked --tonight request and its format
 //
 // Notes:
 //  1. As EventsQueryOf's notes 1-4; planet, event, days and end are taken
-//     so that the command line's refusal of them with --tonight is the
-//     reply.
+//     (ServerRole::Checked) so that the command line's refusal of them with
+//     --tonight is the reply.
 TonightQuery TonightQueryOf(const QueryParams& params, const GazetteerSource& gazetteer);
 
 }  // namespace pe

@@ -5,17 +5,14 @@
 #include <vector>
 
 #include "accurate/accurate_method.hpp"
+#include "support/rows.hpp"
 
 namespace pe {
 namespace {
 
-constexpr double Second = 1.0 / 86400.0;
+using test::Day;
 
-DayNumber Day(int y, int m, int d)
-{
-    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
-    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
+constexpr double Second = 1.0 / 86400.0;
 
 double Ut(int y, int m, int d, int hh, int mi, double ss)
 {

@@ -2,18 +2,11 @@
 # The shell completions, as installed: bash completes options, bodies (the
 # last item of a list too), phenomena, formats and tz zones; both scripts
 # list every option of --help; zsh reads its script.
-set -euo pipefail
-src="$1"
-build="$2"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-cmake --install "$build" --prefix "$tmp/usr" >/dev/null
-bashScript="$tmp/usr/share/bash-completion/completions/planet-events"
-zshScript="$tmp/usr/share/zsh/site-functions/_planet-events"
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-[ -f "$bashScript" ] || { echo "FAILED: no $bashScript"; exit 1; }
-[ -f "$zshScript" ] || { echo "FAILED: no $zshScript"; exit 1; }
+source "$(dirname "$0")/../support/installed.sh" "$@"
+bashScript="$prefix/share/bash-completion/completions/planet-events"
+zshScript="$prefix/share/zsh/site-functions/_planet-events"
+[ -f "$bashScript" ] || die "no $bashScript"
+[ -f "$zshScript" ] || die "no $zshScript"
 
 # What bash offers for the words typed, the last one being completed; the
 # words as bash splits them (COMP_WORDBREAKS makes '=' a word of its own).
@@ -53,14 +46,14 @@ serve --port |
 CASES
 
 # Both scripts name every option of --help.
-options="$("$tmp/usr/bin/planet-events" --help | grep -o '^  --[a-z-]*' | tr -d ' ')"
+options="$("$prefix/bin/planet-events" --help | grep -o '^  --[a-z-]*' | tr -d ' ')"
 for option in $options; do
     offered="$(complete_words "$option")"
     grep -qx -- "$option" <<<"$offered" || fail "bash does not offer $option"
     grep -q -- "'$option[=[]" "$zshScript" || fail "zsh does not offer $option"
 done
 # And every option of serve --help, after serve.
-options="$("$tmp/usr/bin/planet-events" serve --help | grep -o '^  --[a-z-]*' | tr -d ' ')"
+options="$("$prefix/bin/planet-events" serve --help | grep -o '^  --[a-z-]*' | tr -d ' ')"
 [ -n "$options" ] || fail "serve --help lists no options"
 for option in $options; do
     offered="$(complete_words serve "$option")"
@@ -70,5 +63,4 @@ done
 if command -v zsh >/dev/null; then
     zsh -n "$zshScript" || fail "zsh cannot read $zshScript"
 fi
-[ "$failures" -eq 0 ] && echo "passed"
-exit $((failures > 0))
+finish

@@ -6,11 +6,6 @@
 # that follow it, a line "..." standing for any lines (none included). A
 # planet-events command in a ```sh block without its `$ ` would go unchecked:
 # that fails too.
-set -euo pipefail
-src="$1"
-build="$2"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-cmake --install "$build" --prefix "$tmp/usr" >/dev/null
-export PATH="$tmp/usr/bin:$PATH"
+source "$(dirname "$0")/../support/installed.sh" "$@"
+export PATH="$prefix/bin:$PATH"
 python3 "$src/tests/build/readme_examples.py" "$tmp" "$src/README.md" "$src"/docs/*.md

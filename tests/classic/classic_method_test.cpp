@@ -9,9 +9,12 @@
 #include "calendar/day_number.hpp"
 #include "dating/local_zone.hpp"
 #include "classic/classic_method.hpp"
+#include "support/rows.hpp"
 
 namespace pe {
 namespace {
+
+using test::Day;
 
 ObserverSite Site(long double latitude, long double longitudeHours)
 {
@@ -21,7 +24,6 @@ ObserverSite Site(long double latitude, long double longitudeHours)
     return site;
 }
 
-DayNumber Day(Int16 year, Int16 month, Int16 day) { return DayNumberOfDate({day, month, year}); }
 
 // The UT day of a date, as the search is asked for it.
 SpanEvents SearchUtDate(ClassicMethod& method, Body body, Phenomenon event, DayNumber day)

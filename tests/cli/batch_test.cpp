@@ -14,16 +14,10 @@
 #include "cli/dialog.hpp"
 #include "cli/numbers.hpp"
 #include "run/walk.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe {
 namespace {
-
-std::string TempDir()
-{
-    char pattern[] = "/tmp/pe-batch-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "";
-}
 
 std::vector<std::string> Entries(const std::string& dir)
 {
@@ -87,7 +81,8 @@ TEST(RunBatch, BadOrMissingValuesExitTwoAndTouchNoFile)
         {"--planet"},
     };
     for (const auto& args : bad) {
-        const std::string dir = TempDir();
+        const test::TempDir temp("batch");
+        const std::string dir = temp.str();
         std::string shown;
         for (const auto& a : args) shown += a + " ";
         EXPECT_EQ(Batch(args, dir), 2) << shown;
@@ -120,7 +115,8 @@ TEST(RunBatch, WritesExactlyTheRequestedDaysInTheResultFileOfThePhenomenon)
          "tmpl.dat", 2, nullptr},
     };
     for (const auto& c : cases) {
-        const std::string dir = TempDir();
+        const test::TempDir temp("batch");
+        const std::string dir = temp.str();
         ASSERT_EQ(Batch(c.args, dir), 0) << c.file;
         EXPECT_EQ(Entries(dir), std::vector<std::string>{c.file});
         const auto lines = Lines(dir + "/" + c.file);
@@ -129,14 +125,6 @@ TEST(RunBatch, WritesExactlyTheRequestedDaysInTheResultFileOfThePhenomenon)
             EXPECT_EQ(lines.front(), c.first);
         }
     }
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The result file is the same byte for byte for every number of threads:
@@ -154,13 +142,14 @@ TEST(RunBatch, TheResultFileIsTheSameForEveryNumberOfJobs)
     for (const auto& run : runs) {
         std::string reference;
         for (const char* jobs : {"1", "2", "3", "8"}) {
-            const std::string dir = TempDir();
+            const test::TempDir temp("batch");
+            const std::string dir = temp.str();
             auto args = run;
             args.insert(args.end(), {"--jobs", jobs});
             ASSERT_EQ(Batch(args, dir), 0) << run[1] << " jobs " << jobs;
             const std::vector<std::string> entries = Entries(dir);
             ASSERT_EQ(entries.size(), 1u);
-            const std::string text = Contents(dir + "/" + entries.front());
+            const std::string text = test::ReadFile(dir + "/" + entries.front());
             if (reference.empty()) {
                 reference = text;
                 ASSERT_FALSE(reference.empty());

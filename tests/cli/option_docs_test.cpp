@@ -49,6 +49,19 @@ std::string Between(const std::string& text, const std::string& begin, const std
     return text.substr(start, text.find(end, start) - start);
 }
 
+// What `got` lacks of `want` and holds besides: "" when they are the same.
+std::string Difference(const Words& got, const Words& want)
+{
+    std::string missing, extra;
+    for (const std::string& w : want)
+        if (!got.count(w)) missing += " " + w;
+    for (const std::string& w : got)
+        if (!want.count(w)) extra += " " + w;
+    if (!missing.empty()) missing = "missing" + missing;
+    if (!extra.empty()) extra = (missing.empty() ? "extra" : "; extra") + extra;
+    return missing + extra;
+}
+
 // Every option of the table, as "--name".
 Words OptionNames()
 {
@@ -70,12 +83,12 @@ Words FormatOptionWords()
 TEST(Completions, BashOffersEveryOptionAndTheProgramsWords)
 {
     const std::string script = Read("completion/planet-events.bash");
-    EXPECT_EQ(Split(Between(script, "_planet_events_options=\"", "\"")), OptionNames());
-    EXPECT_EQ(Split(Between(script, "--planet) words=\"", "\"")), OfVector(BodyOptionWords()));
-    EXPECT_EQ(Split(Between(script, "--event) words=\"", "\"")), OfVector(EventOptionWords()));
-    EXPECT_EQ(Split(Between(script, "--format) words=\"", "\"")), FormatOptionWords());
-    EXPECT_EQ(Split(Between(script, "--layout) words=\"", "\"")), (Words{"long", "wide"}));
-    EXPECT_EQ(Split(Between(script, "--method) words=\"", "\"")), (Words{"classic", "accurate"}));
+    EXPECT_EQ(Difference(Split(Between(script, "_planet_events_options=\"", "\"")), OptionNames()), "");
+    EXPECT_EQ(Difference(Split(Between(script, "--planet) words=\"", "\"")), OfVector(BodyOptionWords())), "");
+    EXPECT_EQ(Difference(Split(Between(script, "--event) words=\"", "\"")), OfVector(EventOptionWords())), "");
+    EXPECT_EQ(Difference(Split(Between(script, "--format) words=\"", "\"")), FormatOptionWords()), "");
+    EXPECT_EQ(Difference(Split(Between(script, "--layout) words=\"", "\"")), (Words{"long", "wide"})), "");
+    EXPECT_EQ(Difference(Split(Between(script, "--method) words=\"", "\"")), (Words{"classic", "accurate"})), "");
 }
 
 TEST(Completions, ZshOffersEveryOptionAndTheProgramsWords)
@@ -88,12 +101,12 @@ TEST(Completions, ZshOffersEveryOptionAndTheProgramsWords)
     const std::regex entry(R"('(--[a-z-]+)[=\[])");
     for (auto m = std::sregex_iterator(run.begin(), run.end(), entry); m != std::sregex_iterator(); ++m)
         options.insert((*m)[1]);
-    EXPECT_EQ(options, OptionNames());
-    EXPECT_EQ(Split(Between(run, "bodies=(", ")")), OfVector(BodyOptionWords()));
-    EXPECT_EQ(Split(Between(run, "events=(", ")")), OfVector(EventOptionWords()));
-    EXPECT_EQ(Split(Between(run, ":format:(", ")")), FormatOptionWords());
-    EXPECT_EQ(Split(Between(run, ":layout:(", ")")), (Words{"long", "wide"}));
-    EXPECT_EQ(Split(Between(run, ":method:(", ")")), (Words{"classic", "accurate"}));
+    EXPECT_EQ(Difference(options, OptionNames()), "");
+    EXPECT_EQ(Difference(Split(Between(run, "bodies=(", ")")), OfVector(BodyOptionWords())), "");
+    EXPECT_EQ(Difference(Split(Between(run, "events=(", ")")), OfVector(EventOptionWords())), "");
+    EXPECT_EQ(Difference(Split(Between(run, ":format:(", ")")), FormatOptionWords()), "");
+    EXPECT_EQ(Difference(Split(Between(run, ":layout:(", ")")), (Words{"long", "wide"})), "");
+    EXPECT_EQ(Difference(Split(Between(run, ":method:(", ")")), (Words{"classic", "accurate"})), "");
 }
 
 // The manual page's entries under OPTIONS (".TP" then ".BI \-\-name ..."),
@@ -123,7 +136,7 @@ TEST(ManualPage, AnEntryForEveryOptionWithItsRange)
     const auto entries = ManEntries(Between(page, "\n.SH OPTIONS\n", "\n.SH "));
     Words names;
     for (const auto& [name, text] : entries) names.insert(name);
-    EXPECT_EQ(names, OptionNames());
+    EXPECT_EQ(Difference(names, OptionNames()), "");
     // A range the help gives, the page gives too.
     for (const OptionRow& row : OptionTable()) {
         if (row.range == nullptr || std::string(row.help).find("{range}") == std::string::npos) continue;
@@ -132,6 +145,18 @@ TEST(ManualPage, AnEntryForEveryOptionWithItsRange)
         EXPECT_NE(entry->second.find(RangeBounds(*row.range)), std::string::npos)
             << row.name << ": " << entry->second;
     }
+}
+
+// The page describes every format --format takes, and no other.
+TEST(ManualPage, AnEntryForEveryFormat)
+{
+    const std::string page = Read("man/planet-events.1");
+    std::istringstream section(Between(page, "\n.SH FORMATS\n", "\n.SH "));
+    Words formats;
+    std::string line, previous;
+    for (; std::getline(section, line); previous = line)
+        if (previous == ".TP" && line.rfind(".B ", 0) == 0) formats.insert(line.substr(3));
+    EXPECT_EQ(Difference(formats, FormatOptionWords()), "");
 }
 
 // The parameters the page documents for /api/events are the options the
@@ -147,7 +172,7 @@ TEST(ManualPage, TheServicesParametersAreTheTables)
     Words taken;
     for (const OptionRow& row : OptionTable())
         if (row.events == ServerRole::Taken) taken.insert(row.name);
-    EXPECT_EQ(documented, taken);
+    EXPECT_EQ(Difference(documented, taken), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "calendar/day_number.hpp"
 #include "dating/local_zone.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe {
 namespace {
@@ -184,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
 // machine's zone, a path, the placeholder, or a file that is no zone file.
 TEST(LoadTzZone, ReadsOnlyTheDatabasesOwnZones)
 {
-    char pattern[] = "/tmp/pe-tzdir-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const test::TempDir temp("tzdir");
+    const std::string dir = temp.str();
     mkdir((dir + "/Europe").c_str(), 0700);
     ASSERT_EQ(mkfifo((dir + "/Europe/Fifo").c_str(), 0600), 0);
     const struct {
@@ -223,9 +224,6 @@ TEST(LoadTzZone, ReadsOnlyTheDatabasesOwnZones)
     EXPECT_FALSE(LoadTzZone("Europe/Fifo"));
     unsetenv("TZDIR");
     EXPECT_TRUE(LoadTzZone("Europe/Bucharest"));
-    unlink((dir + "/Europe/Fifo").c_str());
-    rmdir((dir + "/Europe").c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(FixedZone, NamesItsOffset)

@@ -22,26 +22,18 @@
 #include "calendar/day_number.hpp"
 #include "child_process.hpp"
 #include "support/svg_reading.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe::e2e {
 namespace {
+
+using test::TempDir;
+using test::ReadFile;
 
 namespace fs = std::filesystem;
 using test::Elements;
 
 constexpr const char* Python = "/usr/bin/python3";
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-fs::path TempDir()
-{
-    char pattern[] = "/tmp/pe-chart-XXXXXX";
-    return fs::path(mkdtemp(pattern));
-}
 
 std::size_t Files(const fs::path& dir)
 {
@@ -92,11 +84,12 @@ const std::vector<std::string> JupiterYear = {"--planet", "jupiter", "--event", 
 // columns asked for and none of the Sun's that shade the chart.
 TEST(ChartRun, PointsReadBackToTheCsvOfTheSameRunWithinAPixel)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("chart");
+    const fs::path& dir = temp.path();
     const BatchRun run = RunBatchIn(dir, With(JupiterYear, {"--chart", "x.svg", "--format", "csv"}));
     ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
     EXPECT_EQ(run.err, "");
-    const std::string svg = Slurp(dir / "x.svg");
+    const std::string svg = ReadFile(dir / "x.svg");
     ASSERT_FALSE(svg.empty());
 
     std::vector<CsvEvent> events;
@@ -141,7 +134,6 @@ TEST(ChartRun, PointsReadBackToTheCsvOfTheSameRunWithinAPixel)
         return n;
     }());
     EXPECT_EQ(Files(dir), 1u);
-    fs::remove_all(dir);
 }
 
 // A chart alone: no table on the standard output, no result file; the span
@@ -165,16 +157,16 @@ TEST(ChartRun, AloneWritesTheChartOnlyOverTheYearOfTheStart)
     for (const auto& c : cases) {
         if (c.span.empty() && ((today.month == 12 && today.day == 31) || (today.month == 1 && today.day == 1)))
             continue;
-        const fs::path dir = TempDir();
+        const TempDir temp("chart");
+        const fs::path& dir = temp.path();
         const BatchRun run = RunBatchIn(dir, With({"--chart", "c.svg", "--planet", "all", "--event", "all", "--zone", "2", "--latitude", "44.4139"}, c.span));
         ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(Files(dir), 1u) << "the chart and nothing beside it";
-        const test::Plot plot = test::PlotOf(Slurp(dir / "c.svg"));
+        const test::Plot plot = test::PlotOf(ReadFile(dir / "c.svg"));
         EXPECT_EQ(plot.firstDay, DayOf(c.first)) << c.first;
         EXPECT_EQ(plot.lastDay, DayOf(c.last)) << c.last;
-        fs::remove_all(dir);
     }
 }
 
@@ -195,7 +187,8 @@ TEST(ChartRun, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
         {{"--chart", ""}, false},
     };
     for (const auto& [more, oneLine] : bad) {
-        const fs::path dir = TempDir();
+        const TempDir temp("chart");
+        const fs::path& dir = temp.path();
         const BatchRun run = RunBatchIn(dir, With(base, more));
         std::string shown;
         for (const auto& a : more) shown += a + " ";
@@ -206,7 +199,6 @@ TEST(ChartRun, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << run.err;
         }
         EXPECT_EQ(Files(dir), 0u) << shown;
-        fs::remove_all(dir);
     }
 }
 
@@ -215,7 +207,8 @@ TEST(ChartRun, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
 // temporary file.
 TEST(ChartRun, AFileThatCannotBeWrittenOrATerminatedRunLeavesNoChart)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("chart");
+    const fs::path& dir = temp.path();
     const BatchRun failed = RunBatchIn(dir, With(JupiterYear, {"--chart", "missing/x.svg", "--format", "csv"}));
     EXPECT_EQ(failed.ending, ExitedWith(2)) << failed.err;  // no such directory
     EXPECT_EQ(failed.out, "");
@@ -234,7 +227,6 @@ TEST(ChartRun, AFileThatCannotBeWrittenOrATerminatedRunLeavesNoChart)
     run.Signal(SIGTERM);
     EXPECT_EQ(run.WaitForEnd(), ExitedWith(128 + SIGTERM));
     EXPECT_EQ(Files(dir), 0u);
-    fs::remove_all(dir);
 }
 
 // Every point of every curve lies inside the plot, on the shortest spans
@@ -242,7 +234,8 @@ TEST(ChartRun, AFileThatCannotBeWrittenOrATerminatedRunLeavesNoChart)
 // shading) lie above and below it.
 TEST(ChartRun, EveryPointOfEveryCurveLiesInsideThePlot)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("chart");
+    const fs::path& dir = temp.path();
     const struct {
         const char* start;
         const char* days;
@@ -258,7 +251,7 @@ TEST(ChartRun, EveryPointOfEveryCurveLiesInsideThePlot)
         const BatchRun r = RunBatchIn(dir, {"--planet", "all,sun", "--event", "all", "--chart", "e.svg", "--start",
                                             s.start, "--days", s.days, "--tz", s.tz});
         ASSERT_EQ(r.ending, ExitedWith(0)) << shown << r.err;
-        const std::string svg = Slurp(dir / "e.svg");
+        const std::string svg = ReadFile(dir / "e.svg");
         const test::Plot plot = test::PlotOf(svg);
         std::size_t points = 0;
         for (const auto& path : Elements(svg, "path")) {
@@ -273,7 +266,6 @@ TEST(ChartRun, EveryPointOfEveryCurveLiesInsideThePlot)
         }
         EXPECT_GT(points, 0u) << shown;
     }
-    fs::remove_all(dir);
 }
 
 bool Near(const std::array<int, 3>& c, int r, int g, int b, int tolerance)
@@ -288,11 +280,12 @@ TEST(ChartRun, RenderedDecemberAt44NorthShowsNightDayAndTheTransit)
 {
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0 || access(Python, X_OK) != 0)
         GTEST_SKIP() << "rsvg-convert (Debian librsvg2-bin) or " << Python << " is absent: no render test";
-    const fs::path dir = TempDir();
+    const TempDir temp("chart");
+    const fs::path& dir = temp.path();
     const BatchRun run = RunBatchIn(dir, {"--chart", "d.svg", "--format", "csv", "--planet", "jupiter", "--event", "transit",
                                 "--latitude", "44", "--zone", "2", "--start", "2027-12-01", "--days", "31"});
     ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
-    const std::string svg = Slurp(dir / "d.svg");
+    const std::string svg = ReadFile(dir / "d.svg");
     const test::Plot plot = test::PlotOf(svg);
     ASSERT_EQ(std::system(("rsvg-convert -w 1188 -h 840 -o " + (dir / "d.png").string() + " " +
                            (dir / "d.svg").string()).c_str()),
@@ -334,7 +327,6 @@ TEST(ChartRun, RenderedDecemberAt44NorthShowsNightDayAndTheTransit)
     int orange = 0;
     for (std::size_t i = Around; i < colours.size(); ++i) orange += Near(colours[i], 0xf0, 0x7c, 0x14, 30);
     EXPECT_GT(orange, 0) << "Jupiter's transit of 15 December";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,17 +10,14 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe::e2e {
 namespace {
 
-namespace fs = std::filesystem;
+using test::TempDir;
 
-fs::path TempDir()
-{
-    char pattern[] = "/tmp/pe-front-XXXXXX";
-    return fs::path(mkdtemp(pattern));
-}
+namespace fs = std::filesystem;
 
 std::size_t Files(const fs::path& dir)
 {
@@ -45,13 +42,13 @@ TEST(ShortErrors, OneLineThenTheHintOfHelp)
          "planet-events: --planet: expected 1-7, a planet's name, sun, moon or all, got 'pluto'"},
     };
     for (const auto& c : cases) {
-        const fs::path dir = TempDir();
+        const TempDir temp("front");
+        const fs::path& dir = temp.path();
         const BatchRun run = RunBatchIn(dir, c.args);
         EXPECT_EQ(run.ending, ExitedWith(2)) << c.line;
         EXPECT_EQ(run.err, std::string(c.line) + "\ntry 'planet-events --help'\n");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Files(dir), 0u) << c.line;
-        fs::remove_all(dir);
     }
 }
 
@@ -59,7 +56,8 @@ TEST(ShortErrors, OneLineThenTheHintOfHelp)
 // the close names; --find-place lists them.
 TEST(Places, ByNameWithTheirZoneOrCloseNamesWhenMistyped)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("front");
+    const fs::path& dir = temp.path();
     const std::vector<std::string> sunrise = {"--planet", "sun", "--event", "rise", "--format", "csv",
                                               "--start", "2027-07-01", "--days", "1"};
     std::vector<std::string> args = sunrise;
@@ -96,7 +94,6 @@ TEST(Places, ByNameWithTheirZoneOrCloseNamesWhenMistyped)
     EXPECT_EQ(nothing.ending, ExitedWith(1));
     EXPECT_EQ(nothing.out, "");
     EXPECT_EQ(Files(dir), 0u);
-    fs::remove_all(dir);
 }
 
 // Standard output closed by its reader (`| head`): no message, status 141,
@@ -114,7 +111,8 @@ TEST(ClosedPipe, EndsTheRunSilentlyWith141AndLeavesNoTemporaryFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = TempDir();
+        const TempDir temp("front");
+        const fs::path& dir = temp.path();
         int fds[2];
         ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
         ChildSetup setup;
@@ -139,7 +137,6 @@ TEST(ClosedPipe, EndsTheRunSilentlyWith141AndLeavesNoTemporaryFile)
             ASSERT_FALSE(bytes.empty());
             EXPECT_EQ(bytes.back(), '\n') << entry.path() << ": whole lines";
         }
-        fs::remove_all(dir);
     }
 }
 

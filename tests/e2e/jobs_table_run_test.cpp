@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe::e2e {
 namespace {
@@ -27,17 +28,13 @@ struct Result {
 
 Result RunWithJobs(std::vector<std::string> args, const char* jobs)
 {
-    char pattern[] = "/tmp/pe-jobs-XXXXXX";
-    const fs::path dir(mkdtemp(pattern));
+    const test::TempDir temp("jobs");
+    const fs::path& dir = temp.path();
     args.insert(args.end(), {"--jobs", jobs});
     const BatchRun run = RunBatchIn(dir, args);
     Result r{run.ending, run.out, run.err, {}};
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        r.files[entry.path().filename().string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    fs::remove_all(dir);
+    for (const auto& entry : fs::directory_iterator(dir))
+        r.files[entry.path().filename().string()] = test::ReadFile(entry.path());
     return r;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe::e2e {
 namespace {
@@ -25,18 +26,10 @@ namespace fs = std::filesystem;
 
 class MethodRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pe-method-XXXXXX";
-        dir_ = fs::path(mkdtemp(pattern));
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     BatchRun Batch(const std::vector<std::string>& args) { return RunBatchIn(dir_, args); }
-    std::size_t FilesLeft() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-    }
-    fs::path dir_;
+    std::size_t FilesLeft() const { return temp_.Entries(); }
+    test::TempDir temp_{"method"};
+    const fs::path& dir_ = temp_.path();
 };
 
 std::vector<std::string> Split(const std::string& line, char by)

@@ -19,27 +19,19 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe::e2e {
 namespace {
+
+using test::TempDir;
+using test::ReadFile;
 
 namespace fs = std::filesystem;
 
 const std::vector<std::string> Csv = {"--planet", "jupiter", "--event", "transit", "--tz", "UTC",
                                       "--latitude", "44.4139", "--longitude", "1.7397541", "--start",
                                       "2027-01-01", "--days", "3", "--format", "csv"};
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-fs::path TempDir()
-{
-    char pattern[] = "/tmp/pe-kinds-XXXXXX";
-    return fs::path(mkdtemp(pattern));
-}
 
 std::size_t Entries(const fs::path& dir)
 {
@@ -48,7 +40,8 @@ std::size_t Entries(const fs::path& dir)
 
 TEST(OutputKinds, StreamsAreWrittenInPlaceAndStayWhatTheyWere)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("kinds");
+    const fs::path& dir = temp.path();
     const BatchRun plain = RunBatchIn(dir, Csv);
     ASSERT_EQ(plain.ending, ExitedWith(0)) << plain.err;
 
@@ -61,7 +54,7 @@ TEST(OutputKinds, StreamsAreWrittenInPlaceAndStayWhatTheyWere)
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string read;
-    std::thread reader([&] { read = Slurp(fifo); });
+    std::thread reader([&] { read = ReadFile(fifo); });
     const BatchRun toFifo = RunBatchIn(dir, With(Csv, {"--output", "fifo"}));
     reader.join();
     EXPECT_EQ(toFifo.ending, ExitedWith(0)) << toFifo.err;
@@ -78,7 +71,6 @@ TEST(OutputKinds, StreamsAreWrittenInPlaceAndStayWhatTheyWere)
         }
     }
     EXPECT_EQ(Entries(dir), fs::exists(null) ? 2u : 1u);  // no temporary file left
-    fs::remove_all(dir);
 }
 
 // A table that cannot be written to standard output is a failure, as the
@@ -101,7 +93,8 @@ TEST(OutputKinds, ATableOnAFullStandardOutputFails)
 
 TEST(OutputKinds, RegularFilesAreReplacedWholeKeepingModeAndLinks)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("kinds");
+    const fs::path& dir = temp.path();
     const BatchRun plain = RunBatchIn(dir, Csv);
     std::ofstream(dir / "kept.csv") << "old";
     fs::permissions(dir / "kept.csv", static_cast<fs::perms>(0640));
@@ -113,19 +106,19 @@ TEST(OutputKinds, RegularFilesAreReplacedWholeKeepingModeAndLinks)
         EXPECT_EQ(r.ending, ExitedWith(0)) << name << r.err;
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(Slurp(dir / "kept.csv"), plain.out);
+    EXPECT_EQ(ReadFile(dir / "kept.csv"), plain.out);
     EXPECT_EQ(static_cast<int>(fs::status(dir / "kept.csv").permissions()), 0640);
     EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
-    EXPECT_EQ(Slurp(dir / "target.csv"), plain.out);
-    EXPECT_EQ(Slurp(dir / longest), plain.out);
+    EXPECT_EQ(ReadFile(dir / "target.csv"), plain.out);
+    EXPECT_EQ(ReadFile(dir / longest), plain.out);
     EXPECT_EQ(Entries(dir), 4u);
-    fs::remove_all(dir);
 }
 
 // Refused with one line before the search, the file as it was, nothing left beside it.
 TEST(OutputKinds, WhatCannotBeReplacedIsRefusedWithOneLine)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("kinds");
+    const fs::path& dir = temp.path();
     fs::create_directory(dir / "a-directory");
     std::ofstream(dir / "read-only.csv") << "kept";
     fs::permissions(dir / "read-only.csv", fs::perms::owner_read);
@@ -154,10 +147,9 @@ TEST(OutputKinds, WhatCannotBeReplacedIsRefusedWithOneLine)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
         EXPECT_EQ(Entries(dir), before) << shown;
     }
-    EXPECT_EQ(Slurp(dir / "read-only.csv"), "kept");
-    EXPECT_EQ(Slurp(dir / "tmpl.dat"), "a classic run's lines");
+    EXPECT_EQ(ReadFile(dir / "read-only.csv"), "kept");
+    EXPECT_EQ(ReadFile(dir / "tmpl.dat"), "a classic run's lines");
     close(holder);
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -170,26 +162,26 @@ namespace {
 // written leaves the old chart.
 TEST(OutputKinds, AChartAndItsTableAreReplacedBothOrNeither)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("kinds");
+    const fs::path& dir = temp.path();
     // A full device of the test's own (root only), never the system's.
     if (mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-        fs::remove_all(dir);
         GTEST_SKIP() << "no device node without root";
     }
     std::ofstream(dir / "year.svg") << "the old chart";
     const BatchRun r = RunBatchIn(dir, With(Csv, {"--output", "full", "--chart", "year.svg", "--days", "400"}));
     EXPECT_EQ(r.ending, ExitedWith(101)) << r.err;
     EXPECT_NE(r.err.find("full"), std::string::npos) << r.err;
-    EXPECT_EQ(Slurp(dir / "year.svg"), "the old chart");
+    EXPECT_EQ(ReadFile(dir / "year.svg"), "the old chart");
     EXPECT_EQ(Entries(dir), 2u);
-    fs::remove_all(dir);
 }
 
 // The calendar's last date ends a table run short of its dates: the heading
 // says the dates written and the run says why, in every format of a named zone.
 TEST(CalendarEnd, TableRunsSayHowManyOfTheDatesWereWritten)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("kinds");
+    const fs::path& dir = temp.path();
     const std::vector<std::string> late = {"--method", "classic", "--latitude", "44.4139", "--longitude",
                                            "1.7397541", "--planet", "jupiter", "--event", "transit",
                                            "--start", "32767-12-25", "--tz", "UTC"};
@@ -220,7 +212,6 @@ TEST(CalendarEnd, TableRunsSayHowManyOfTheDatesWereWritten)
             EXPECT_NE(r.out.find("32767-12-25 to 32767-12-31."), std::string::npos) << r.out;
         }
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

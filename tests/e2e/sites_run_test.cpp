@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe::e2e {
 namespace {
@@ -39,21 +40,6 @@ const Town Towns[] = {
     {"Bucureşti", "Bucureşti", "44.5N", "26.25E", "44.5", "1.75", "Europe/Bucharest"},
     {"\"NY, US\"", "\"NY, US\"", "40.75", "74.25W", "40.75", "-4.95", "America/New_York"},
     {"Hobart", "Hobart", "42.875S", "147.375", "-42.875", "9.825", "Australia/Hobart"},
-};
-
-struct Dir {
-    fs::path path;
-    Dir()
-    {
-        char pattern[] = "/tmp/pe-sites-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Dir() { fs::remove_all(path); }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return (path / name).string();
-    }
 };
 
 std::string TownsFile()
@@ -96,7 +82,7 @@ std::string Heading(const std::string& table, std::size_t end)
 // already changed: none).
 TEST(SitesRun, IsTheSingleSiteRunsOneAfterAnother)
 {
-    Dir dir;
+    const test::TempDir dir("sites");
     const std::string sites = dir.Write("towns.csv", TownsFile());
     struct Format {
         const char* format;
@@ -107,14 +93,14 @@ TEST(SitesRun, IsTheSingleSiteRunsOneAfterAnother)
         const std::string format = f.format;
         auto args = With(Span, {"--format", f.format});
         if (f.layout) args = With(args, {"--layout", f.layout});
-        const BatchRun all = RunIn(dir.path, With(args, {"--sites", sites}));
+        const BatchRun all = RunIn(dir.path(), With(args, {"--sites", sites}));
         ASSERT_EQ(all.ending, ExitedWith(0)) << all.err;
         EXPECT_EQ(all.err, "");
         std::string expected;
         for (std::size_t i = 0; i < std::size(Towns); ++i) {
             const Town& t = Towns[i];
             const BatchRun one =
-                RunIn(dir.path, With(args, {"--latitude", t.latitude, "--longitude", t.longitudeHours, "--tz", t.tz}));
+                RunIn(dir.path(), With(args, {"--latitude", t.latitude, "--longitude", t.longitudeHours, "--tz", t.tz}));
             ASSERT_EQ(one.ending, ExitedWith(0)) << one.err;
             const std::string name = t.plainName;
             const std::string bare = name.front() == '"' ? name.substr(1, name.size() - 2) : name;
@@ -155,7 +141,7 @@ TEST(SitesRun, IsTheSingleSiteRunsOneAfterAnother)
 // every format.
 TEST(SitesRun, TheSameBytesForEveryNumberOfJobs)
 {
-    Dir dir;
+    const test::TempDir dir("sites");
     std::string text = "name,lat,lon\n";
     for (int i = 0; i < 11; ++i)
         text += "s" + std::to_string(i) + "," + std::to_string(-60 + 12 * i) + "," + std::to_string(-170 + 31 * i) + "\n";
@@ -164,10 +150,10 @@ TEST(SitesRun, TheSameBytesForEveryNumberOfJobs)
         const auto args = With({"--planet", "sun", "--event", "all", "--method", "accurate", "--start", "2026-12-01",
                                 "--days", "300", "--tz", "Europe/Paris", "--sites", sites, "--format", format},
                                {"--jobs"});
-        const BatchRun one = RunIn(dir.path, With(args, {"1"}));
+        const BatchRun one = RunIn(dir.path(), With(args, {"1"}));
         ASSERT_EQ(one.ending, ExitedWith(0)) << one.err;
         for (const char* jobs : {"2", "5", "16"}) {
-            const BatchRun many = RunIn(dir.path, With(args, {jobs}));
+            const BatchRun many = RunIn(dir.path(), With(args, {jobs}));
             EXPECT_EQ(many.ending, one.ending);
             EXPECT_TRUE(many.out == one.out) << format << " --jobs " << jobs;
         }
@@ -178,9 +164,9 @@ TEST(SitesRun, TheSameBytesForEveryNumberOfJobs)
 // nothing written (no output file either); the file may be standard input.
 TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
 {
-    Dir dir;
+    const test::TempDir dir("sites");
     const std::string bad = dir.Write("bad.csv", "name,lat,lon\nA,44,26\nB,44,200\n");
-    const std::string out = (dir.path / "out.csv").string();
+    const std::string out = (dir.path() / "out.csv").string();
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -188,30 +174,30 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
         {{"--sites", bad, "--format", "csv", "--output", out},
          "planet-events: " + bad + " line 3, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got '200'\n"},
         {{"--sites", dir.Write("tz.csv", "name,lat,lon,tz\nA,44,26,Europe/Nowhere\n"), "--format", "ics"},
-         "planet-events: " + (dir.path / "tz.csv").string() + " line 2, column tz: no zone 'Europe/Nowhere' in the tz database\n"},
+         "planet-events: " + (dir.path() / "tz.csv").string() + " line 2, column tz: no zone 'Europe/Nowhere' in the tz database\n"},
         {{"--sites", dir.Write("place.csv", "name,place\nA,Bucharets\n")},
-         "planet-events: " + (dir.path / "place.csv").string() +
+         "planet-events: " + (dir.path() / "place.csv").string() +
              " line 2, column place: no place 'Bucharets' in the gazetteer; did you mean 'Bucharest, RO'?\n"},
         {{"--sites", bad, "--format", "classic"}, "planet-events: " + bad + " line 3, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got '200'\n"},
         {{"--sites", dir.Write("ok.csv", "name,lat,lon\nA,44,26\n"), "--format", "classic"},
          "planet-events: --format classic: one site; with --sites use --format table, csv, json or ics\n"},
-        {{"--sites", (dir.path / "ok.csv").string(), "--chart", "c.svg"},
+        {{"--sites", (dir.path() / "ok.csv").string(), "--chart", "c.svg"},
          "planet-events: --chart: one site per chart, not with --sites\n"},
-        {{"--sites", (dir.path / "ok.csv").string(), "--latitude", "10"},
+        {{"--sites", (dir.path() / "ok.csv").string(), "--latitude", "10"},
          "planet-events: --sites: not with --place, --lat/--lon or --latitude/--longitude (each site of the file has its own)\n"},
-        {{"--sites", (dir.path / "none.csv").string()}, "planet-events: --sites: cannot read '" + (dir.path / "none.csv").string() + "'\n"},
+        {{"--sites", (dir.path() / "none.csv").string()}, "planet-events: --sites: cannot read '" + (dir.path() / "none.csv").string() + "'\n"},
         {{"--format", "ics", "--method", "classic", "--start", "3000-12-29", "--days", "3", "--output", out},
          "planet-events: --format ics: dates from 0001-01-04 to 3000-12-30\n"},
     };
     for (const Case& c : cases) {
-        const BatchRun run = RunIn(dir.path, With({"--planet", "sun", "--event", "rise", "--method", "accurate", "--days", "3"}, c.args));
+        const BatchRun run = RunIn(dir.path(), With({"--planet", "sun", "--event", "rise", "--method", "accurate", "--days", "3"}, c.args));
         EXPECT_EQ(run.ending, ExitedWith(2)) << c.err;
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(fs::exists(out));
     }
     const int in = open(bad.c_str(), O_RDONLY);
-    const BatchRun piped = RunIn(dir.path, {"--planet", "sun", "--event", "rise", "--sites", "-"}, in);
+    const BatchRun piped = RunIn(dir.path(), {"--planet", "sun", "--event", "rise", "--sites", "-"}, in);
     close(in);
     EXPECT_EQ(piped.ending, ExitedWith(2));
     EXPECT_EQ(piped.err, "planet-events: standard input line 3, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got '200'\n");
@@ -222,10 +208,10 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
 // place's, as --lat and --lon do, and standard error says so.
 TEST(SitesRun, PlacesBringTheirCoordinatesAndZones)
 {
-    Dir dir;
+    const test::TempDir dir("sites");
     const std::string sites =
         dir.Write("p.csv", "name,place,tz,lat,lon\nCluj,\"Cluj-Napoca, RO\",,,\nTokyo,Tokyo,UTC,,\nFjord,,,59.9N,10.7E\n");
-    const BatchRun run = RunIn(dir.path, {"--planet", "sun", "--event", "rise", "--method", "accurate", "--start",
+    const BatchRun run = RunIn(dir.path(), {"--planet", "sun", "--event", "rise", "--method", "accurate", "--start",
                                         "2027-06-21", "--days", "1", "--sites", sites, "--format", "table"});
     ASSERT_EQ(run.ending, ExitedWith(0)) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
@@ -247,16 +233,16 @@ TEST(SitesRun, PlacesBringTheirCoordinatesAndZones)
 // to a run of one site; an empty one is the run's.
 TEST(SitesRun, AnElevationColumnIsTheSitesHeight)
 {
-    Dir dir;
+    const test::TempDir dir("sites");
     const std::string sites = dir.Write("h.csv", "name,lat,lon,tz,elevation\nPeak,45.5,25.25,Europe/Bucharest,2500\n"
                                                   "Plain,45.5,25.25,Europe/Bucharest,\n");
     const std::vector<std::string> span = {"--planet", "sun", "--event", "rise,set", "--start", "2027-06-21",
                                            "--days", "2", "--format", "csv"};
-    const BatchRun all = RunIn(dir.path, With(span, {"--sites", sites, "--elevation", "100"}));
+    const BatchRun all = RunIn(dir.path(), With(span, {"--sites", sites, "--elevation", "100"}));
     ASSERT_EQ(all.ending, ExitedWith(0)) << all.err;
     std::string expected = "site,date,body,event,local_time,utc_offset,ut,state\n";
     for (const auto& [name, height] : {std::pair{"Peak", "2500"}, std::pair{"Plain", "100"}}) {
-        const BatchRun one = RunIn(dir.path, With(span, {"--lat", "45.5", "--lon", "25.25", "--tz", "Europe/Bucharest",
+        const BatchRun one = RunIn(dir.path(), With(span, {"--lat", "45.5", "--lon", "25.25", "--tz", "Europe/Bucharest",
                                                          "--elevation", height}));
         ASSERT_EQ(one.ending, ExitedWith(0)) << one.err;
         const std::vector<std::string> lines = Lines(one.out);
@@ -266,7 +252,7 @@ TEST(SitesRun, AnElevationColumnIsTheSitesHeight)
     const std::vector<std::string> lines = Lines(all.out);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_NE(lines[1].substr(lines[1].find(',')), lines[5].substr(lines[5].find(','))) << "the peak sees the Sun earlier";
-    const BatchRun classic = RunIn(dir.path, With(span, {"--sites", sites, "--method", "classic"}));
+    const BatchRun classic = RunIn(dir.path(), With(span, {"--sites", sites, "--method", "classic"}));
     EXPECT_EQ(classic.ending, ExitedWith(2));
     EXPECT_EQ(classic.err, "planet-events: --sites: the elevation column needs --method accurate (the classic method "
                            "keeps its own horizon circles)\n");
@@ -313,12 +299,12 @@ std::vector<IcsEvent> ParseIcs(const std::string& text)
 // DTSTAMP); the sites' runs named in their UIDs.
 TEST(IcsRun, OneEventPerCsvEventRowAtItsInstantWithStableUids)
 {
-    Dir dir;
+    const test::TempDir dir("sites");
     const std::vector<std::string> span = {"--planet", "sun,moon,venus", "--event", "all", "--method", "accurate",
                                            "--start", "2027-03-26", "--days", "5", "--tz", "Europe/Bucharest",
                                            "--latitude", "44.4268", "--longitude", "1.74016667"};
-    const BatchRun csv = RunIn(dir.path, With(span, {"--format", "csv"}));
-    const BatchRun ics = RunIn(dir.path, With(span, {"--format", "ics"}));
+    const BatchRun csv = RunIn(dir.path(), With(span, {"--format", "csv"}));
+    const BatchRun ics = RunIn(dir.path(), With(span, {"--format", "ics"}));
     ASSERT_EQ(csv.ending, ExitedWith(0)) << csv.err;
     ASSERT_EQ(ics.ending, ExitedWith(0)) << ics.err;
     std::vector<std::string> instants;  // the CSV's ut of its event rows, in iCalendar's basic form
@@ -343,7 +329,7 @@ TEST(IcsRun, OneEventPerCsvEventRowAtItsInstantWithStableUids)
 
     ChildSetup later;
     later.args = With(span, {"--format", "ics"});
-    later.directory = dir.path;
+    later.directory = dir.path();
     later.environment = {"SOURCE_DATE_EPOCH=1830297600"};
     ChildProcess child(later);
     ASSERT_EQ(child.WaitForEnd(), ExitedWith(0));
@@ -353,11 +339,11 @@ TEST(IcsRun, OneEventPerCsvEventRowAtItsInstantWithStableUids)
     for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(again[i].uid, events[i].uid);
 
     const std::string sites = dir.Write("towns.csv", TownsFile());
-    const BatchRun many = RunIn(dir.path, With(Span, {"--sites", sites, "--format", "ics"}));
+    const BatchRun many = RunIn(dir.path(), With(Span, {"--sites", sites, "--format", "ics"}));
     ASSERT_EQ(many.ending, ExitedWith(0)) << many.err;
     std::set<std::string> manyUids;
     for (const IcsEvent& e : ParseIcs(many.out)) manyUids.insert(e.uid);
-    const BatchRun manyCsv = RunIn(dir.path, With(Span, {"--sites", sites, "--format", "csv"}));
+    const BatchRun manyCsv = RunIn(dir.path(), With(Span, {"--sites", sites, "--format", "csv"}));
     std::size_t eventRows = 0;
     const std::vector<std::string> manyLines = Lines(manyCsv.out);
     for (std::size_t k = 1; k < manyLines.size(); ++k) {  // the state "event", before the Moon's light if any

@@ -13,6 +13,7 @@
 
 #include "child_process.hpp"
 #include "support/svg_reading.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe::e2e {
 namespace {
@@ -26,14 +27,9 @@ using pe::test::PlotOf;
 
 class SkyRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pe-sky-XXXXXX";
-        dir_ = fs::path(mkdtemp(pattern));
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     BatchRun Batch(const std::vector<std::string>& args) { return RunBatchIn(dir_, args); }
-    fs::path dir_;
+    test::TempDir temp_{"sky"};
+    const fs::path& dir_ = temp_.path();
 };
 
 const std::vector<std::string> Accurate = {"--method", "accurate", "--tz", "Europe/Bucharest", "--start", "2027-03-14",

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,9 +24,13 @@
 #include "calendar/day_number.hpp"
 #include "child_process.hpp"
 #include "dating/local_zone.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe::e2e {
 namespace {
+
+using test::TempDir;
+using test::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -35,23 +40,13 @@ struct Result {
     std::string err;
 };
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-fs::path TempDir()
-{
-    char pattern[] = "/tmp/pe-table-XXXXXX";
-    return fs::path(mkdtemp(pattern));
-}
-
 // Runs the program with args (fork and exec, no shell) in directory dir, or
 // in a directory of its own, removed after.
 Result RunProgram(const std::vector<std::string>& args, const fs::path& where = {})
 {
-    const fs::path own = where.empty() ? TempDir() : fs::path();
+    std::optional<TempDir> ownDir;
+    if (where.empty()) ownDir.emplace("table");
+    const fs::path own = ownDir ? ownDir->path() : fs::path();
     const fs::path dir = where.empty() ? own : where;
     const fs::path out = own.empty() ? dir / ".stdout" : own / ".stdout";
     const fs::path err = own.empty() ? dir / ".stderr" : own / ".stderr";
@@ -67,10 +62,9 @@ Result RunProgram(const std::vector<std::string>& args, const fs::path& where = 
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     fs::remove(out);
     fs::remove(err);
-    if (!own.empty()) fs::remove_all(own);
     return r;
 }
 
@@ -212,7 +206,8 @@ TEST(TzRuns, RoundTripsAtTheTransitionsOfSevenZones)
 // --planet all --event all gives, column for column, the times of the separate classic runs.
 TEST(AllColumns, AreTheSeparateClassicRuns)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("table");
+    const fs::path& dir = temp.path();
     const std::vector<std::string> site = {"--start", "2007-11-01", "--days", "90", "--latitude", "60",
                                            "--longitude", "0.7167", "--zone", "1"};
     const Result all = RunProgram(
@@ -238,7 +233,7 @@ TEST(AllColumns, AreTheSeparateClassicRuns)
             const Result classic =
                 RunProgram(With(site, {"--planet", std::to_string(p + 1), "--event", events[e], "--quiet"}), dir);
             ASSERT_EQ(classic.status, 0) << classic.err;
-            std::istringstream lines(Slurp(dir / files[e]));
+            std::istringstream lines(ReadFile(dir / files[e]));
             for (std::string line; std::getline(lines, line);) {
                 int d, mo, y, h1, m1, h2 = -1, m2 = -1;
                 const std::size_t colon = line.find(" : ");
@@ -256,7 +251,6 @@ TEST(AllColumns, AreTheSeparateClassicRuns)
         }
     }
     EXPECT_EQ(compared, 21 * 90);
-    fs::remove_all(dir);
 }
 
 // The classic format with a fixed zone from the tz database is the --zone run, byte for byte.
@@ -275,7 +269,8 @@ TEST(ClassicFormat, WithAZoneNameIsTheFixedZoneRunByteForByte)
                  // Bucharest's summer time of 2027 runs from March 28 to October 30.
                  {"Europe/Bucharest", "3", "jupiter", "set", "2027-03-29"}};
     for (const auto& c : cases) {
-        const fs::path a = TempDir(), b = TempDir();
+        const TempDir tempA("table"), tempB("table");
+        const fs::path &a = tempA.path(), &b = tempB.path();
         const std::vector<std::string> args = {"--planet", c.planet, "--event", c.event, "--start", c.start,
                                                "--days", std::string(c.start) == "2027-03-29" ? "216" : "400"};
         const Result fixed = RunProgram(With(args, {"--zone", c.zone}), a);
@@ -286,10 +281,8 @@ TEST(ClassicFormat, WithAZoneNameIsTheFixedZoneRunByteForByte)
         const std::string name = std::string(c.event) == "rise" ? "raspl.dat"
                                  : std::string(c.event) == "set" ? "appl.dat"
                                                                  : "tmpl.dat";
-        EXPECT_EQ(Slurp(b / name), Slurp(a / name)) << c.tz;
-        EXPECT_GT(Slurp(a / name).size(), 200u * 30);
-        fs::remove_all(a);
-        fs::remove_all(b);
+        EXPECT_EQ(ReadFile(b / name), ReadFile(a / name)) << c.tz;
+        EXPECT_GT(ReadFile(a / name).size(), 200u * 30);
     }
 }
 
@@ -348,7 +341,8 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
         {"--planet", "mars", "--event", "rise", "--format", "table", "--width", "39"},
     };
     for (const auto& args : bad) {
-        const fs::path dir = TempDir();
+        const TempDir temp("table");
+        const fs::path& dir = temp.path();
         const Result r = RunProgram(args, dir);
         std::string shown;
         for (const auto& a : args) shown += a + " ";
@@ -361,7 +355,6 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
         }
         EXPECT_TRUE(fs::is_empty(dir)) << shown;
-        fs::remove_all(dir);
     }
 }
 
@@ -394,7 +387,8 @@ TEST(Options, WithoutFormatWhatTheClassicLinesCannotShowIsATable)
 // with nothing left beside it; a file that cannot be written leaves nothing.
 TEST(Output, WritesTheWholeFileOrNothing)
 {
-    const fs::path dir = TempDir();
+    const TempDir temp("table");
+    const fs::path& dir = temp.path();
     const std::vector<std::string> args = {"--planet", "all", "--event", "all", "--format", "table",
                                            "--start", "2027-03-20", "--days", "30", "--tz", "Europe/Bucharest"};
     const Result shown = RunProgram(args);
@@ -403,7 +397,7 @@ TEST(Output, WritesTheWholeFileOrNothing)
     const Result written = RunProgram(With(args, {"--output", "t.txt"}), dir);
     ASSERT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.out, "");
-    EXPECT_EQ(Slurp(dir / "t.txt"), shown.out);
+    EXPECT_EQ(ReadFile(dir / "t.txt"), shown.out);
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
@@ -412,7 +406,6 @@ TEST(Output, WritesTheWholeFileOrNothing)
     EXPECT_NE(failed.status, 0);
     EXPECT_NE(failed.err.find("missing/t.txt"), std::string::npos) << failed.err;
     EXPECT_FALSE(fs::exists(dir / "missing"));
-    fs::remove_all(dir);
 }
 
 // A table run ended by a signal leaves neither its output file nor a
@@ -422,7 +415,8 @@ TEST(Output, ATerminatedRunLeavesNoFile)
 {
     for (const int sig : {SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR}) {
         SCOPED_TRACE(strsignal(sig));
-        const fs::path dir = TempDir();
+        const TempDir temp("table");
+        const fs::path& dir = temp.path();
         const pid_t pid = fork();
         if (pid == 0) {
             if (chdir(dir.c_str()) != 0) _exit(127);
@@ -439,7 +433,6 @@ TEST(Output, ATerminatedRunLeavesNoFile)
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
         EXPECT_TRUE(fs::is_empty(dir));
-        fs::remove_all(dir);
     }
 }
 

@@ -4,23 +4,12 @@
 
 #include "calendar/day_number.hpp"
 #include "output/row_writer.hpp"
+#include "support/rows.hpp"
 
 namespace pe {
 namespace {
 
-EventRow Row(CivilDate date, Body body, Phenomenon event, DayState state, long double utHours, int offset)
-{
-    EventRow row;
-    row.localDate = date;
-    row.localDay = DayNumberOfDate(date);
-    row.body = body;
-    row.event = event;
-    row.state = state;
-    row.ut = {row.localDay, utHours};
-    row.offsetSeconds = offset;
-    row.localHours = utHours + offset / 3600.0L;
-    return row;
-}
+using test::Row;
 
 // A date of two events in one column, one of a body up all day, one without
 // the event, and a date on which the clocks change: each cell is the CSV's

@@ -10,26 +10,15 @@
 
 #include "calendar/day_number.hpp"
 #include "output/row_writer.hpp"
+#include "support/rows.hpp"
 
 namespace pe {
 namespace {
 
+using test::Row;
+
 // 2027-06-21 12:00:00 UTC.
 constexpr long long Stamp = 1813579200;
-
-EventRow Row(CivilDate date, Body body, Phenomenon event, DayState state, long double utHours, int offset)
-{
-    EventRow row;
-    row.localDate = date;
-    row.localDay = DayNumberOfDate(date);
-    row.body = body;
-    row.event = event;
-    row.state = state;
-    row.ut = {row.localDay, utHours};
-    row.offsetSeconds = offset;
-    row.localHours = utHours + offset / 3600.0L;
-    return row;
-}
 
 struct Site {
     std::string name;

@@ -4,34 +4,21 @@
 
 #include "calendar/day_number.hpp"
 #include "output/row_writer.hpp"
+#include "support/rows.hpp"
 
 namespace pe {
 namespace {
 
+using test::Row;
+
 EventRow Event(CivilDate date, Body body, Phenomenon event, long double utHours, int utDayShift, int offset)
 {
-    EventRow row;
-    row.localDate = date;
-    row.localDay = DayNumberOfDate(date);
-    row.body = body;
-    row.event = event;
-    row.state = DayState::Event;
-    row.ut = {row.localDay + utDayShift, utHours};
-    row.offsetSeconds = offset;
-    row.localHours = utHours + offset / 3600.0L - 24.0L * -utDayShift;
-    return row;
+    return Row(date, body, event, DayState::Event, utHours, offset, utDayShift);
 }
 
 EventRow Quiet(CivilDate date, Body body, Phenomenon event, DayState state, int offset)
 {
-    EventRow row;
-    row.localDate = date;
-    row.localDay = DayNumberOfDate(date);
-    row.body = body;
-    row.event = event;
-    row.state = state;
-    row.offsetSeconds = offset;
-    return row;
+    return Row(date, body, event, state, 0, offset);
 }
 
 template <class Make>

@@ -10,25 +10,10 @@
 #include "common/run_time_error.hpp"
 #include "run/run_support.hpp"
 #include "platform/io_error.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe {
 namespace {
-
-std::string TempDir()
-{
-    char pattern[] = "/tmp/pe-guard-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "";
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Every ending keeps the lines written before it in the file, and exits
 // with the ending's own status.
@@ -46,7 +31,8 @@ TEST(RunGuarded, EveryEndingClosesTheFileWithItsLinesAndGivesItsStatus)
         {"SIGHUP", [] { throw TerminationRequested(1); }, 129},
     };
     for (const auto& ending : endings) {
-        const std::string dir = TempDir();
+        const test::TempDir temp("guard");
+        const std::string dir = temp.str();
         Console console;
         ResultFile file;
         const int status = RunGuarded(console, file, [&]() -> int {
@@ -59,7 +45,7 @@ TEST(RunGuarded, EveryEndingClosesTheFileWithItsLinesAndGivesItsStatus)
         });
         EXPECT_EQ(status, ending.status) << ending.name;
         EXPECT_FALSE(file.IsOpen()) << ending.name;
-        EXPECT_EQ(Contents(dir + "/tmpl.dat"), "first\r\nsecond\r\n") << ending.name;
+        EXPECT_EQ(test::ReadFile(dir + "/tmpl.dat"), "first\r\nsecond\r\n") << ending.name;
     }
 }
 

@@ -83,5 +83,50 @@ TEST(TonightQueryOf, OneNightItsFormatAndTheSky)
     }
 }
 
+// Each endpoint takes the options the option table gives it a role for:
+// TT - UT for both, the table's width for the events alone, the files and
+// the process's threads for neither.
+TEST(QueryOf, TakesTheParametersOfTheOptionTable)
+{
+    const Gazetteer none({});
+    const GazetteerSource gazetteer = [&]() -> const Gazetteer& { return none; };
+    const QueryParams site = {{"start", "2027-03-15"}, {"zone", "2"}};
+    const auto with = [&site](const char* name, const char* value) {
+        QueryParams params = site;
+        params.emplace(name, value);
+        return params;
+    };
+    const auto events = [&](const char* name, const char* value) {
+        QueryParams params = with(name, value);
+        params.insert({{"planet", "mars"}, {"event", "rise"}, {"days", "2"}});
+        return params;
+    };
+    EXPECT_EQ(EventsQueryOf(events("delta-t", "69.2"), gazetteer).request.sky.deltaTSeconds, 69.2);
+    EXPECT_EQ(TonightQueryOf(with("delta-t", "69.2"), gazetteer).request.sky.deltaTSeconds, 69.2);
+    QueryParams table = events("width", "60");
+    table.emplace("format", "table");
+    EXPECT_EQ(EventsQueryOf(table, gazetteer).request.width, 60);
+    const auto refusal = [](const auto& query) {
+        try {
+            query();
+        } catch (const BadParameter& bad) {
+            return bad.parameter + ": " + bad.message;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(refusal([&] { TonightQueryOf(with("width", "60"), gazetteer); }), "width: unknown parameter 'width'");
+    for (const char* name : {"output", "chart", "sites", "dir", "jobs", "quiet", "tonight", "find-place"}) {
+        EXPECT_EQ(refusal([&] { EventsQueryOf(events(name, "x"), gazetteer); }),
+                  std::string(name) + ": unknown parameter '" + name + "'");
+        EXPECT_EQ(refusal([&] { TonightQueryOf(with(name, "x"), gazetteer); }),
+                  std::string(name) + ": unknown parameter '" + name + "'");
+    }
+    // Taken so that the checks refuse them in the command line's words.
+    EXPECT_EQ(refusal([&] { EventsQueryOf(events("min-altitude", "5"), gazetteer); }),
+              "min-altitude: --min-altitude, --sun-altitude: for --tonight only");
+    EXPECT_EQ(refusal([&] { TonightQueryOf(with("days", "3"), gazetteer); }),
+              "days: --tonight: one night (not with --days or --end)");
+}
+
 }  // namespace
 }  // namespace pe
