@@ -373,13 +373,12 @@ TEST(Options, WithoutFormatWhatTheClassicLinesCannotShowIsATable)
         std::string shown;
         for (const auto& a : args) shown += a + " ";
         args.insert(args.end(), {"--start", "2027-03-01", "--days", "3"});
-        const fs::path dir = TempDir();
-        const Result r = RunProgram(args, dir);
+        const TempDir temp("table");
+        const Result r = RunProgram(args, temp.path());
         EXPECT_EQ(r.status, 0) << shown << r.err;
         EXPECT_NE(r.out.find("\ndate        UTC"), std::string::npos) << shown << r.out;
         EXPECT_EQ(r.err.find("--format"), std::string::npos) << shown << r.err;
-        EXPECT_TRUE(fs::is_empty(dir)) << shown;
-        fs::remove_all(dir);
+        EXPECT_TRUE(fs::is_empty(temp.path())) << shown;
     }
 }
 
