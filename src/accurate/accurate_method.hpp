@@ -54,17 +54,20 @@ GeodeticSite GeodeticSiteOf(const GeoSite& site);
 // AccurateMethod
 //
 // Notes:
-//  1. Supports rising, setting, upper and lower transit of Mercury to
-//     Neptune, the Sun and the Moon; the astronomical, nautical and civil
-//     dawn and dusk (the Sun's centre 18°, 12°, 6° down) of the Sun; the
-//     four phases of the Moon.
+//  1. Supports every phenomenon's row for each body the row names (its
+//     owners): the search is the row's kind (SearchKind), one function
+//     each, chosen by an exhaustive switch; a quantity without its function
+//     throws std::invalid_argument, as does a body the row does not name.
 //  2. Rising and setting: the planets' centre, the Sun's and the Moon's upper
 //     limb, on the circle 34' below the horizon, or the one of the sky
 //     options (RiseSetDepression); topocentric places, so the Moon's
 //     parallax is in. Transit: the topocentric hour angle through 0; the
 //     lower transit through 180°.
-//  3. The phases: the Moon's geocentric apparent ecliptic longitude 0°, 90°,
-//     180° and 270° east of the Sun's (PhaseAngleFrom). Every event of the
+//  3. An angle's zero: the row's quantity through the row's angle (the
+//     phases: the Moon's geocentric apparent ecliptic longitude 0°, 90°,
+//     180° and 270° east of the Sun's, PhaseAngleFrom). An extremum: the
+//     zero of the quantity's slope (central differences), downward for a
+//     maximum, upward for a minimum. Every event of the
 //     Moon carries its illuminated fraction (MoonIlluminationOf) in light.
 //  4. Instants are UT (taken as UT1); TT = UT + Delta T (DeltaTSeconds:
 //     observed values, the 2016/2020 spline before them, the long-term

@@ -41,6 +41,10 @@ ObserverSite ClassicSiteOf(const GeoSite& site);
 //     longitude and obliquity) as right ascension and declination; rising and
 //     setting with the centre 50' below the horizon, dawn and dusk 18° below,
 //     transit at the meridian. Planets: the centre 34' below.
+//     Supports says so from the phenomenon's row: a horizon crossing of the
+//     body's own circle or of the 18° one (the Sun's), or an upper transit,
+//     of a planet or the Sun; Search throws std::invalid_argument for the
+//     rest (the Moon, the lower transit, the other twilights, the phases).
 //  4. A span without an event is Up or Down when, at its middle, the body's
 //     whole diurnal circle lies above or below the horizon circle; otherwise
 //     (and for a transit always) None.

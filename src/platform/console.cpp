@@ -270,7 +270,8 @@ int Console::ReadKey()
     switch (s.Fill(std::nullopt, true)) {
     case Wait::Ready: break;
     case Wait::Interrupted: return KeyCtrlC;
-    default: return KeyEndOfInput;
+    case Wait::End:
+    case Wait::TimedOut: return KeyEndOfInput;
     }
     const int c = s.Take();
     if (c == '\r' || c == '\n') return KeyEnter;

@@ -23,6 +23,7 @@ try:
     from selenium import webdriver
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions
+    from selenium.common.exceptions import StaleElementReferenceException
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError as error:  # python3-selenium missing
     WHY_NOT = f"selenium cannot be imported ({error})"
@@ -305,7 +306,9 @@ class NewUser(unittest.TestCase):
                 self.shot(driver, "phone-days-refused")
                 # A place not found: its nearest names are links to the same query there.
                 fill(driver, {"place": "Mnchen", "days": "7"}, ["mars"], ["rise"])
-                WebDriverWait(driver, 30).until(lambda d: "Mnchen" in d.find_element(By.ID, "problem").text)
+                # The page is replaced as the answer comes: an element read as it goes is looked up again.
+                WebDriverWait(driver, 30, ignored_exceptions=[StaleElementReferenceException]).until(
+                    lambda d: "Mnchen" in d.find_element(By.ID, "problem").text)
                 problem = driver.find_element(By.ID, "problem")
                 self.assertNotIn("--", problem.text)
                 names = [a.text for a in problem.find_elements(By.TAG_NAME, "a")]

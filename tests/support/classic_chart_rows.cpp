@@ -26,13 +26,9 @@ constexpr long double SameEventHours = 1.0L;
 
 EventKind KindOf(Phenomenon e)
 {
-    switch (e) {
-    case Phenomenon::Rise:
-    case Phenomenon::Dawn: return Rising;
-    case Phenomenon::Set:
-    case Phenomenon::Dusk: return Setting;
-    default: return MeridianTransit;
-    }
+    if (e == Phenomenon::Rise || e == Phenomenon::Dawn) return Rising;
+    if (e == Phenomenon::Set || e == Phenomenon::Dusk) return Setting;
+    return MeridianTransit;
 }
 
 HorizonKind HorizonOf(Body body, Phenomenon e)
