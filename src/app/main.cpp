@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,13 @@ int main(int argc, char** argv)
     pe::EnsureStandardDescriptors();
     if (argc <= 1) return pe::RunProgram();
     if (std::string(argv[1]) == "serve") return RunServeProgram(argv);
-    return pe::RunBatch(std::vector<std::string>(argv + 1, argv + argc));
+    try {
+        return pe::RunBatch(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        // Caught here, the run's files have been taken back on the way
+        // (no temporary file is left), and the end is one line.
+        std::fputs("planet-events: out of memory: ask for fewer dates, bodies or events (or allow more memory)\n",
+                   stderr);
+        return pe::OutOfMemoryStatus;
+    }
 }

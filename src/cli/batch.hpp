@@ -10,4 +10,9 @@ namespace pe {
 // name). Returns the exit status.
 int RunBatch(const std::vector<std::string>& args);
 
+// The exit status of a batch run that ran out of memory (std::bad_alloc
+// reached the program's entry): one line says so, and the run's files are
+// left as they were.
+inline constexpr int OutOfMemoryStatus = 71;
+
 }  // namespace pe

@@ -228,6 +228,10 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
                             "own horizon circles)", false};
         if (r.format == OutputFormat::Classic)
             throw BadOption{"--format classic: one site; with --sites use --format table, csv, json or ics", false};
+        // The same file by device and inode, through links too: the results
+        // would replace the sites they were computed from.
+        if (p.outputGiven && p.sitesFile != "-" && SameOutputFile(r.output, p.sitesFile))
+            throw BadOption{"--output: not the sites file of --sites (the run reads it)", false};
     }
     if (!r.chart.empty()) {
         // A chart is a run of the table pipeline: the classic default does not apply.

@@ -1,5 +1,9 @@
 // The option table: one row per option, with the parser of its value, its
 // help, its range and its role in the web service.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -28,18 +32,16 @@ std::string FileName(const char* option, const std::string& value, const char* w
 // before anything is written.
 std::vector<SiteRow> ReadSites(const std::string& file)
 {
-    std::string text;
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw BadOption{"--sites: cannot read '" + file + "'", false};
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
     try {
-        return ParseSitesFile(text, file);
+        if (file == "-") return ParseSitesFile(std::cin, file);
+        // A directory opens, and its read fails: said before reading.
+        struct stat found {};
+        const int statError = stat(file.c_str(), &found) != 0 ? errno : S_ISDIR(found.st_mode) ? EISDIR : 0;
+        std::ifstream in;
+        if (statError == 0) in.open(file, std::ios::binary);
+        if (statError != 0 || !in)
+            throw BadOption{"--sites: cannot read '" + file + "': " + std::strerror(statError ? statError : errno), false};
+        return ParseSitesFile(in, file);
     } catch (const SitesFileError& e) {
         throw BadOption{e.message, false};
     }
@@ -180,12 +182,7 @@ const std::vector<OptionRow> Rows = {
     {"tz", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.tz = LoadTzZone(v);
-         if (!o.request.tz) {
-             const auto problem = TzNameProblem(v);
-             if (problem && *problem != "no such zone in the tz database")
-                 throw BadOption{"--tz: '" + v + "': " + *problem, false};
-             throw BadOption{"--tz: no zone '" + v + "' in the tz database", false};
-         }
+         if (!o.request.tz) throw BadOption{"--tz: " + TzZoneRefusal(v), false};
          o.tzGiven = true;
      },
      "NAME",

@@ -1,10 +1,12 @@
 // The interactive run: banner, dialog, walk until a key, summary.
 #include <csignal>
+#include <optional>
 #include <string>
 
 #include "calendar/calendar.hpp"
 #include "cli/dialog.hpp"
 #include "cli/numbers.hpp"
+#include "common/run_time_error.hpp"
 #include "run/walk.hpp"
 #include "run/run_support.hpp"
 #include "platform/console.hpp"
@@ -40,10 +42,22 @@ Int16 AskAnyInteger(Console& console, std::string_view prompt)
     return Ask<Int16>(console, prompt, ParseInteger, [](Int16) { return true; });
 }
 
+// A number too large for a stored real (2^127 or more) is out of every
+// range the dialog asks for: asked again like any other, never stored, so
+// it cannot overflow. A number that is no number still ends the run (106).
 Real48 AskReal(Console& console, std::string_view prompt, long double low, long double high)
 {
-    return Ask<Real48>(console, prompt, ParseReal, [=](Real48 v) {
-        const long double value = v;
+    const auto parse = [](std::string_view word) -> std::optional<Real48> {
+        try {
+            return ParseReal(word);
+        } catch (const RunTimeError& e) {
+            if (e.code() != FloatingPointOverflow) throw;
+            return std::nullopt;
+        }
+    };
+    return *Ask<std::optional<Real48>>(console, prompt, parse, [=](const std::optional<Real48>& v) {
+        if (!v) return false;
+        const long double value = *v;
         return value >= low && value <= high;
     });
 }

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <istream>
 #include <map>
 #include <memory>
 
@@ -97,67 +100,100 @@ std::string SitesFileMessage(std::string_view file, long line, std::string_view 
     return m.append(": ").append(what);
 }
 
-std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file)
-{
-    const auto fail = [&file](long line, std::string_view column, const std::string& what) {
-        throw SitesFileError{SitesFileMessage(file, line, column, what)};
-    };
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+namespace {
 
-    std::vector<Field> header;       // the field of each column
-    std::vector<std::string> titles; // the columns' names as written
-    std::vector<SiteRow> rows;
-    std::map<std::string, long> names;  // name -> its line
-    std::vector<std::string> fields;
-    long lineNumber = 0, headerLine = 0;
-    for (std::size_t at = 0; at < text.size() || lineNumber == 0;) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        ++lineNumber;
+// The first control character of a field (C0, DEL, C1): its code point and
+// its place (from 1, in characters), or none.
+std::optional<std::pair<unsigned, std::size_t>> ControlCharacter(std::string_view field)
+{
+    std::size_t character = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto c = static_cast<unsigned char>(field[i]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte of the character before
+        ++character;
+        if (c < 0x20 || c == 0x7F) return std::pair<unsigned, std::size_t>{c, character};
+        const auto next = i + 1 < field.size() ? static_cast<unsigned char>(field[i + 1]) : 0u;
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) return std::pair<unsigned, std::size_t>{next, character};
+    }
+    return std::nullopt;
+}
+
+// The rows of a sites file, a line at a time.
+class SitesParser {
+public:
+    explicit SitesParser(std::string_view file) : file_(file) {}
+
+    [[noreturn]] void Fail(long line, std::string_view column, const std::string& what) const
+    {
+        throw SitesFileError{SitesFileMessage(file_, line, column, what)};
+    }
+
+    // The next line, without its LF.
+    void Line(std::string_view line)
+    {
+        ++lineNumber_;
+        if (lineNumber_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::string_view bare = Trimmed(line);
-        if (bare.empty() || bare.front() == '#') {
-            if (at > text.size()) break;
-            continue;
-        }
-        if (!IsUtf8(line)) fail(lineNumber, "", "not UTF-8 text");
-        if (!SplitFields(line, fields)) fail(lineNumber, "", "a quoted field not closed, or text after its closing quote");
+        if (bare.empty() || bare.front() == '#') return;
+        if (!IsUtf8(line)) Fail(lineNumber_, "", "not UTF-8 text");
+        if (!SplitFields(line, fields_)) Fail(lineNumber_, "", "a quoted field not closed, or text after its closing quote");
+        if (header_.empty()) return Header();
+        if (rows_.size() == static_cast<std::size_t>(MaxSitesRows))
+            Fail(lineNumber_, "", "more than " + std::to_string(MaxSitesRows) + " sites (the most a sites file has)");
+        Row();
+    }
 
-        if (header.empty()) {
-            for (const std::string& f : fields) {
-                const ColumnName* known = nullptr;
-                for (const ColumnName& c : Columns)
-                    if (f == c.text) known = &c;
-                if (!known) fail(lineNumber, f, "no such column (name, place, lat, lon, elevation, tz)");
-                for (const Field g : header)
-                    if (g == known->field) fail(lineNumber, f, "given twice");
-                header.push_back(known->field);
-                titles.push_back(f);
-            }
-            const auto has = [&header](Field f) {
-                for (const Field g : header)
-                    if (g == f) return true;
-                return false;
-            };
-            if (!has(Field::Name)) fail(lineNumber, "", "the header has no column name");
-            if (has(Field::Lat) != has(Field::Lon))
-                fail(lineNumber, has(Field::Lat) ? "lon" : "lat", "missing: lat and lon go together");
-            if (!has(Field::Place) && !has(Field::Lat)) fail(lineNumber, "", "the header needs place, or lat and lon");
-            headerLine = lineNumber;
-            continue;
-        }
+    long LineNumber() const { return lineNumber_; }
 
-        if (fields.size() != header.size())
-            fail(lineNumber, "",
-                 std::to_string(fields.size()) + " fields where the header has " + std::to_string(header.size()));
+    std::vector<SiteRow> Finish()
+    {
+        if (header_.empty()) Fail(0, "", "no header (name, and place or lat and lon)");
+        if (rows_.empty()) Fail(headerLine_, "", "no sites after the header");
+        return std::move(rows_);
+    }
+
+private:
+    void Header()
+    {
+        for (const std::string& f : fields_) {
+            const ColumnName* known = nullptr;
+            for (const ColumnName& c : Columns)
+                if (f == c.text) known = &c;
+            if (!known) Fail(lineNumber_, f, "no such column (name, place, lat, lon, elevation, tz)");
+            for (const Field g : header_)
+                if (g == known->field) Fail(lineNumber_, f, "given twice");
+            header_.push_back(known->field);
+            titles_.push_back(f);
+        }
+        const auto has = [this](Field f) { return std::find(header_.begin(), header_.end(), f) != header_.end(); };
+        if (!has(Field::Name)) Fail(lineNumber_, "", "the header has no column name");
+        if (has(Field::Lat) != has(Field::Lon))
+            Fail(lineNumber_, has(Field::Lat) ? "lon" : "lat", "missing: lat and lon go together");
+        if (!has(Field::Place) && !has(Field::Lat)) Fail(lineNumber_, "", "the header needs place, or lat and lon");
+        headerLine_ = lineNumber_;
+    }
+
+    void Row()
+    {
+        const long lineNumber = lineNumber_;
+        const auto fail = [this, lineNumber](std::string_view column, const std::string& what) {
+            Fail(lineNumber, column, what);
+        };
+        if (fields_.size() != header_.size())
+            fail("", std::to_string(fields_.size()) + " fields where the header has " + std::to_string(header_.size()));
         SiteRow row;
         row.line = lineNumber;
         std::string lat, lon;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const std::string& f = fields[i];
-            switch (header[i]) {
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const std::string& f = fields_[i];
+            if (const auto control = ControlCharacter(f)) {
+                char code[8];
+                std::snprintf(code, sizeof code, "%04X", control->first);
+                fail(titles_[i], std::string("a control character (U+") + code + ") at character " +
+                                     std::to_string(control->second));
+            }
+            switch (header_[i]) {
             case Field::Name: row.name = f; break;
             case Field::Place:
                 row.place = f;
@@ -173,42 +209,111 @@ std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file
                 if (!f.empty()) {
                     const auto v = ParseNumber(f);
                     if (!v || *v < ElevationRange.low || *v > ElevationRange.high)
-                        fail(lineNumber, titles[i], "'" + f + "' is no elevation (" + RangeText(ElevationRange) + ")");
+                        fail(titles_[i], "'" + f + "' is no elevation (" + RangeText(ElevationRange) + ")");
                     row.elevation = static_cast<double>(*v);
                 }
                 break;
             }
         }
-        if (row.name.empty()) fail(lineNumber, "name", "empty");
-        if (const auto seen = names.find(row.name); seen != names.end())
-            fail(lineNumber, "name", "'" + row.name + "' is already the name of line " + std::to_string(seen->second));
-        names.emplace(row.name, lineNumber);
+        if (row.name.empty()) fail("name", "empty");
+        if (const auto seen = names_.find(row.name); seen != names_.end())
+            fail("name", "'" + row.name + "' is already the name of line " + std::to_string(seen->second));
+        names_.emplace(row.name, lineNumber);
         const bool coordinates = !lat.empty() || !lon.empty();
-        if (!row.place.empty() && coordinates) fail(lineNumber, "place", "a place, or lat and lon, not both");
-        if (row.place.empty() && !coordinates)
-            fail(lineNumber, "", "no site: give place, or lat and lon");
+        if (!row.place.empty() && coordinates) fail("place", "a place, or lat and lon, not both");
+        if (row.place.empty() && !coordinates) fail("", "no site: give place, or lat and lon");
         if (coordinates) {
             // The rule of --lat and --lon, and their message without the option's name.
             const auto degrees = [&](const char* column, Axis axis, const std::string& text) {
                 try {
                     return ParseDegrees(column, axis, text);
                 } catch (const BadOption& bad) {
-                    fail(lineNumber, column, bad.message.substr(std::string(column).size() + 2));
+                    fail(column, bad.message.substr(std::string(column).size() + 2));
                 }
                 return 0.0;
             };
             row.latitude = degrees("lat", Axis::Latitude, lat);
             row.longitude = degrees("lon", Axis::Longitude, lon);
         }
-        rows.push_back(std::move(row));
+        rows_.push_back(std::move(row));
     }
-    if (header.empty()) fail(0, "", "no header (name, and place or lat and lon)");
-    if (rows.empty()) fail(headerLine, "", "no sites after the header");
-    return rows;
+
+    std::string_view file_;
+    std::vector<Field> header_;        // the field of each column
+    std::vector<std::string> titles_;  // the columns' names as written
+    std::vector<SiteRow> rows_;
+    std::map<std::string, long> names_;  // name -> its line
+    std::vector<std::string> fields_;
+    long lineNumber_ = 0, headerLine_ = 0;
+};
+
+}  // namespace
+
+std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file)
+{
+    SitesParser parser(file);
+    for (std::size_t at = 0; at < text.size() || parser.LineNumber() == 0;) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end - at > MaxSitesLineBytes)
+            parser.Fail(parser.LineNumber() + 1, "",
+                        "longer than " + std::to_string(MaxSitesLineBytes) + " bytes (the most a line of a sites file has)");
+        parser.Line(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return parser.Finish();
+}
+
+std::vector<SiteRow> ParseSitesFile(std::istream& in, std::string_view file)
+{
+    SitesParser parser(file);
+    std::string line;
+    char block[65536];
+    long long bytes = 0;
+    bool any = false;
+    for (;;) {
+        in.read(block, sizeof block);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        any = true;
+        for (std::streamsize i = 0; i < got; ++i) {
+            if (++bytes > MaxSitesFileBytes)
+                parser.Fail(parser.LineNumber() + 1, "",
+                            "more than " + std::to_string(MaxSitesFileBytes) + " bytes (the most a sites file has)");
+            if (block[i] == '\n') {
+                parser.Line(line);
+                line.clear();
+                continue;
+            }
+            if (line.size() == MaxSitesLineBytes)
+                parser.Fail(parser.LineNumber() + 1, "",
+                            "longer than " + std::to_string(MaxSitesLineBytes) + " bytes (the most a line of a sites file has)");
+            line += block[i];
+        }
+    }
+    if (in.bad()) throw SitesFileError{SitesFileMessage(file, 0, "", "cannot be read")};
+    if (!line.empty() || !any) parser.Line(line);
+    return parser.Finish();
 }
 
 ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const GazetteerSource& places,
                            bool runZone, int jobs)
+{
+    const auto needsNearest = [runZone](const SiteRow& row) { return row.place.empty() && row.tz.empty() && !runZone; };
+    const bool anyPlace = std::any_of(rows.begin(), rows.end(),
+                                      [&](const SiteRow& row) { return !row.place.empty() || needsNearest(row); });
+    if (!anyPlace) return ResolveSitesWith(rows, file, SiteLookups{}, runZone, jobs);
+    const Gazetteer& gazetteer = places();  // loaded here, before the threads
+    SiteLookups lookups;
+    lookups.place = [&gazetteer](const std::string& name) { return LookUpPlace(gazetteer, name); };
+    lookups.nearest = [&gazetteer](double latitude, double longitude) {
+        return NearestPlace(gazetteer, latitude, longitude);
+    };
+    return ResolveSitesWith(rows, file, lookups, runZone, jobs);
+}
+
+ResolvedSites ResolveSitesWith(const std::vector<SiteRow>& rows, std::string_view file, const SiteLookups& look,
+                               bool runZone, int jobs)
 {
     std::map<std::string, std::shared_ptr<const LocalZone>> zones;
     const auto zoneOf = [&zones](const std::string& name) -> std::shared_ptr<const LocalZone> {
@@ -218,19 +323,29 @@ ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view fi
     };
     // The lookups first, each row's on its own, on `jobs` threads: a
     // nearest place is a pass over the whole gazetteer, a second or more
-    // for 10,000 rows on one thread.
+    // for 10,000 rows on one thread. The rows are handed out in order, and
+    // none after the first bad one is begun: that row is the one reported.
     const auto needsNearest = [runZone](const SiteRow& row) { return row.place.empty() && row.tz.empty() && !runZone; };
     std::vector<PlaceLookup> lookups(rows.size());
     std::vector<std::optional<NearPlace>> nearest(rows.size());
-    const bool anyPlace = std::any_of(rows.begin(), rows.end(),
-                                      [&](const SiteRow& row) { return !row.place.empty() || needsNearest(row); });
-    if (anyPlace) {
-        const Gazetteer& gazetteer = places();  // loaded here, before the threads
-        ParallelSearch(jobs - 1, rows.size(), [&](std::size_t i) {
-            if (!rows[i].place.empty()) lookups[i] = LookUpPlace(gazetteer, rows[i].place);
-            else if (needsNearest(rows[i])) nearest[i] = NearestPlace(gazetteer, *rows[i].latitude, *rows[i].longitude);
-        }).Help();
-    }
+    std::atomic<std::size_t> firstBad{rows.size()};
+    const auto bad = [&firstBad](std::size_t i) {
+        std::size_t seen = firstBad.load();
+        while (i < seen && !firstBad.compare_exchange_weak(seen, i)) {
+        }
+    };
+    ParallelSearch(jobs - 1, rows.size(), [&](std::size_t i) {
+        if (i > firstBad.load()) return;
+        const SiteRow& row = rows[i];
+        if (!row.tz.empty() && TzNameProblem(row.tz)) return bad(i);
+        if (!row.place.empty()) {
+            lookups[i] = look.place(row.place);
+            if (!lookups[i].place) bad(i);
+        } else if (needsNearest(row)) {
+            nearest[i] = look.nearest(*row.latitude, *row.longitude);
+            if (!nearest[i]) bad(i);
+        }
+    }).Help();
 
     ResolvedSites resolved;
     resolved.sites.reserve(rows.size());
@@ -274,7 +389,7 @@ ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view fi
         }
         if (!zoneName.empty()) {
             site.zone = zoneOf(zoneName);
-            if (!site.zone) fail(zoneColumn, "no zone '" + zoneName + "' in the tz database");
+            if (!site.zone) fail(zoneColumn, TzZoneRefusal(zoneName));
         }
         site.elevation = row.elevation;
         resolved.sites.push_back(std::move(site));

@@ -2,7 +2,9 @@
 // run begins, so that a bad row stops the run before anything is written.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,12 @@ struct SitesFileError {
     std::string message;  // "sites.csv line 4, column lat: ..."
 };
 
+// The bounds of a sites file, so that an endless one (/dev/zero, a pipe)
+// ends the run with a message instead of the memory.
+inline constexpr std::size_t MaxSitesLineBytes = 4096;
+inline constexpr long long MaxSitesFileBytes = 16LL * 1024 * 1024;
+inline constexpr long MaxSitesRows = 100000;
+
 // ParseSitesFile
 //
 // Given:
@@ -54,8 +62,15 @@ struct SitesFileError {
 //  4. Throws SitesFileError, naming the file, the line and the column, for
 //     an unknown or repeated column, a missing one, a row with too many or
 //     too few fields, an empty or repeated name, a bad number, a name that
-//     is not UTF-8, a file without a header or without rows.
+//     is not UTF-8, a field with a control character (C0, DEL or C1; its
+//     code and place in the error), a file without a header or without
+//     rows, a line over MaxSitesLineBytes, more than MaxSitesRows rows.
 std::vector<SiteRow> ParseSitesFile(std::string_view text, std::string_view file);
+
+// The same, read from a stream as it comes, a line at a time: a line over
+// MaxSitesLineBytes or a file over MaxSitesFileBytes ends the reading with
+// SitesFileError, as a read error does.
+std::vector<SiteRow> ParseSitesFile(std::istream& in, std::string_view file);
 
 // SitesFileMessage
 //
@@ -87,11 +102,24 @@ struct ResolvedSites {
 // Notes:
 //  1. Throws SitesFileError naming the line and the column for a place the
 //     gazetteer does not have (with up to three close names), or a zone the
-//     tz database does not have.
+//     tz database does not have (in the words of --tz: TzZoneRefusal).
 //  2. A zone named by several rows is loaded once and shared.
 //  3. The lookups of the rows are pure and run on the threads at once; the
-//     first bad row in the file's order is the one reported.
+//     first bad row in the file's order is the one reported, and no row
+//     after it is looked up once it is found.
 ResolvedSites ResolveSites(const std::vector<SiteRow>& rows, std::string_view file, const GazetteerSource& places,
                            bool runZone, int jobs = 1);
+
+// The gazetteer's lookups ResolveSites makes: a place by name, the nearest
+// place of a site in degrees. Each must be safe to call from several
+// threads at once.
+struct SiteLookups {
+    std::function<PlaceLookup(const std::string& name)> place;
+    std::function<std::optional<NearPlace>(double latitude, double longitude)> nearest;
+};
+
+// ResolveSites over the lookups given (those of the gazetteer, or a test's).
+ResolvedSites ResolveSitesWith(const std::vector<SiteRow>& rows, std::string_view file, const SiteLookups& lookups,
+                               bool runZone, int jobs = 1);
 
 }  // namespace pe

@@ -85,6 +85,12 @@ std::unique_ptr<LocalZone> LoadTzZone(const std::string& name);
 //  2. "UTC" is always known, with or without the database.
 std::optional<std::string> TzNameProblem(const std::string& name);
 
+// TzZoneRefusal
+//
+// Why LoadTzZone gave no zone for the name, in the words of --tz: "'right/UTC':
+// a clock that counts leap seconds; ...", or "no zone 'X' in the tz database".
+std::string TzZoneRefusal(const std::string& name);
+
 // A UT instant and its local clock reading.
 struct LocalInstant {
     DayNumber day = 0;       // the local date

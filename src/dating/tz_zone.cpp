@@ -96,6 +96,13 @@ std::optional<std::string> TzNameProblem(const std::string& name)
     return std::nullopt;
 }
 
+std::string TzZoneRefusal(const std::string& name)
+{
+    const auto problem = TzNameProblem(name);
+    if (problem && *problem != "no such zone in the tz database") return "'" + name + "': " + *problem;
+    return "no zone '" + name + "' in the tz database";
+}
+
 std::unique_ptr<LocalZone> LoadTzZone(const std::string& name)
 {
     cctz::time_zone zone;

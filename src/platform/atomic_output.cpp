@@ -59,7 +59,6 @@ std::string TemporaryPattern(const std::string& target)
 AtomicOutputFile::~AtomicOutputFile()
 {
     if (temporary_.empty()) return;
-    stream_.close();
     unlink(temporary_.c_str());
 }
 
@@ -112,11 +111,13 @@ void AtomicOutputFile::OpenInPlace()
     kind_ = OutputKind::Stream;
     // Not truncating: a device or a FIFO has nothing to empty. A FIFO's open
     // waits for its reader, as any writer's does.
-    stream_.open(path_, std::ios::binary | std::ios::app);
-    if (!stream_) {
+    const int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
         const int err = errno;
         throw IoError(IoCodeOfOpenErrno(err), path_, std::strerror(err));
     }
+    buffer_.Attach(fd, true);
+    stream_.rdbuf(&buffer_);
 }
 
 void AtomicOutputFile::OpenReplacement(const std::string& target, const struct stat* existing)
@@ -144,25 +145,21 @@ void AtomicOutputFile::OpenReplacement(const std::string& target, const struct s
         umask(mask);
         fchmod(fd, 0666 & ~mask);
     }
-    close(fd);
-    stream_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!stream_) throw IoError(IoAccessDenied, path_, "cannot open a temporary file beside it");
+    buffer_.Attach(fd, true);
+    stream_.rdbuf(&buffer_);
 }
 
 void AtomicOutputFile::Prepare()
 {
     if (kind_ == OutputKind::StandardOutput) {
         std::cout.flush();
-        if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+        if (!std::cout) ThrowStandardOutputFailure();
         return;
     }
-    errno = 0;
     stream_.flush();
     const bool written = static_cast<bool>(stream_);
-    const int flushErr = errno;
-    stream_.close();
-    if (!written || stream_.fail())
-        throw IoError(IoWriteFailed, path_, flushErr != 0 ? std::strerror(flushErr) : "write failed");
+    const int err = buffer_.Close();
+    if (!written || err != 0) throw IoError(IoWriteFailed, path_, err != 0 ? std::strerror(err) : "write failed");
     if (kind_ != OutputKind::Replaced) return;
     const int fd = open(temporary_.c_str(), O_RDONLY);
     if (fd >= 0) {

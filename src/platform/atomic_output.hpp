@@ -6,9 +6,10 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <ostream>
 #include <string>
+
+#include "platform/descriptor_output.hpp"
 
 namespace pe {
 
@@ -42,8 +43,10 @@ enum class OutputKind {
 //     the directory allows a name, it is ".planet-events.XXXXXX", so that
 //     every name the file system takes can be written.
 //  4. Commit flushes, syncs and renames (a stream: flushes); a failure throws
-//     IoError and leaves the file as it was (a stream keeps what it took). Without Commit (an error, a
-//     signal) the destructor removes the temporary file.
+//     IoError with the failed write's reason ("No space left on device",
+//     "File too large") and leaves the file as it was (a stream keeps what
+//     it took). Without Commit (an error, a signal) the destructor removes
+//     the temporary file.
 class AtomicOutputFile {
 public:
     AtomicOutputFile() = default;
@@ -73,7 +76,8 @@ private:
     std::string target_;     // the file renamed over (a link's target)
     std::string temporary_;
     OutputKind kind_ = OutputKind::None;
-    std::ofstream stream_;
+    DescriptorBuffer buffer_;  // the file's, with the reason of a failed write
+    std::ostream stream_{nullptr};
     std::ostream standard_{nullptr};
 };
 

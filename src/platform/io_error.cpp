@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/descriptor_output.hpp"
 
 namespace pe {
 
@@ -36,8 +39,9 @@ bool StandardOutputReaderGone() noexcept
 
 void ThrowStandardOutputFailure()
 {
-    if (StandardOutputReaderGone()) throw BrokenPipe();
-    throw IoError(IoWriteFailed, "standard output", "write failed");
+    const int err = StandardOutputError();
+    if (err == EPIPE || StandardOutputReaderGone()) throw BrokenPipe();
+    throw IoError(IoWriteFailed, "standard output", err != 0 ? std::strerror(err) : "write failed");
 }
 
 }  // namespace pe

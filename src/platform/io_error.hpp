@@ -55,7 +55,9 @@ bool StandardOutputReaderGone() noexcept;
 // ThrowStandardOutputFailure
 //
 // Throws BrokenPipe when the reader of standard output has gone, otherwise
-// IoError 101 for standard output: for a stream to standard output found failed.
+// IoError 101 for standard output, with the failed write's reason where
+// std::cout writes through a StandardOutputBuffer: for a stream to
+// standard output found failed.
 [[noreturn]] void ThrowStandardOutputFailure();
 
 }  // namespace pe

@@ -156,6 +156,11 @@ void InstallSignalHandlers()
     resume.sa_flags = SA_RESTART;
     sigaction(SIGCONT, &resume, nullptr);
 
+    IgnoreWriteSignals();
+}
+
+void IgnoreWriteSignals()
+{
     // A closed console and a file over the size limit are write errors, reported, not deaths.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

@@ -17,6 +17,9 @@ namespace pe {
 // stops the program; SIGCONT puts back the program's mode (the keys of the
 // banner and the walk), which the shell changed meanwhile.
 void InstallSignalHandlers();
+// SIGPIPE and SIGXFSZ ignored alone, for a run that needs no other handler:
+// its failed writes then say why.
+void IgnoreWriteSignals();
 // The terminating signal received, or 0.
 int PendingTerminationSignal() noexcept;
 // True, once, when SIGINT arrived in key mode (during the walk it counts as a key press).

@@ -12,6 +12,7 @@
 #include "run/sites_on_threads.hpp"
 #include "run/table_on_threads.hpp"
 #include "platform/atomic_output.hpp"
+#include "platform/descriptor_output.hpp"
 #include "platform/console.hpp"
 #include "platform/io_error.hpp"
 #include "run/method_choice.hpp"
@@ -228,6 +229,8 @@ int RunTableBatch(TableBatch& batch)
         });
     }
 
+    // A failed write to standard output says why (a full disk, a size limit).
+    const StandardOutputBuffer standardOutput;
     try {
         // The files first, so that a name that cannot be written ends the
         // run before the search.

@@ -12,7 +12,9 @@
 #include "output/night_writer.hpp"
 #include "output/row_writer.hpp"
 #include "platform/atomic_output.hpp"
+#include "platform/descriptor_output.hpp"
 #include "platform/io_error.hpp"
+#include "platform/process_signals.hpp"
 
 namespace pe {
 
@@ -74,6 +76,9 @@ Tonight SearchTonight(const Request& r)
 
 int RunTonight(const Request& r)
 {
+    // A failed write says why (a full disk, a size limit), and is not a death.
+    IgnoreWriteSignals();
+    const StandardOutputBuffer standardOutput;
     try {
         const Tonight tonight = SearchTonight(r);
         const NightHeading& heading = tonight.heading;
@@ -89,12 +94,14 @@ int RunTonight(const Request& r)
             FormatRowOf(r.format).night(heading, night, out);
             if (r.output.empty()) {
                 std::cout.flush();
-                if (!std::cout) throw IoError(IoWriteFailed, "standard output", "write failed");
+                if (!std::cout) ThrowStandardOutputFailure();
             }
         }
         if (!r.chart.empty()) chart.Commit();
         if (r.format != OutputFormat::Svg && !r.output.empty()) file.Commit();
         return 0;
+    } catch (const BrokenPipe&) {
+        return BrokenPipeStatus;  // nobody reads the night any more: a silent end
     } catch (const IoError& e) {
         std::fprintf(stderr, "Runtime error %d: %s\n", e.code(), e.what());
         return e.code();

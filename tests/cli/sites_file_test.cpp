@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sstream>
 #include <string>
 
 #include "cli/sites_file.hpp"
@@ -77,6 +79,16 @@ TEST(SitesFile, ABadRowIsOneLineNamingFileLineAndColumn)
         {"name,lat,lon,elevation\nA,1,2,9000m\n", "s.csv line 2, column elevation: '9000m' is no elevation (metres from 0 to 9000)"},
         {"# only a comment\n\n", "s.csv: no header (name, and place or lat and lon)"},
         {head, "s.csv line 1: no sites after the header"},
+        // Control characters are no text of a name (a NUL would cut a
+        // calendar's description, the others go raw into every format).
+        {head + std::string("Ab\0c,44,26\n", 11), "s.csv line 2, column name: a control character (U+0000) at character 3"},
+        {head + "A\x1b[31m,44,26\n", "s.csv line 2, column name: a control character (U+001B) at character 2"},
+        {head + "\xc8\x9b\x7f,44,26\n", "s.csv line 2, column name: a control character (U+007F) at character 2"},
+        {head + "\xc2\x85x,44,26\n", "s.csv line 2, column name: a control character (U+0085) at character 1"},
+        {"lat,lon,name\n1,2,\"A\tB\"\n", "s.csv line 2, column name: a control character (U+0009) at character 2"},
+        {"name,place\nA,Pa\x01ris\n", "s.csv line 2, column place: a control character (U+0001) at character 3"},
+        // The bounds of a file read as a stream.
+        {head + "A,44," + std::string(5000, '1') + "\n", "s.csv line 2: longer than 4096 bytes (the most a line of a sites file has)"},
     };
     for (const Case& c : cases) {
         try {
@@ -94,6 +106,98 @@ TEST(SitesFile, ABadRowIsOneLineNamingFileLineAndColumn)
     }
 }
 
+
+// A sites file is read as a stream and bounded: an endless one (/dev/zero,
+// a file of blank lines) ends at the first bound it meets, named.
+TEST(SitesFile, AStreamIsReadWithinItsBounds)
+{
+    struct Endless : std::streambuf {
+        char fill;
+        char block[4096];
+        explicit Endless(char c) : fill(c) {}
+        int_type underflow() override
+        {
+            std::fill(block, block + sizeof block, fill);
+            setg(block, block, block + sizeof block);
+            return traits_type::to_int_type(fill);
+        }
+    };
+    for (const auto& [fill, message] :
+         {std::pair<char, std::string>{'\0', "z line 1: longer than 4096 bytes (the most a line of a sites file has)"},
+          {'\n', "z line 16777217: more than 16777216 bytes (the most a sites file has)"}}) {
+        Endless endless(fill);
+        std::istream in(&endless);
+        try {
+            ParseSitesFile(in, "z");
+            ADD_FAILURE() << "accepted an endless file";
+        } catch (const SitesFileError& e) {
+            EXPECT_EQ(e.message, message);
+        }
+    }
+    std::string many = "name,lat,lon\n";
+    for (int i = 0; i <= MaxSitesRows; ++i) many += "s" + std::to_string(i) + ",1,2\n";
+    std::istringstream in(many);
+    try {
+        ParseSitesFile(in, "m");
+        ADD_FAILURE() << "accepted more rows than the bound";
+    } catch (const SitesFileError& e) {
+        EXPECT_EQ(e.message, "m line " + std::to_string(MaxSitesRows + 2) + ": more than " +
+                                 std::to_string(MaxSitesRows) + " sites (the most a sites file has)");
+    }
+    std::istringstream fine("name,lat,lon\nA,1,2\n");
+    EXPECT_EQ(ParseSitesFile(fine, "f").size(), 1u);
+}
+
+// The lookups stop at the first bad row: of 20,000 unknown places, the
+// first is reported and the rest are not looked up.
+TEST(SitesFile, TheLookupsStopAtTheFirstBadRow)
+{
+    std::string text = "name,place,tz\nGood,Bucharest,\n";
+    for (int i = 0; i < 20000; ++i) text += "T" + std::to_string(i) + ",Nowhere" + std::to_string(i) + ",\n";
+    const std::vector<SiteRow> rows = ParseSitesFile(text, "t.csv");
+    std::atomic<long> asked{0};
+    SiteLookups lookups;
+    lookups.place = [&asked](const std::string& name) {
+        ++asked;
+        PlaceLookup found;
+        if (name == "Bucharest") found.place = Place{"Bucharest", "", "Romania", "RO", "Europe/Bucharest", 44.43, 26.1, 1};
+        return found;
+    };
+    lookups.nearest = [](double, double) { return std::optional<NearPlace>(); };
+    for (int jobs : {1, 8}) {
+        asked = 0;
+        try {
+            ResolveSitesWith(rows, "t.csv", lookups, false, jobs);
+            ADD_FAILURE();
+        } catch (const SitesFileError& e) {
+            EXPECT_EQ(e.message, "t.csv line 3, column place: no place 'Nowhere0' in the gazetteer");
+        }
+        EXPECT_LT(asked.load(), 100) << jobs << " jobs";
+    }
+}
+
+// A zone of the tz column is refused in the words of --tz.
+TEST(SitesFile, ATzColumnIsRefusedForItsTrueReason)
+{
+    const SiteLookups none{[](const std::string&) { return PlaceLookup(); },
+                           [](double, double) { return std::optional<NearPlace>(); }};
+    struct Case {
+        const char *tz, *message;
+    } cases[] = {
+        {"right/UTC", "z line 2, column tz: 'right/UTC': a clock that counts leap seconds; use the zone without right/"},
+        {"../etc/passwd", "z line 2, column tz: '../etc/passwd': not a name of the tz database (a name like Europe/Paris)"},
+        {"Europe/Nowhere", "z line 2, column tz: no zone 'Europe/Nowhere' in the tz database"},
+    };
+    for (const Case& c : cases) {
+        const auto rows = ParseSitesFile(std::string("name,lat,lon,tz\nA,1,2,") + c.tz + "\n", "z");
+        try {
+            ResolveSitesWith(rows, "z", none, false, 1);
+            ADD_FAILURE() << c.tz;
+        } catch (const SitesFileError& e) {
+            EXPECT_EQ(e.message, c.message);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace pe

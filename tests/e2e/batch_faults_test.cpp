@@ -2,6 +2,7 @@
 // calendar, two runs at once, a stalled console, signals, closed streams.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +124,71 @@ TEST(DiskFull, OnAFullFileSystemTheSame)
         ExpectCutAtACompleteLineAndShownInStep(run, disk.path() / "tmpl.dat");
         std::error_code ignored;
         fs::remove(disk.path() / "tmpl.dat", ignored);
+    }
+}
+
+// Every write that fails says why, as the classic result file does: a file
+// over the size limit, a full device, whether the table goes to a file,
+// to standard output or to a chart; and no temporary file is left.
+TEST(DiskFull, EveryWriteErrorNamesItsReason)
+{
+    const std::vector<std::string> year = {"--planet", "all", "--event", "all", "--days", "400"};
+    struct Case {
+        std::vector<std::string> args;
+        bool toFile;      // standard output to a file of the directory
+        bool full;        // the writes go to /dev/full instead of a size limit
+        std::string err;  // the report's end
+    } cases[] = {
+        {With(year, {"--format", "csv", "--output", "out.csv"}), false, false, "out.csv: File too large\n"},
+        {With(year, {"--format", "csv"}), true, false, "standard output: File too large\n"},
+        {With(year, {"--chart", "big.svg"}), false, false, "big.svg: File too large\n"},
+        {{"--tonight", "--lat", "44N", "--lon", "26E", "--tz", "Europe/Bucharest", "--format", "table"}, true, false,
+         "standard output: File too large\n"},
+        {With(year, {"--format", "csv", "--output", "/dev/full"}), false, true, "/dev/full: No space left on device\n"},
+        {With(year, {"--format", "csv"}), false, true, "standard output: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args.back());
+        const TempDir dir;
+        ChildSetup setup;
+        setup.args = c.args;
+        setup.directory = dir.path();
+        if (!c.full) setup.fileSizeLimit = 100;
+        const int out = c.toFile ? open((dir.path() / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                        : c.full && c.args.back() != "/dev/full" ? open("/dev/full", O_WRONLY)
+                                                                 : -1;
+        if (out >= 0) setup.out = out;
+        ChildProcess run(setup);
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(101)) << run.Err();
+        if (out >= 0) close(out);
+        const std::string& err = run.Err();
+        EXPECT_TRUE(err.size() >= c.err.size() && err.compare(err.size() - c.err.size(), c.err.size(), c.err) == 0)
+            << err;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_TRUE(entry.path().filename() == "stdout.txt") << "left: " << entry.path();
+    }
+}
+
+// Out of memory (a century's chart under a memory limit): one line, its
+// documented status, and the chart's temporary file gone with the run.
+TEST(OutOfMemory, ABatchRunEndsWithOneLineAndNoTemporaryFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+    for (const long long limit : {150LL << 20, 300LL << 20}) {
+        SCOPED_TRACE(testing::Message() << (limit >> 20) << " MiB");
+        const TempDir dir;
+        ChildSetup setup;
+        setup.args = {"--planet", "all", "--event", "all", "--start", "2000-01-01", "--days", "36500", "--chart",
+                      "big.svg"};
+        setup.directory = dir.path();
+        setup.memoryLimit = limit;
+        ChildProcess run(setup);
+        EXPECT_EQ(run.WaitForEnd(), ExitedWith(71)) << run.Err();
+        EXPECT_EQ(run.Err(), "planet-events: out of memory: ask for fewer dates, bodies or events (or allow more "
+                             "memory)\n");
+        EXPECT_TRUE(fs::is_empty(dir.path())) << "a file is left";
     }
 }
 

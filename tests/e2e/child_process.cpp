@@ -63,6 +63,10 @@ ChildProcess::ChildProcess(const ChildSetup& setup)
             const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (setup.memoryLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(setup.memoryLimit), static_cast<rlim_t>(setup.memoryLimit)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
         if (directory.empty() || chdir(directory.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
         _exit(127);

@@ -23,6 +23,7 @@ struct ChildSetup {
     std::filesystem::path directory;     // its working directory (the current one if empty)
     int in = DevNull, out = Captured, err = Captured;  // or a descriptor of the test's
     long long fileSizeLimit = -1;        // RLIMIT_FSIZE in bytes, none if negative
+    long long memoryLimit = -1;          // RLIMIT_AS in bytes, none if negative
     std::vector<std::string> environment;  // "NAME=value" to set, "NAME" to remove
 };
 

@@ -295,6 +295,8 @@ TEST(Dialog, AnAnswerOutOfRangeIsAskedAgainWithTheSamePrompt)
         {Month, "13"}, {Month, "0"}, {Day, "32"}, {Zone, "15"}, {Zone, "-13"}, {Planet, "9"}, {Planet, "0"}, {Event, "4"},
         {Latitude, "1000"}, {Latitude, "-90.01"}, {Latitude, "180"},
         {Longitude, "26.1"}, {Longitude, "-12.5"}, {Longitude, "1e30"},
+        // Beyond what a stored real holds: out of range too, never stored.
+        {Latitude, "1e39"}, {Longitude, "-1.7e38"}, {Latitude, "1e99999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Prompts[c.question] + c.answer);

@@ -185,7 +185,16 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
          "planet-events: --chart: one site per chart, not with --sites\n"},
         {{"--sites", (dir.path() / "ok.csv").string(), "--latitude", "10"},
          "planet-events: --sites: not with --place, --lat/--lon or --latitude/--longitude (each site of the file has its own)\n"},
-        {{"--sites", (dir.path() / "none.csv").string()}, "planet-events: --sites: cannot read '" + (dir.path() / "none.csv").string() + "'\n"},
+        // The reason the file cannot be read; a file without end is bounded.
+        {{"--sites", (dir.path() / "none.csv").string()},
+         "planet-events: --sites: cannot read '" + (dir.path() / "none.csv").string() + "': No such file or directory\n"},
+        {{"--sites", dir.path().string()}, "planet-events: --sites: cannot read '" + dir.path().string() + "': Is a directory\n"},
+        {{"--sites", "/dev/zero"}, "planet-events: /dev/zero line 1: longer than 4096 bytes (the most a line of a sites file has)\n"},
+        {{"--sites", dir.Write("nul.csv", std::string("name,lat,lon\nA\0B,44,26\n", 23))},
+         "planet-events: " + (dir.path() / "nul.csv").string() + " line 2, column name: a control character (U+0000) at character 2\n"},
+        {{"--sites", dir.Write("right.csv", "name,lat,lon,tz\nA,44,26,right/UTC\n")},
+         "planet-events: " + (dir.path() / "right.csv").string() +
+             " line 2, column tz: 'right/UTC': a clock that counts leap seconds; use the zone without right/\n"},
         {{"--format", "ics", "--method", "classic", "--start", "3000-12-29", "--days", "3", "--output", out},
          "planet-events: --format ics: dates from 0001-01-04 to 3000-12-30\n"},
     };
@@ -201,6 +210,24 @@ TEST(SitesRun, ABadRowStopsTheRunBeforeAnythingIsWritten)
     close(in);
     EXPECT_EQ(piped.ending, ExitedWith(2));
     EXPECT_EQ(piped.err, "planet-events: standard input line 3, column lon: expected degrees from -180 to 180, or 0 to 180 with E or W (26.1E), got '200'\n");
+}
+
+// The output is never the run's own input: the sites file by its name, a
+// symbolic link to it or a hard link of it is refused, and left as it was.
+TEST(SitesRun, AnOutputThatIsTheSitesFileIsRefused)
+{
+    const test::TempDir dir("sites");
+    const std::string towns = dir.Write("towns.csv", TownsFile());
+    fs::create_symlink(towns, dir.path() / "link.csv");
+    fs::create_hard_link(towns, dir.path() / "hard.csv");
+    for (const std::string& output : {towns, std::string("towns.csv"), (dir.path() / "link.csv").string(),
+                                     (dir.path() / "hard.csv").string()}) {
+        const BatchRun run = RunIn(dir.path(), With(Span, {"--sites", towns, "--format", "csv", "--output", output}));
+        EXPECT_EQ(run.ending, ExitedWith(2)) << output;
+        EXPECT_EQ(run.err, "planet-events: --output: not the sites file of --sites (the run reads it)\n") << output;
+        std::ifstream in(towns, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), TownsFile()) << output;
+    }
 }
 
 // Names of the gazetteer bring their coordinates and zones; a tz column
