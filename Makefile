@@ -1,8 +1,9 @@
 # Thin wrapper over CMake: `make run` builds the program alone and starts it
 # (`make serve` starts its web server),
 # `make test` builds everything and runs every test, `make install` puts the
-# program in $(PREFIX)/bin. Each first makes sure the Debian packages it
-# needs (debian-packages.txt) are there.
+# program in $(PREFIX)/bin (and its server, library and Python module
+# beside it), `make deb` makes a Debian package of the same. Each first
+# makes sure the Debian packages it needs (debian-packages.txt) are there.
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -19,7 +20,7 @@ PACKAGES = bash tools/ensure-packages.sh
 # that failed (a missing package) is simply done again, never taken as done.
 CONFIGURE = $(CMAKE) -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-.PHONY: all build program run serve test asan bench install clean
+.PHONY: all build program run serve test asan bench install deb clean
 
 all: build
 
@@ -64,6 +65,14 @@ install:
 	$(CONFIGURE)
 	$(CMAKE) --build "$(BUILD)" -j $(JOBS) --target installables
 	$(CMAKE) --install "$(BUILD)" --prefix "$(PREFIX)"
+
+# The Debian package of everything make install installs, under /usr
+# (CPack's DEB generator): $(BUILD)/planet-events_VERSION_ARCH.deb.
+deb:
+	@$(PACKAGES) program library
+	$(CONFIGURE)
+	$(CMAKE) --build "$(BUILD)" -j $(JOBS) --target installables
+	cd "$(BUILD)" && cpack -G DEB
 
 clean:
 	rm -rf "$(BUILD)" build-asan
