@@ -20,7 +20,7 @@ PACKAGES = bash tools/ensure-packages.sh
 # that failed (a missing package) is simply done again, never taken as done.
 CONFIGURE = $(CMAKE) -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-.PHONY: all build program run serve test asan bench install deb clean
+.PHONY: all build program run serve test asan tsan bench install deb clean
 
 all: build
 
@@ -52,6 +52,18 @@ asan:
 	$(CMAKE) --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
+# The tests of everything that runs on several threads (the date blocks, the
+# table and sites runs by --jobs, the node store, the server) under
+# ThreadSanitizer; a report fails the test (the program's own report on
+# standard error, the unit tests' exit status 66).
+TSAN_TESTS = NodeStore|SearchDatesInBlocks|SearchDateRunsInBlocks|TableOnThreads|Jobs|SitesRun|RunBatch|Server\.Service|Server\.HttpDefences
+tsan:
+	@$(PACKAGES) program test
+	$(CMAKE) -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPE_TSAN=ON -DPE_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	$(CMAKE) --build build-tsan -j $(JOBS)
+	TSAN_OPTIONS="halt_on_error=1 exitcode=66" ctest --test-dir build-tsan --output-on-failure --no-tests=error \
+	    --timeout $(TEST_TIMEOUT) -j $(JOBS) -R '$(TSAN_TESTS)'
+
 bench:
 	@$(PACKAGES) program bench
 	$(CONFIGURE)
@@ -75,4 +87,4 @@ deb:
 	cd "$(BUILD)" && cpack -G DEB
 
 clean:
-	rm -rf "$(BUILD)" build-asan
+	rm -rf "$(BUILD)" build-asan build-tsan

@@ -3,7 +3,8 @@
 thread, per body and phenomenon: --years years from 2027 at Bucharest.
 
 Ours is timed as a whole process (planet-events --method accurate --jobs 1,
-start-up included), the peers in-process (PyEphem's walk of
+start-up included), the peers in-process (the Swiss Ephemeris' swe_rise_trans
+over its DE431 files, date after date, bench/peers/swe_events.c; PyEphem's walk of
 bench/accuracy_accurate.py, Astronomy Engine's of
 bench/peers/astronomy_events.js with PEER_TIME=1: neither interpreter's
 start-up nor its imports). --before OLD_BINARY adds a column for an older
@@ -62,6 +63,24 @@ def astronomy_engine_seconds(body, event, years):
     return float(proc.stderr.strip().splitlines()[-1])
 
 
+SWE_SOURCE = os.path.join(HERE, "peers", "swe_events.c")
+SWE_PEER = os.path.join(os.path.dirname(HERE), "build", "swe_events")
+
+
+def build_swe_peer():
+    """The Swiss Ephemeris peer (Debian libswe-dev, swe-data), built once."""
+    if not os.path.exists(SWE_PEER) or os.path.getmtime(SWE_PEER) < os.path.getmtime(SWE_SOURCE):
+        subprocess.run(["gcc", "-O2", "-o", SWE_PEER, SWE_SOURCE, "-lswe", "-lm"], check=True)
+
+
+def swe_seconds(body, event, years):
+    days = acc.day_number(FIRST_YEAR + years, 1, 1) - acc.day_number(FIRST_YEAR, 1, 1)
+    first = acc.day_number(FIRST_YEAR, 1, 1) - 0.5
+    proc = subprocess.run([SWE_PEER, body, event, "%.1f" % first, str(days), repr(SITE[1]), repr(SITE[2]),
+                           repr(SITE[3] / 60.0)], capture_output=True, text=True, check=True)
+    return float(proc.stderr.strip().splitlines()[-1])
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--rounds", type=int, default=5)
@@ -69,7 +88,9 @@ def main():
     ap.add_argument("--before", help="an older planet-events binary, for a column")
     ap.add_argument("--bodies", default=",".join(acc.BODIES))
     a = ap.parse_args()
-    head = "| body | event | ours s | PyEphem s | Astronomy Engine s | PyEphem / ours | AE / ours |"
+    build_swe_peer()
+    head = ("| body | event | ours s | SE DE431 s | PyEphem s | Astronomy Engine s | SE / ours | PyEphem / ours "
+            "| AE / ours |")
     if a.before:
         head += " before s | before / ours |"
     print("%d years from %d-01-01 at Bucharest, one thread, medians of %d interleaved rounds\n"
@@ -84,11 +105,12 @@ def main():
                 b = ours_seconds(a.before, body, event, a.years) if a.before else None
                 p = pyephem_seconds(body, event, a.years)
                 e = astronomy_engine_seconds(body, event, a.years)
-                rows.append((o, p, e, b))
+                w = swe_seconds(body, event, a.years)
+                rows.append((o, p, e, b, w))
             med = lambda k: statistics.median(r[k] for r in rows)
             ratio = lambda k: statistics.median(r[k] / r[0] for r in rows)
-            line = "| %s | %s | %.3f | %.3f | %.3f | %.1f | %.1f |" % (
-                body, event, med(0), med(1), med(2), ratio(1), ratio(2))
+            line = "| %s | %s | %.3f | %.3f | %.3f | %.3f | %.1f | %.1f | %.1f |" % (
+                body, event, med(0), med(4), med(1), med(2), ratio(4), ratio(1), ratio(2))
             if a.before:
                 line += " %.3f | %.2f |" % (med(3), ratio(3))
             print(line, flush=True)

@@ -21,7 +21,15 @@ namespace pe {
 // NodeWaits
 //
 // Where threads wait for a node another thread is computing: the only lock
-// of the store, taken once per node computed and by a thread that must wait.
+// of the store, taken by a thread that must wait and by the thread that
+// publishes a node while any waits.
+//
+// Notes:
+//  1. A publisher stores the state, then reads the count of waiters; a
+//     waiter counts itself, then reads the state under the lock (both in
+//     the single order of sequentially consistent operations). So either the
+//     publisher sees the waiter and wakes it under the lock, or the waiter
+//     sees the state published and does not sleep.
 class NodeWaits {
 public:
     static constexpr std::uint8_t Empty = 0, Computing = 1, Ready = 2;
@@ -30,23 +38,27 @@ public:
     // the threads waiting.
     void Publish(std::atomic<std::uint8_t>& state, std::uint8_t to)
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            state.store(to, std::memory_order_release);
-        }
+        state.store(to, std::memory_order_seq_cst);
+        if (waiting_.load(std::memory_order_seq_cst) == 0) return;
+        { std::lock_guard<std::mutex> lock(mutex_); }
         changed_.notify_all();
     }
 
     // Waits while the node is being computed; returns its state then.
     std::uint8_t Await(const std::atomic<std::uint8_t>& state)
     {
-        std::unique_lock<std::mutex> lock(mutex_);
+        waiting_.fetch_add(1, std::memory_order_seq_cst);
         std::uint8_t seen;
-        changed_.wait(lock, [&] { return (seen = state.load(std::memory_order_acquire)) != Computing; });
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return (seen = state.load(std::memory_order_seq_cst)) != Computing; });
+        }
+        waiting_.fetch_sub(1, std::memory_order_seq_cst);
         return seen;
     }
 
 private:
+    std::atomic<int> waiting_{0};
     std::mutex mutex_;
     std::condition_variable changed_;
 };

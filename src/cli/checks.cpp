@@ -162,6 +162,16 @@ Request CheckTonight(ParsedOptions p)
     const DayNumber day = DayNumberOfDate(r.start);
     if (const auto problem = MethodRangeProblem(r.method, day, day + 1))
         throw BadOption{"--tonight: " + *problem, false};
+    // A date the site's clocks skipped whole (Pacific/Apia, 2011 December
+    // 30) has no evening: its night would be the next date's.
+    if (r.tz) {
+        const UtInstant from = r.tz->MidnightOf(day), to = r.tz->MidnightOf(day + 1);
+        if (!(from.day < to.day || (from.day == to.day && from.hours < to.hours)))
+            throw BadOption{"--tonight: " + DateText(r.start) + " did not exist in " + r.tz->Name() +
+                                " (its clocks went from " + DateText(CivilDateOfDayNumber(day - 1)) + " to " +
+                                DateText(CivilDateOfDayNumber(day + 1)) + "); ask for the night of either",
+                            false};
+    }
     r.settings.startDay = r.start.day;
     r.settings.startMonth = r.start.month;
     r.settings.startYear = r.start.year;

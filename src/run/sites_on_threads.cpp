@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "calendar/day_number.hpp"
 #include "run/date_blocks.hpp"
@@ -37,7 +40,7 @@ struct Block {
 }  // namespace
 
 void RunSitesOnThreads(std::vector<SiteTable>& sites, int jobs, RowWriter& writer,
-                       const std::function<bool()>& keepGoing)
+                       const std::function<bool()>& keepGoing, const DateFormatting* formatting)
 {
     for (std::size_t i = 0; i < sites.size(); ++i) {
         sites[i].request.heading.firstSite = i == 0;
@@ -66,17 +69,33 @@ void RunSitesOnThreads(std::vector<SiteTable>& sites, int jobs, RowWriter& write
         }
         block.results.assign(block.pieces.size(), Searched{});
     };
-    const auto taskFor = [&sites](Block& block) {
-        return [&block, &sites](std::size_t i) {
+    const auto taskFor = [&sites, formatting](Block& block) {
+        return [&block, &sites, formatting](std::size_t i) {
             const Piece& p = block.pieces[i];
             Searched& out = block.results[i];
             try {
                 const SiteTable& s = sites[p.site];
                 const auto method = s.makeMethod();
+                std::ostringstream buffer;
+                std::unique_ptr<RowWriter> format;
+                if (formatting) {
+                    format = formatting->makeWriter(buffer);
+                    format->Begin(s.request.heading);  // the site's heading, written by the run's writer
+                }
                 for (long k = 0; k < p.count; ++k) {
                     out.dates.push_back(SearchLocalDate(s.request, *method, p.first + k));
+                    LocalDateRows& rows = out.dates.back();
                     // After an error the site's run ends at that date.
-                    if (out.dates.back().error) break;
+                    if (rows.error) break;
+                    if (format) {
+                        buffer.str(std::string());
+                        format->BeginDate(rows.span);
+                        for (const EventRow& row : rows.rows) format->Row(row);
+                        format->End();
+                        rows.text = buffer.str();
+                        rows.formatted = true;
+                        rows.rows.clear();
+                    }
                 }
             } catch (...) {
                 out.error = std::current_exception();
@@ -97,7 +116,10 @@ void RunSitesOnThreads(std::vector<SiteTable>& sites, int jobs, RowWriter& write
             if (current.results[i].error) std::rethrow_exception(current.results[i].error);
             for (const LocalDateRows& date : current.results[i].dates) {
                 if (keepGoing && !keepGoing()) return;
-                WriteLocalDate(date, writer);
+                if (date.formatted)
+                    formatting->out->write(date.text.data(), static_cast<std::streamsize>(date.text.size()));
+                else
+                    WriteLocalDate(date, writer);
             }
             current.results[i] = Searched{};  // its rows are written: hold them no longer
             if (p.lastOfSite) writer.End();

@@ -40,7 +40,12 @@ struct SiteTable {
 //     the number of sites.
 //  3. An error of a method is rethrown after every row written before it,
 //     as RunTableOnThreads does.
+//  4. With formatting, each date is formatted on the thread that searched
+//     it, by a writer of the run's format begun with its site's heading,
+//     and the calling thread writes its bytes to formatting->out, as
+//     RunTableOnThreads does (its note 4); each site's Begin and End are
+//     still the writer's, on the calling thread.
 void RunSitesOnThreads(std::vector<SiteTable>& sites, int jobs, RowWriter& writer,
-                       const std::function<bool()>& keepGoing = {});
+                       const std::function<bool()>& keepGoing = {}, const DateFormatting* formatting = nullptr);
 
 }  // namespace pe

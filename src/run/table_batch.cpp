@@ -161,20 +161,20 @@ void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
     }
     if (chart) writers.push_back(chart.get());
     const auto writer = MakeFanOutWriter(writers);
-    if (!batch.sites.empty()) {
-        std::vector<SiteTable> tables = SiteTables(batch, request);
-        RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing);
-        return;
-    }
-    // CSV and JSON lines of one site, alone, are formatted on the worker
-    // threads: their bytes for a date depend on that date alone. (The table
-    // gathers a month, the wide layouts, the almanac and the calendar their
-    // own spans; beside a chart the rows go to the chart too, on the calling
-    // thread.)
+    // The formats whose bytes for a date depend on that date alone (CSV and
+    // JSON lines) are formatted on the worker threads, for one site or
+    // many. (The table gathers a month, the wide layouts, the almanac and
+    // the calendar their own spans; beside a chart the rows go to the chart
+    // too, on the calling thread.)
     const bool byDate = batch.layout != Layout::Wide && FormatRowOf(batch.format).streamsByDate;
     const bool formatApart = tableOut != nullptr && byDate && table != nullptr && !chart && !shown;
     const DateFormatting formatting{
         [&batch](std::ostream& out) { return MakeFormatWriter(batch.format, out, WriterOptionsOf(batch)); }, tableOut};
+    if (!batch.sites.empty()) {
+        std::vector<SiteTable> tables = SiteTables(batch, request);
+        RunSitesOnThreads(tables, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
+        return;
+    }
     RunTableOnThreads(request, makeMethod, batch.jobs, *writer, keepGoing, formatApart ? &formatting : nullptr);
 }
 
