@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "accurate/moon_phases.hpp"
+#include "accurate/phenomena_list.hpp"
 #include "accurate/refraction.hpp"
+#include "accurate/time_search.hpp"
 #include "common/event_names.hpp"
 
 namespace pe {
@@ -99,6 +101,27 @@ TopocentricPlace AccurateMethod::PlaceAt(Body body, double utDays)
     return memo.place;
 }
 
+double AccurateMethod::StepOf(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::MoonElongation: return TransitStepDays;  // 4° of the Moon's elongation
+    // The year's phenomena are found by their lists (Listed), on steps of their own.
+    case Quantity::SunLongitude:
+    case Quantity::EarthSunDistance:
+    case Quantity::MoonDistance:
+    case Quantity::HeliocentricDistance:
+    case Quantity::LongitudeFromSun:
+    case Quantity::ElongationFromSun:
+    case Quantity::LongitudeRate:
+    case Quantity::LongitudeFromBody:
+    case Quantity::EarthShadow:
+    case Quantity::MoonShadow:
+    case Quantity::PlanetOnSun:
+    case Quantity::None: break;
+    }
+    throw std::invalid_argument("AccurateMethod: a quantity without its step");
+}
+
 double AccurateMethod::QuantityAt(Quantity quantity, Body body, double utDays)
 {
     switch (quantity) {
@@ -107,6 +130,18 @@ double AccurateMethod::QuantityAt(Quantity quantity, Body body, double utDays)
         const PlaceOfDate sun = cache_.PlaceAt(Body::Sun, utDays);
         return PhaseAngleFrom(0.0, moon.trueOfDate, sun.trueOfDate, TrueObliquity(utDays + cache_.DeltaTDays(utDays)));
     }
+    // The year's phenomena are found by their lists (Listed), not as a function of time here.
+    case Quantity::SunLongitude:
+    case Quantity::EarthSunDistance:
+    case Quantity::MoonDistance:
+    case Quantity::HeliocentricDistance:
+    case Quantity::LongitudeFromSun:
+    case Quantity::ElongationFromSun:
+    case Quantity::LongitudeRate:
+    case Quantity::LongitudeFromBody:
+    case Quantity::EarthShadow:
+    case Quantity::MoonShadow:
+    case Quantity::PlanetOnSun:
     case Quantity::None: break;
     }
     throw std::invalid_argument("AccurateMethod: a quantity without its function (" + std::string(BodyName(body)) +
@@ -156,13 +191,15 @@ SpanEvents AccurateMethod::Transits(Body body, double shift, double t0, double t
 
 SpanEvents AccurateMethod::AngleZeros(Body body, const PhenomenonRow& row, double t0, double t1)
 {
+    // Either way through the angle: a planet's elongation passes 180° going
+    // down (the planet retrograde), the Moon's always going up.
     const double angle = row.angleDegrees * ERFA_DD2R;
     const auto past = [this, body, &row, angle](double t) {
-        const double a = QuantityAt(row.quantity, body, t) - angle;
-        return std::remainder(a, ERFA_D2PI);
+        return AngleDifference(QuantityAt(row.quantity, body, t), angle);
     };
     SpanEvents out;
-    for (double r : FindUpperTransits(past, t0, t1)) out.instants.push_back(UtInstantOf(r));
+    for (const TimeZero& z : FindZeros(past, t0, t1, StepOf(row.quantity), true))
+        out.instants.push_back(UtInstantOf(z.t));
     return out;
 }
 
@@ -171,12 +208,12 @@ SpanEvents AccurateMethod::Extrema(Body body, const PhenomenonRow& row, double t
     // The extremes of the quantity are the zeros of its slope: a maximum
     // where the slope goes down through zero, a minimum where it goes up.
     const auto slope = [this, body, &row](double t) {
-        return QuantityAt(row.quantity, body, t + SlopeStepDays) - QuantityAt(row.quantity, body, t - SlopeStepDays);
+        return AngleDifference(QuantityAt(row.quantity, body, t + SlopeStepDays),
+                               QuantityAt(row.quantity, body, t - SlopeStepDays));
     };
-    const Crossings found = FindCrossings(slope, t0, t1);
     SpanEvents out;
-    for (double r : row.extreme == Extreme::Maximum ? found.downward : found.upward)
-        out.instants.push_back(UtInstantOf(r));
+    for (const TimeZero& z : FindZeros(slope, t0, t1, StepOf(row.quantity)))
+        if (z.upward == (row.extreme == Extreme::Minimum)) out.instants.push_back(UtInstantOf(z.t));
     return out;
 }
 
@@ -198,10 +235,24 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
     case SearchKind::LowerTransit: out = Transits(body, ERFA_DPI, t0, t1); break;
     case SearchKind::AngleZero: out = AngleZeros(body, row, t0, t1); break;
     case SearchKind::Extremum: out = Extrema(body, row, t0, t1); break;
+    case SearchKind::Listed:
+        for (const ListedPhenomenon& p : Listed(row.quantity, body, t0, t1))
+            if (p.event == event) out.instants.push_back(UtInstantOf(p.time.ut));
+        break;
     }
     if (body == Body::Moon)
         for (const UtInstant& t : out.instants) out.light.push_back(MoonLightAt(UtDaysOf(t)));
     return out;
+}
+
+}  // namespace pe
+
+namespace pe {
+
+std::vector<ListedPhenomenon> AccurateMethod::Listed(Quantity quantity, Body body, double t0, double t1,
+                                                     const ListOptions& options)
+{
+    return FindListedFamily(cache_, site_, quantity, body, t0, t1, options);
 }
 
 }  // namespace pe

@@ -14,6 +14,7 @@
 #include "common/types.hpp"
 #include "accurate/crossings.hpp"
 #include "accurate/horizon_circle.hpp"
+#include "accurate/phenomena_list.hpp"
 #include "accurate/place_cache.hpp"
 #include "search/search_method.hpp"
 #include "accurate/topocentric.hpp"
@@ -96,6 +97,17 @@ public:
     // The geocentric apparent place of a body on the true equator of date.
     PlaceOfDate GeocentricAt(Body body, double utDays) { return cache_.PlaceAt(body, utDays); }
 
+    // Listed
+    //
+    // The year's phenomena of a Listed quantity for a body in [t0, t1) (UT
+    // days from JD 2451545.0): FindListedFamily with the method's cache and
+    // site.
+    std::vector<ListedPhenomenon> Listed(Quantity quantity, Body body, double t0, double t1,
+                                         const ListOptions& options = {});
+
+    // TT - UT at a UT instant (days from JD 2451545.0), seconds, as the method takes it.
+    double DeltaTSecondsAt(double utDays) const { return cache_.DeltaTDays(utDays) * 86400.0; }
+
     // The Moon's illumination at a UT instant.
     MoonLight MoonLightAt(double utDays);
 
@@ -117,8 +129,11 @@ private:
     SpanEvents Transits(Body body, double shift, double t0, double t1);
     SpanEvents AngleZeros(Body body, const PhenomenonRow& row, double t0, double t1);
     SpanEvents Extrema(Body body, const PhenomenonRow& row, double t0, double t1);
-    // The value of a row's quantity (radians for an angle) at a UT instant.
+    // The value of a row's quantity (radians for an angle) at a UT instant,
+    // and the step of its search's grid (days: no two zeros of the angle, or
+    // of the rate for an extremum, within one step).
     double QuantityAt(Quantity quantity, Body body, double utDays);
+    static double StepOf(Quantity quantity);
 
     // The topocentric places at the last sampling instants of each body (a
     // date's first samples are the date before's last), by the sample's index.

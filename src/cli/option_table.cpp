@@ -64,6 +64,8 @@ constexpr OptionRange JobsRange{1, MaxJobs, "a number of threads"};
 constexpr OptionRange DeltaTRange{-100000, 100000, "seconds of TT - UT"};
 constexpr OptionRange MinAltitudeRange{0, 80, "degrees"};
 constexpr OptionRange SunAltitudeRange{-18, 0, "degrees"};
+constexpr OptionRange YearRange{-32768, 32767, "a year"};
+constexpr OptionRange SeparationRange{0, 180, "degrees"};
 // One range for every number of dates: at most the calendar's whole length,
 // the dates from 1 January -32768 to 31 December 32767.
 const OptionRange DaysRange{1,
@@ -197,12 +199,28 @@ const std::vector<OptionRow> Rows = {
          o.formatGiven = true;
      },
      "F",
-     "classic (default: the result file and lines, one planet and one\n"
-     "phenomenon), table, csv, json (JSON Lines), almanac (the\n"
-     "year's grid: days down, months across; without --days the\n"
-     "year of the start date, as --chart) or ics (iCalendar: one\n"
-     "event per rising, setting, ..., at its instant in UTC)",
+     "classic (the result file and lines of one planet and one of\n"
+     "rise, transit, set: the default with only the classic options),\n"
+     "table (the default otherwise: --place, --lat/--lon, the Sun,\n"
+     "the Moon, several bodies or phenomena), csv, json (one JSON\n"
+     "document: site, zone, method, span and rows), jsonl (the rows\n"
+     "as JSON Lines, one object per line), almanac (the year's grid:\n"
+     "days down, months across; without --days the year of the start\n"
+     "date, as --chart) or ics (iCalendar: one event per rising,\n"
+     "setting, ..., at its instant in UTC)",
      nullptr, R::Unknown, R::Unknown},
+    {"precision", true,
+     [](ParsedOptions& o, const std::string& v) {
+         if (v == "s") o.request.precision = Precision::Seconds;
+         else if (v == "ms") o.request.precision = Precision::Milliseconds;
+         else throw BadOption{"--precision: expected s (seconds) or ms (milliseconds), got '" + v + "'"};
+         o.precisionGiven = true;
+     },
+     "P",
+     "csv, json, jsonl: each instant to the nearest second (s, the\n"
+     "default) or millisecond (ms: HH:MM:SS.mmm); an event stays on\n"
+     "its own date (never 24:00:00: 23:59:59)",
+     nullptr, R::Taken, R::Unknown},
     {"width", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.width = static_cast<int>(ParseWhole("--width", v, WidthRange));
@@ -312,6 +330,35 @@ const std::vector<OptionRow> Rows = {
          o.windowGiven = true;
      },
      "D", "--tonight: the Sun's centre below it, {range} (default -12)", &SunAltitudeRange, R::Checked, R::Taken},
+    {"phenomena", false,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.phenomena = true;
+         o.request.listed = ParseListed(v);
+     },
+     "[LIST]",
+     "the year's phenomena instead of a table of dates, of the\n"
+     "--planet bodies (default all); LIST: all (default), or\n"
+     "seasons: march-equinox, june-solstice, september-equinox,\n"
+     "december-solstice; apsides: earth-perihelion,\n"
+     "earth-aphelion, perigee, apogee, perihelion, aphelion;\n"
+     "conjunctions (with the Sun): conjunction,\n"
+     "inferior-conjunction, superior-conjunction; oppositions:\n"
+     "opposition; elongations: greatest-elongation-east,\n"
+     "greatest-elongation-west; stations: station-retrograde,\n"
+     "station-direct; appulses: appulse (two bodies at one\n"
+     "ecliptic longitude); eclipses: lunar-eclipse, solar-eclipse\n"
+     "(with what the site sees); transits: sun-transit (Mercury,\n"
+     "Venus); --format table (default), csv, json or ics",
+     nullptr, R::Unknown, R::Unknown},
+    {"year", true,
+     [](ParsedOptions& o, const std::string& v) { o.year = static_cast<int>(ParseWhole("--year", v, YearRange)); },
+     "Y", "the dates of the year Y, 1 January to 31 December", &YearRange, R::Unknown, R::Unknown},
+    {"max-separation", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.maxSeparation = ParseDegreesOption("--max-separation", v, SeparationRange);
+         o.separationGiven = true;
+     },
+     "D", "--phenomena: the widest appulse listed, {range} (default 5)", &SeparationRange, R::Unknown, R::Unknown},
     {"dir", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.directory = FileName("--dir", v, "a directory");

@@ -31,9 +31,12 @@ struct ParsedOptions {
     std::vector<SiteRow> siteRows;  // its rows, resolved by the checks once the zone options are known
     bool skyGiven = false;     // --horizon, --elevation, --pressure or --temperature
     bool windowGiven = false;  // --min-altitude or --sun-altitude
+    std::optional<int> year;   // --year: the dates of one calendar year
+    bool separationGiven = false;  // --max-separation
     bool methodGiven = false;
     bool widthGiven = false;
     bool layoutGiven = false;
+    bool precisionGiven = false;
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
     // The site: the classic options, the degrees, or a place by name.
     bool latitudeGiven = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "output/night_writer.hpp"
+#include "output/phenomena_writer.hpp"
 #include "output/row_writer.hpp"
 
 namespace pe {
@@ -20,7 +21,8 @@ namespace pe {
 //   Classic  the result lines of the dialog and the result file
 //   Svg      the chart alone, without a table (--chart FILE alone, the
 //            service's format=svg)
-enum class OutputFormat { Classic, Table, Csv, Json, Almanac, Ics, Svg };
+//   Json     one JSON document of the run; Jsonl its rows as JSON Lines
+enum class OutputFormat { Classic, Table, Csv, Json, Jsonl, Almanac, Ics, Svg };
 
 // The layout of the formats that have two: a row per event (Long) or per
 // date (Wide).
@@ -31,6 +33,7 @@ struct WriterOptions {
     Layout layout = Layout::Long;    // a format with layouts
     int width = DefaultTableWidth;   // a format that takes a width: the widest line
     long long stamp = 0;             // the run's moment, seconds after 1970-01-01 00:00 UTC (ics)
+    Precision precision = Precision::Seconds;  // csv, json: the instants' last digit
 };
 
 // Where a format is served by the web service.
@@ -41,9 +44,12 @@ enum ServedBy : unsigned { NotServed = 0, ServedForEvents = 1, ServedForTonight 
 //   make          the writer of a table run's rows, or null (the classic
 //                 lines go to their sink; the chart is made by the run)
 //   night         the writer of --tonight's night, or null for none
+//   phenomena     the writer of --phenomena's list, or null for none
 //   option        whether --format takes the name (the chart's is --chart)
 //   layouts       whether it takes --layout (long, wide)
 //   width         whether it takes --width
+//   precision     whether it takes --precision (it writes each instant's
+//                 seconds)
 //   streamsByDate whether in the long layout a date's bytes depend on that
 //                 date alone, so that the dates can be formatted on the
 //                 worker threads
@@ -56,9 +62,11 @@ struct FormatRow {
     std::string_view name;
     std::unique_ptr<RowWriter> (*make)(std::ostream& out, const WriterOptions& options);
     void (*night)(const NightHeading& heading, const NightSky& night, std::ostream& out);
+    void (*phenomena)(const PhenomenaHeading& heading, const std::vector<ListedPhenomenon>& list, std::ostream& out);
     bool option;
     bool layouts;
     bool width;
+    bool precision;
     bool streamsByDate;
     std::string_view contentType;
     std::string_view fileSuffix;

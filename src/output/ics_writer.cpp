@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "common/event_names.hpp"
+#include "output/ics_text.hpp"
 #include "output/row_writer.hpp"
 
 namespace pe {
@@ -65,14 +66,6 @@ icaltimetype GregorianTime(DayNumber day, long long seconds)
 }
 
 // The UTC time of a row's UT instant, truncated to the whole second as CSV's ut is.
-icaltimetype UtcTime(const UtInstant& ut)
-{
-    long long seconds = static_cast<long long>(floorl(ut.hours * 3600.0L));
-    const long long days = (seconds >= 0 ? seconds : seconds - SecondsPerDay + 1) / SecondsPerDay;
-    seconds -= days * SecondsPerDay;
-    return GregorianTime(ut.day + days, seconds);
-}
-
 // The UTC time of seconds after 1970-01-01 00:00 UTC.
 icaltimetype UtcTime(long long unixSeconds)
 {
@@ -190,7 +183,8 @@ public:
     {
         if (row.state != DayState::Event) return;
         const RowFields f = FieldsOf(row);
-        const icaltimetype start = UtcTime(row.ut);
+        const UtSecond second = RoundedUt(row);
+        const icaltimetype start = GregorianTime(second.day, second.seconds);
         char* startText = icaltime_as_ical_string_r(start);  // 20270326T040831Z
         const std::string uid = std::string(startText) + "-" + std::string(BodyName(row.body)) + "-" +
                                 std::string(PhenomenonName(row.event)) + "-" + siteKey_ + "@planet-events";
@@ -249,6 +243,10 @@ private:
 };
 
 }  // namespace
+
+icaltimetype IcsUtcTimeOf(DayNumber day, long long seconds) { return GregorianTime(day, seconds); }
+icaltimetype IcsUtcTime(long long unixSeconds) { return UtcTime(unixSeconds); }
+std::string IcsFoldedLines(std::string_view text) { return FoldedLines(text); }
 
 std::unique_ptr<RowWriter> MakeIcsWriter(std::ostream& out, long long stamp)
 {
