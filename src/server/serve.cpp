@@ -48,7 +48,9 @@ constexpr const char* ServeUsage =
     "ics. GET /api/tonight is --tonight: start (the evening's date), the site and\n"
     "zone, method, horizon, elevation, pressure, temperature, delta-t,\n"
     "min-altitude, sun-altitude, and format=json (default), table or svg (the\n"
-    "night's chart).\n"
+    "night's chart). GET /api/phenomena is --phenomena: phenomena (the list),\n"
+    "year or start with days or end, the site and zone, planet, method,\n"
+    "max-separation, and format=json (default), table, csv or ics.\n"
     "GET /api/places?q=TEXT lists the places of that name. Ctrl-C or SIGTERM stops\n"
     "the server: the requests already read are answered within 5 s.\n";
 
