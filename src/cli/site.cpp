@@ -127,7 +127,8 @@ void ResolveSite(const SiteOptions& g, Request& r, const GazetteerSource& gazett
         if (!found.place) throw BadOption{NoPlaceMessage(*g.place, found.suggestions), false};
         const Place& p = *found.place;
         SetSite(r, p.latitude, p.longitude);
-        r.siteName = p.name + ", " + p.country;
+        // A name in another language: the English name, and the one asked for.
+        r.siteName = p.name + (found.localName.empty() ? "" : " (" + found.localName + ")") + ", " + p.country;
         if (!zoneGiven) r.tz = ZoneOfPlace(p);
         if (found.others > 0)
             r.notes.push_back("--place '" + *g.place + "': took " + PlaceLine(p) + ", the most populous of " +
