@@ -2,7 +2,6 @@
 // that says why.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "cli/checks.hpp"
 #include "cli/options.hpp"
 #include "gazetteer/gazetteer.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe {
 namespace {
@@ -36,9 +36,9 @@ std::string RefusalOf(const std::vector<std::string>& given)
 }
 
 // A sites file of one site with its zone (and a height when asked).
-std::string SitesFile(const char* name, bool elevation)
+std::string SitesFile(const test::TempDir& dir, const char* name, bool elevation)
 {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = (dir / name).string();
     std::ofstream(path) << (elevation ? "name,lat,lon,tz,elevation\nA,44.4,26.1,Europe/Bucharest,80\n"
                                       : "name,lat,lon,tz\nA,44.4,26.1,Europe/Bucharest\n");
     return path;
@@ -46,8 +46,9 @@ std::string SitesFile(const char* name, bool elevation)
 
 TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
 {
-    const std::string sites = SitesFile("checks_sites.csv", false);
-    const std::string heights = SitesFile("checks_heights.csv", true);
+    const test::TempDir dir("checks");
+    const std::string sites = SitesFile(dir, "sites.csv", false);
+    const std::string heights = SitesFile(dir, "heights.csv", true);
     const std::vector<std::string> jupiter = {"--planet", "jupiter", "--event", "rise"};
     const auto with = [&jupiter](std::vector<std::string> more) {
         more.insert(more.begin(), jupiter.begin(), jupiter.end());
@@ -130,6 +131,22 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
         {{"--tonight=0900-01-01"},
          "--tonight: the accurate method covers the years 1000 to 3000 (the span of its planetary theory); choose "
          "dates within them"},
+        // The year's phenomena.
+        {{"--phenomena", "--method", "classic"},
+         "--phenomena: needs the accurate method (the classic method has none of the year's phenomena)"},
+        {{"--phenomena", "--event", "rise"}, "--phenomena: not with --event (the list says which phenomena)"},
+        {{"--phenomena", "--format", "almanac"}, "--phenomena: --format table, csv, json or ics"},
+        {{"--phenomena", "--sites", sites}, "--phenomena: one site, not with --sites"},
+        {{"--phenomena", "--chart", "p.svg"}, "--chart: not with --phenomena (a list, not a chart)"},
+        {{"--phenomena", "--year", "2027"}, "--year: not with --start, --days or --end (the year is its dates)"},
+        {{"--phenomena", "--start", "3001-01-01"},
+         "--phenomena: the accurate method covers the years 1000 to 3000 (the span of its planetary theory); "
+         "choose dates within them"},
+        {with({"--max-separation", "2"}), "--max-separation: for --phenomena only (the appulses' widest)"},
+        {with({"--event", "opposition"}), "--event opposition: one of the year's phenomena, listed by --phenomena opposition"},
+        {{"--phenomena", "eclipse"},
+         "--phenomena: expected all, seasons, apsides, conjunctions, oppositions, elongations, stations, appulses, "
+         "eclipses, transits or a phenomenon's name (opposition, lunar-eclipse, ...), got 'eclipse'"},
     };
     for (const Refusal& r : refusals) {
         std::string typed;
@@ -140,8 +157,7 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
     EXPECT_EQ(RefusalOf(jupiter), "");
     EXPECT_EQ(RefusalOf(with({"--sites", sites})), "");
     EXPECT_EQ(RefusalOf({"--tonight", "--chart", "n.svg"}), "");
-    std::remove(sites.c_str());
-    std::remove(heights.c_str());
+    EXPECT_EQ(RefusalOf({"--phenomena", "eclipses,opposition", "--days", "30", "--format", "ics"}), "");
 }
 
 // Without --format: the classic lines for what they show, one planet and one
