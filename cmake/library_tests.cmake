@@ -9,9 +9,12 @@ set(PE_CONSUMER_FLAGS "")
 set(PE_PYTHON_ENVIRONMENT "PYTHONPATH=${CMAKE_BINARY_DIR}/python")
 if(PE_SANITIZE)
   set(PE_CONSUMER_FLAGS "-fsanitize=address,undefined")
+  # The C++ library beside it, whose exceptions the runtime intercepts.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE PE_ASAN_RUNTIME
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
-  list(APPEND PE_PYTHON_ENVIRONMENT "LD_PRELOAD=${PE_ASAN_RUNTIME}" "ASAN_OPTIONS=detect_leaks=0")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE PE_CXX_RUNTIME
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND PE_PYTHON_ENVIRONMENT "LD_PRELOAD=${PE_ASAN_RUNTIME} ${PE_CXX_RUNTIME}" "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
 add_test(NAME Install.TheLibraryItsHeaderPkgConfigAndCMakePackageBuildTheExample
