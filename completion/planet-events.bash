@@ -6,7 +6,7 @@
 
 _planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
 --longitude --method --zone --tz --format --width --layout --output --sites --chart --horizon --elevation --pressure
---temperature --tonight --min-altitude --sun-altitude --dir --jobs --delta-t --quiet --help --version"
+--temperature --tonight --min-altitude --sun-altitude --phenomena --year --max-separation --dir --jobs --delta-t --quiet --help --version"
 # planet-events serve: the web page and the JSON service.
 _planet_events_serve_options="--bind --port --threads --time-limit --help"
 
@@ -55,6 +55,10 @@ _planet_events()
     --event) words="rise set transit lower-transit dawn dusk civil-dawn civil-dusk nautical-dawn nautical-dusk
 new-moon first-quarter full-moon last-quarter all rasarit apus meridian meridian-inferior zori amurg zori-civili
 amurg-civil zori-nautici amurg-nautic luna-noua primul-patrar luna-plina ultimul-patrar" ;;
+    --phenomena) words="all seasons apsides conjunctions oppositions elongations stations appulses eclipses transits
+march-equinox june-solstice september-equinox december-solstice earth-perihelion earth-aphelion perigee apogee
+perihelion aphelion conjunction inferior-conjunction superior-conjunction opposition greatest-elongation-east
+greatest-elongation-west station-retrograde station-direct appulse lunar-eclipse solar-eclipse sun-transit" ;;
     --format) words="classic table csv json almanac ics" ;;
     --method) words="classic accurate" ;;
     --layout) words="long wide" ;;
@@ -74,7 +78,7 @@ amurg-civil zori-nautici amurg-nautic luna-noua primul-patrar luna-plina ultimul
     esac
     # The last item of a list: "sun,ju" completes to "sun,jupiter".
     local head="" item=$cur
-    if [[ ($prev == --planet || $prev == --event) && $cur == *,* ]]; then
+    if [[ ($prev == --planet || $prev == --event || $prev == --phenomena) && $cur == *,* ]]; then
         head=${cur%,*},
         item=${cur##*,}
     fi

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "accurate/moon_phases.hpp"
+#include "accurate/phenomena_list.hpp"
 #include "accurate/refraction.hpp"
 #include "common/event_names.hpp"
 
@@ -107,6 +108,18 @@ double AccurateMethod::QuantityAt(Quantity quantity, Body body, double utDays)
         const PlaceOfDate sun = cache_.PlaceAt(Body::Sun, utDays);
         return PhaseAngleFrom(0.0, moon.trueOfDate, sun.trueOfDate, TrueObliquity(utDays + cache_.DeltaTDays(utDays)));
     }
+    // The year's phenomena are found by their lists (Listed), not as a function of time here.
+    case Quantity::SunLongitude:
+    case Quantity::EarthSunDistance:
+    case Quantity::MoonDistance:
+    case Quantity::HeliocentricDistance:
+    case Quantity::LongitudeFromSun:
+    case Quantity::ElongationFromSun:
+    case Quantity::LongitudeRate:
+    case Quantity::LongitudeFromBody:
+    case Quantity::EarthShadow:
+    case Quantity::MoonShadow:
+    case Quantity::PlanetOnSun:
     case Quantity::None: break;
     }
     throw std::invalid_argument("AccurateMethod: a quantity without its function (" + std::string(BodyName(body)) +
@@ -198,10 +211,24 @@ SpanEvents AccurateMethod::Search(Body body, Phenomenon event, UtInstant from, U
     case SearchKind::LowerTransit: out = Transits(body, ERFA_DPI, t0, t1); break;
     case SearchKind::AngleZero: out = AngleZeros(body, row, t0, t1); break;
     case SearchKind::Extremum: out = Extrema(body, row, t0, t1); break;
+    case SearchKind::Listed:
+        for (const ListedPhenomenon& p : Listed(row.quantity, body, t0, t1))
+            if (p.event == event) out.instants.push_back(UtInstantOf(p.time.ut));
+        break;
     }
     if (body == Body::Moon)
         for (const UtInstant& t : out.instants) out.light.push_back(MoonLightAt(UtDaysOf(t)));
     return out;
+}
+
+}  // namespace pe
+
+namespace pe {
+
+std::vector<ListedPhenomenon> AccurateMethod::Listed(Quantity quantity, Body body, double t0, double t1,
+                                                     const ListOptions& options)
+{
+    return FindListedFamily(cache_, site_, quantity, body, t0, t1, options);
 }
 
 }  // namespace pe

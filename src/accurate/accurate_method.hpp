@@ -14,6 +14,7 @@
 #include "common/types.hpp"
 #include "accurate/crossings.hpp"
 #include "accurate/horizon_circle.hpp"
+#include "accurate/phenomena_list.hpp"
 #include "accurate/place_cache.hpp"
 #include "search/search_method.hpp"
 #include "accurate/topocentric.hpp"
@@ -95,6 +96,14 @@ public:
 
     // The geocentric apparent place of a body on the true equator of date.
     PlaceOfDate GeocentricAt(Body body, double utDays) { return cache_.PlaceAt(body, utDays); }
+
+    // Listed
+    //
+    // The year's phenomena of a Listed quantity for a body in [t0, t1) (UT
+    // days from JD 2451545.0): FindListedFamily with the method's cache and
+    // site.
+    std::vector<ListedPhenomenon> Listed(Quantity quantity, Body body, double t0, double t1,
+                                         const ListOptions& options = {});
 
     // The Moon's illumination at a UT instant.
     MoonLight MoonLightAt(double utDays);

@@ -61,7 +61,8 @@ std::optional<ClassicSearch> ClassicSearchOf(Phenomenon event)
     case SearchKind::UpperTransit: return ClassicSearch{MeridianTransit, false};
     case SearchKind::LowerTransit:
     case SearchKind::AngleZero:
-    case SearchKind::Extremum: return std::nullopt;
+    case SearchKind::Extremum:
+    case SearchKind::Listed: return std::nullopt;
     }
     return std::nullopt;
 }

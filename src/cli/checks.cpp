@@ -145,6 +145,64 @@ Request CheckTonight(ParsedOptions p)
     const DayNumber day = DayNumberOfDate(r.start);
     if (const auto problem = MethodRangeProblem(r.method, day, day + 1))
         throw BadOption{"--tonight: " + *problem, false};
+    // A date the site's clocks skipped whole (Pacific/Apia, 2011 December
+    // 30) has no evening: its night would be the next date's.
+    if (r.tz) {
+        const UtInstant from = r.tz->MidnightOf(day), to = r.tz->MidnightOf(day + 1);
+        if (!(from.day < to.day || (from.day == to.day && from.hours < to.hours)))
+            throw BadOption{"--tonight: " + DateText(r.start) + " did not exist in " + r.tz->Name() +
+                                " (its clocks went from " + DateText(CivilDateOfDayNumber(day - 1)) + " to " +
+                                DateText(CivilDateOfDayNumber(day + 1)) + "); ask for the night of either",
+                            false};
+    }
+    r.settings.startDay = r.start.day;
+    r.settings.startMonth = r.start.month;
+    r.settings.startYear = r.start.year;
+    return std::move(r);
+}
+
+// The formats --phenomena writes the list in.
+bool ListOption(const FormatRow& row) { return row.option && row.phenomena != nullptr; }
+
+// --phenomena: the accurate method, the dates of a year (or --start with
+// --days or --end), the bodies (all by default), the table, CSV, JSON or
+// iCalendar.
+Request CheckPhenomenaRun(ParsedOptions p)
+{
+    Request& r = p.request;
+    if (r.method == MethodKind::Classic)
+        throw BadOption{"--phenomena: needs the accurate method (the classic method has none of the year's phenomena)",
+                        false};
+    if (!r.events.empty()) throw BadOption{"--phenomena: not with --event (the list says which phenomena)", false};
+    if (p.zoneGiven && p.tzGiven) throw BadOption{"--tz: not with --zone (one zone for the site)", false};
+    if (p.windowGiven) throw BadOption{"--min-altitude, --sun-altitude: for --tonight only", false};
+    if (!r.chart.empty()) throw BadOption{"--chart: not with --phenomena (a list, not a chart)", false};
+    if (p.dirGiven || r.quiet) throw BadOption{"--dir, --quiet: for --format classic only", false};
+    if (!p.formatGiven) r.format = OutputFormat::Table;
+    if (!ListOption(FormatRowOf(r.format)))
+        throw BadOption{"--phenomena: --format " + FormatNames(ListOption), false};
+    if (p.widthGiven || p.layoutGiven) throw BadOption{"--width, --layout: not with --phenomena", false};
+    if (r.bodies.empty()) r.bodies.assign(AllBodies.begin(), AllBodies.end());
+    if (!p.startGiven) {
+        const FixedZone fixed(r.site.timeZone * 3600);
+        r.start = CivilDate{1, 1, Today(r.tz ? *r.tz : static_cast<const LocalZone&>(fixed)).year};
+    }
+    if (p.end) {
+        const DayNumber first = DayNumberOfDate(r.start), last = DayNumberOfDate(*p.end);
+        if (last < first) throw BadOption{"--end: before the start date", false};
+        r.days = static_cast<long>(last - first + 1);
+    } else if (!p.daysGiven) {
+        // The year of the start: from a start the user typed to its year's end.
+        r.days = static_cast<long>(DayNumberOfDate(CivilDate{31, 12, r.start.year}) - DayNumberOfDate(r.start) + 1);
+    }
+    const DayNumber first = DayNumberOfDate(r.start);
+    if (const auto problem = MethodRangeProblem(r.method, first, first + r.days - 1))
+        throw BadOption{"--phenomena: " + *problem, false};
+    if (r.format == OutputFormat::Ics) {
+        if (first < DayNumberOfDate(FirstIcsDate) || first + r.days - 1 > DayNumberOfDate(LastIcsDate))
+            throw BadOption{"--format ics: dates from 0001-01-04 to 3000-12-30", false};
+        r.stamp = RunStamp();
+    }
     r.settings.startDay = r.start.day;
     r.settings.startMonth = r.start.month;
     r.settings.startYear = r.start.year;
@@ -157,11 +215,23 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
 {
     Request& r = p.request;
     if (p.end && p.daysGiven) throw BadOption{"--end: not with --days (the span is one or the other)", false};
+    if (p.year) {
+        // --year: its dates, 1 January to 31 December.
+        if (p.startGiven || p.daysGiven || p.end)
+            throw BadOption{"--year: not with --start, --days or --end (the year is its dates)", false};
+        r.start = CivilDate{1, 1, *p.year};
+        r.days = static_cast<long>(DayNumberOfDate(CivilDate{31, 12, *p.year}) - DayNumberOfDate(r.start) + 1);
+        p.startGiven = p.daysGiven = true;
+    }
+    if (p.separationGiven && !r.phenomena)
+        throw BadOption{"--max-separation: for --phenomena only (the appulses' widest)", false};
+    if (r.phenomena && r.tonight) throw BadOption{"--phenomena: not with --tonight", false};
+    if (r.phenomena && p.sitesGiven) throw BadOption{"--phenomena: one site, not with --sites", false};
     // The tables, the chart and the night are for real use: the accurate
     // method unless asked otherwise; the classic format keeps its own.
     // Many sites are a table's: the classic format holds one.
     if (p.sitesGiven && !p.formatGiven && !r.tonight) r.format = OutputFormat::Table;
-    const bool table = r.tonight || r.format != OutputFormat::Classic || !r.chart.empty();
+    const bool table = r.tonight || r.phenomena || r.format != OutputFormat::Classic || !r.chart.empty();
     if (table && !p.methodGiven) r.method = MethodKind::Accurate;
     if (p.sitesGiven) {
         // The sites of the file, each with its place and zone.
@@ -186,6 +256,7 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
                     gazetteer);
     }
     if (r.tonight) return CheckTonight(std::move(p));
+    if (r.phenomena) return CheckPhenomenaRun(std::move(p));
     if (r.bodies.empty()) throw BadOption{"--planet: missing (1-7 or a planet's name)"};
     if (r.events.empty()) throw BadOption{"--event: missing (rise, set or transit)"};
     if (p.windowGiven) throw BadOption{"--min-altitude, --sun-altitude: for --tonight only", false};

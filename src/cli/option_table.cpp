@@ -64,6 +64,8 @@ constexpr OptionRange JobsRange{1, MaxJobs, "a number of threads"};
 constexpr OptionRange DeltaTRange{-100000, 100000, "seconds of TT - UT"};
 constexpr OptionRange MinAltitudeRange{0, 80, "degrees"};
 constexpr OptionRange SunAltitudeRange{-18, 0, "degrees"};
+constexpr OptionRange YearRange{-32768, 32767, "a year"};
+constexpr OptionRange SeparationRange{0, 180, "degrees"};
 // One range for every number of dates: at most the calendar's whole length,
 // the dates from 1 January -32768 to 31 December 32767.
 const OptionRange DaysRange{1,
@@ -312,6 +314,35 @@ const std::vector<OptionRow> Rows = {
          o.windowGiven = true;
      },
      "D", "--tonight: the Sun's centre below it, {range} (default -12)", &SunAltitudeRange, R::Checked, R::Taken},
+    {"phenomena", false,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.phenomena = true;
+         o.request.listed = ParseListed(v);
+     },
+     "[LIST]",
+     "the year's phenomena instead of a table of dates, of the\n"
+     "--planet bodies (default all); LIST: all (default), or\n"
+     "seasons: march-equinox, june-solstice, september-equinox,\n"
+     "december-solstice; apsides: earth-perihelion,\n"
+     "earth-aphelion, perigee, apogee, perihelion, aphelion;\n"
+     "conjunctions (with the Sun): conjunction,\n"
+     "inferior-conjunction, superior-conjunction; oppositions:\n"
+     "opposition; elongations: greatest-elongation-east,\n"
+     "greatest-elongation-west; stations: station-retrograde,\n"
+     "station-direct; appulses: appulse (two bodies at one\n"
+     "ecliptic longitude); eclipses: lunar-eclipse, solar-eclipse\n"
+     "(with what the site sees); transits: sun-transit (Mercury,\n"
+     "Venus); --format table (default), csv, json or ics",
+     nullptr, R::Unknown, R::Unknown},
+    {"year", true,
+     [](ParsedOptions& o, const std::string& v) { o.year = static_cast<int>(ParseWhole("--year", v, YearRange)); },
+     "Y", "the dates of the year Y, 1 January to 31 December", &YearRange, R::Unknown, R::Unknown},
+    {"max-separation", true,
+     [](ParsedOptions& o, const std::string& v) {
+         o.request.maxSeparation = ParseDegreesOption("--max-separation", v, SeparationRange);
+         o.separationGiven = true;
+     },
+     "D", "--phenomena: the widest appulse listed, {range} (default 5)", &SeparationRange, R::Unknown, R::Unknown},
     {"dir", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.directory = FileName("--dir", v, "a directory");

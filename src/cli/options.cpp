@@ -9,6 +9,8 @@ namespace {
 
 // The one option whose value is optional.
 constexpr std::string_view TonightOption = "tonight";
+// --phenomena [LIST]: the list is optional too.
+constexpr std::string_view PhenomenaOption = "phenomena";
 
 // " (did you mean --planet?)" for a name a typing error or two from an
 // option's, or one that begins an option's; "" when none is close.
@@ -72,6 +74,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
                 o.request.start = ParseDate("--tonight", equals != std::string::npos ? arg.substr(equals + 1) : args[++i]);
                 o.startGiven = true;
             }
+            row->apply(o, value);
+            continue;
+        }
+        if (name == PhenomenaOption) {
+            // --phenomena [LIST]: --phenomena=LIST or the next argument when it is no option.
+            const bool next = equals == std::string::npos && i + 1 < args.size() && !args[i + 1].empty() &&
+                              args[i + 1][0] != '-';
+            if (equals != std::string::npos) value = arg.substr(equals + 1);
+            else if (next) value = args[++i];
             row->apply(o, value);
             continue;
         }

@@ -31,6 +31,8 @@ struct ParsedOptions {
     std::vector<SiteRow> siteRows;  // its rows, resolved by the checks once the zone options are known
     bool skyGiven = false;     // --horizon, --elevation, --pressure or --temperature
     bool windowGiven = false;  // --min-altitude or --sun-altitude
+    std::optional<int> year;   // --year: the dates of one calendar year
+    bool separationGiven = false;  // --max-separation
     bool methodGiven = false;
     bool widthGiven = false;
     bool layoutGiven = false;

@@ -127,9 +127,21 @@ std::vector<std::string> BodyOptionWords()
 std::vector<std::string> EventOptionWords()
 {
     std::vector<std::string> words;
-    for (const PhenomenonRow& row : PhenomenonRows) words.emplace_back(row.name);
+    // The year's phenomena are --phenomena's words (ListedOptionWords).
+    for (const PhenomenonRow& row : PhenomenonRows)
+        if (row.search != SearchKind::Listed) words.emplace_back(row.name);
     words.push_back("all");
-    for (const PhenomenonRow& row : PhenomenonRows) words.emplace_back(row.romanian);
+    for (const PhenomenonRow& row : PhenomenonRows)
+        if (row.search != SearchKind::Listed) words.emplace_back(row.romanian);
+    return words;
+}
+
+std::vector<std::string> ListedOptionWords()
+{
+    std::vector<std::string> words{"all"};
+    for (const ListedGroup& g : ListedGroups()) words.emplace_back(g.word);
+    for (const PhenomenonRow& row : PhenomenonRows)
+        if (row.search == SearchKind::Listed) words.emplace_back(row.name);
     return words;
 }
 
@@ -172,12 +184,62 @@ std::vector<Phenomenon> ParseEvents(const std::string& value)
             continue;
         }
         const std::optional<Phenomenon> e = PhenomenonOfWord(v);
+        if (e && RowOf(*e).search == SearchKind::Listed)
+            throw BadOption{"--event " + v + ": one of the year's phenomena, listed by --phenomena " + v};
         if (!e)
             throw BadOption{"--event: expected 1-3, a phenomenon's name (rise, set, transit, lower-transit, dawn, "
                             "civil-dusk, full-moon, ...; --help lists them) or all, got '" + value + "'"};
         AddOnce(events, *e);
     }
     return events;
+}
+
+const std::vector<ListedGroup>& ListedGroups()
+{
+    using P = Phenomenon;
+    static const std::vector<ListedGroup> groups = {
+        {"seasons", {P::MarchEquinox, P::JuneSolstice, P::SeptemberEquinox, P::DecemberSolstice}},
+        {"apsides", {P::EarthPerihelion, P::EarthAphelion, P::Perigee, P::Apogee, P::Perihelion, P::Aphelion}},
+        {"conjunctions", {P::Conjunction, P::InferiorConjunction, P::SuperiorConjunction}},
+        {"oppositions", {P::Opposition}},
+        {"elongations", {P::GreatestElongationEast, P::GreatestElongationWest}},
+        {"stations", {P::StationRetrograde, P::StationDirect}},
+        {"appulses", {P::Appulse}},
+        {"eclipses", {P::LunarEclipse, P::SolarEclipse}},
+        {"transits", {P::SunTransit}},
+    };
+    return groups;
+}
+
+std::vector<Phenomenon> ParseListed(const std::string& value)
+{
+    if (value.empty()) return ParseListed("all");
+    std::vector<Phenomenon> picked;
+    const std::vector<std::string> items = Items(value);
+    for (const std::string& v : items) {
+        if (v == "all") {
+            for (const PhenomenonRow& r : PhenomenonRows)
+                if (r.search == SearchKind::Listed) AddOnce(picked, r.event);
+            continue;
+        }
+        bool known = false;
+        for (const ListedGroup& g : ListedGroups())
+            if (v == g.word) {
+                for (Phenomenon e : g.members) AddOnce(picked, e);
+                known = true;
+            }
+        for (const PhenomenonRow& r : PhenomenonRows)
+            if (r.search == SearchKind::Listed && r.name == v) {
+                AddOnce(picked, r.event);
+                known = true;
+            }
+        if (!known)
+            throw BadOption{"--phenomena: expected all, seasons, apsides, conjunctions, oppositions, elongations, "
+                            "stations, appulses, eclipses, transits or a phenomenon's name (opposition, "
+                            "lunar-eclipse, ...), got '" + v + "'"};
+    }
+    std::sort(picked.begin(), picked.end());
+    return picked;
 }
 
 double ParseDegreesOption(std::string_view option, const std::string& value, double low, double high,

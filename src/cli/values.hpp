@@ -43,7 +43,25 @@ std::vector<Body> ParseBodies(const std::string& value);
 // English names, all and the Romanian names.
 std::vector<std::string> BodyOptionWords();
 std::vector<std::string> EventOptionWords();
+
+// The words --phenomena takes: all, the groups, the year's phenomena's names.
+std::vector<std::string> ListedOptionWords();
 std::vector<Phenomenon> ParseEvents(const std::string& value);
+
+// The groups --phenomena takes besides each phenomenon's name: "seasons",
+// "apsides", "conjunctions", "oppositions", "elongations", "stations",
+// "appulses", "eclipses", "transits"; every Listed row is in one.
+struct ListedGroup {
+    std::string_view word;
+    std::vector<Phenomenon> members;
+};
+const std::vector<ListedGroup>& ListedGroups();
+
+// ParseListed
+//
+// --phenomena's list: "all" (or empty), groups and the Listed rows' names,
+// in the phenomena's order; throws BadOption for another word.
+std::vector<Phenomenon> ParseListed(const std::string& value);
 // A real option as a double within [low, high] (BadOption otherwise).
 double ParseDegreesOption(std::string_view option, const std::string& value, double low, double high,
                           const char* range);

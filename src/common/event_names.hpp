@@ -122,7 +122,94 @@ inline constexpr std::array<PhenomenonRow, PhenomenonCount> PhenomenonRows = {{
     {Phenomenon::LastQuarter, "last-quarter", "ultimul-patrar", "3rdq", "Last quarter",  //
      SearchKind::AngleZero, Direction::None, Circle::None, Quantity::MoonElongation, 270, Extreme::None,
      BodySet::Of({Body::Moon}), "the phases", 13, false, 0, AlmanacPage::Phases, "3rdq",
-     {"last quarter", "1 2"}, "Last quarter Moon"},
+     {"last quarter", "1 2"}, "Last quarter Moon"},    {Phenomenon::MarchEquinox, "march-equinox", "echinoctiu-martie", "mequi", "March equinox",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::SunLongitude, 0, Extreme::None,
+     BodySet::Of({Body::Sun}), "the seasons", 14, false, 0, AlmanacPage::Phases, "equi",
+     {"march equinox", "2 2"}, "March equinox"},
+    {Phenomenon::JuneSolstice, "june-solstice", "solstitiu-iunie", "jsols", "June solstice",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::SunLongitude, 90, Extreme::None,
+     BodySet::Of({Body::Sun}), "the seasons", 15, false, 0, AlmanacPage::Phases, "sols",
+     {"june solstice", "2 2"}, "June solstice"},
+    {Phenomenon::SeptemberEquinox, "september-equinox", "echinoctiu-septembrie", "sequi", "September equinox",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::SunLongitude, 180, Extreme::None,
+     BodySet::Of({Body::Sun}), "the seasons", 16, false, 0, AlmanacPage::Phases, "equi",
+     {"september equinox", "2 2"}, "September equinox"},
+    {Phenomenon::DecemberSolstice, "december-solstice", "solstitiu-decembrie", "dsols", "December solstice",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::SunLongitude, 270, Extreme::None,
+     BodySet::Of({Body::Sun}), "the seasons", 17, false, 0, AlmanacPage::Phases, "sols",
+     {"december solstice", "2 2"}, "December solstice"},
+    {Phenomenon::EarthPerihelion, "earth-perihelion", "periheliul-pamantului", "eperi", "Earth at perihelion",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::EarthSunDistance, 0, Extreme::Minimum,
+     BodySet::Of({Body::Sun}), "the Earth's apsides", 18, false, 0, AlmanacPage::Phases, "peri",
+     {"earth at perihelion", "2 2"}, "Earth at perihelion"},
+    {Phenomenon::EarthAphelion, "earth-aphelion", "afeliul-pamantului", "eaphe", "Earth at aphelion",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::EarthSunDistance, 0, Extreme::Maximum,
+     BodySet::Of({Body::Sun}), "the Earth's apsides", 19, false, 0, AlmanacPage::Phases, "aph",
+     {"earth at aphelion", "2 2"}, "Earth at aphelion"},
+    {Phenomenon::Perigee, "perigee", "perigeu", "perig", "Moon at perigee",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::MoonDistance, 0, Extreme::Minimum,
+     BodySet::Of({Body::Moon}), "the Moon's apsides", 20, false, 0, AlmanacPage::Phases, "peri",
+     {"moon at perigee", "2 2"}, "Moon at perigee"},
+    {Phenomenon::Apogee, "apogee", "apogeu", "apoge", "Moon at apogee",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::MoonDistance, 0, Extreme::Maximum,
+     BodySet::Of({Body::Moon}), "the Moon's apsides", 21, false, 0, AlmanacPage::Phases, "apo",
+     {"moon at apogee", "2 2"}, "Moon at apogee"},
+    {Phenomenon::Perihelion, "perihelion", "periheliu", "perih", "Perihelion",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::HeliocentricDistance, 0, Extreme::Minimum,
+     BodySet::Range(Body::Mercury, Body::Neptune), "the planets' apsides", 22, false, 0, AlmanacPage::Phases, "peri",
+     {"perihelion", "2 2"}, "{body} at perihelion"},
+    {Phenomenon::Aphelion, "aphelion", "afeliu", "aphel", "Aphelion",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::HeliocentricDistance, 0, Extreme::Maximum,
+     BodySet::Range(Body::Mercury, Body::Neptune), "the planets' apsides", 23, false, 0, AlmanacPage::Phases, "aph",
+     {"aphelion", "2 2"}, "{body} at aphelion"},
+    {Phenomenon::Conjunction, "conjunction", "conjunctie", "conj", "Conjunction with the Sun",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::LongitudeFromSun, 0, Extreme::None,
+     BodySet::Range(Body::Mars, Body::Neptune), "the conjunctions of the outer planets", 24, false, 0, AlmanacPage::Phases, "conj",
+     {"conjunction with the sun", "2 2"}, "{body} in conjunction with the Sun"},
+    {Phenomenon::InferiorConjunction, "inferior-conjunction", "conjunctie-inferioara", "iconj", "Inferior conjunction",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::LongitudeFromSun, 0, Extreme::None,
+     BodySet::Of({Body::Mercury, Body::Venus}), "the inferior and superior conjunctions", 25, false, 0, AlmanacPage::Phases, "inf",
+     {"inferior conjunction", "2 2"}, "{body} at inferior conjunction"},
+    {Phenomenon::SuperiorConjunction, "superior-conjunction", "conjunctie-superioara", "sconj", "Superior conjunction",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::LongitudeFromSun, 0, Extreme::None,
+     BodySet::Of({Body::Mercury, Body::Venus}), "the inferior and superior conjunctions", 26, false, 0, AlmanacPage::Phases, "sup",
+     {"superior conjunction", "2 2"}, "{body} at superior conjunction"},
+    {Phenomenon::Opposition, "opposition", "opozitie", "oppos", "Opposition",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::LongitudeFromSun, 180, Extreme::None,
+     BodySet::Range(Body::Mars, Body::Neptune), "the oppositions", 27, false, 0, AlmanacPage::Phases, "opp",
+     {"opposition", "2 2"}, "{body} at opposition"},
+    {Phenomenon::GreatestElongationEast, "greatest-elongation-east", "elongatie-maxima-estica", "eelon", "Greatest elongation east",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::ElongationFromSun, 0, Extreme::Maximum,
+     BodySet::Of({Body::Mercury, Body::Venus}), "the greatest elongations", 28, false, 0, AlmanacPage::Phases, "elon",
+     {"greatest elongation east", "2 2"}, "{body} at greatest elongation east"},
+    {Phenomenon::GreatestElongationWest, "greatest-elongation-west", "elongatie-maxima-vestica", "welon", "Greatest elongation west",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::ElongationFromSun, 0, Extreme::Maximum,
+     BodySet::Of({Body::Mercury, Body::Venus}), "the greatest elongations", 29, false, 0, AlmanacPage::Phases, "elon",
+     {"greatest elongation west", "2 2"}, "{body} at greatest elongation west"},
+    {Phenomenon::StationRetrograde, "station-retrograde", "stationar-retrograd", "sretr", "Stationary, turns retrograde",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::LongitudeRate, 0, Extreme::None,
+     BodySet::Range(Body::Mercury, Body::Neptune), "the stations", 30, false, 0, AlmanacPage::Phases, "stat",
+     {"stationary, turns retrograde", "2 2"}, "{body} stationary, turns retrograde"},
+    {Phenomenon::StationDirect, "station-direct", "stationar-direct", "sdir", "Stationary, turns direct",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::LongitudeRate, 0, Extreme::None,
+     BodySet::Range(Body::Mercury, Body::Neptune), "the stations", 31, false, 0, AlmanacPage::Phases, "stat",
+     {"stationary, turns direct", "2 2"}, "{body} stationary, turns direct"},
+    {Phenomenon::Appulse, "appulse", "apropiere", "appul", "Conjunction in longitude",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::LongitudeFromBody, 0, Extreme::None,
+     BodySet::Of({Body::Mercury, Body::Venus, Body::Mars, Body::Jupiter, Body::Saturn, Body::Uranus, Body::Neptune, Body::Moon}), "the conjunctions of two bodies", 32, false, 0, AlmanacPage::Phases, "conj",
+     {"conjunction in longitude", "2 2"}, "{body} in conjunction with {other}"},
+    {Phenomenon::LunarEclipse, "lunar-eclipse", "eclipsa-de-luna", "lecl", "Lunar eclipse",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::EarthShadow, 0, Extreme::None,
+     BodySet::Of({Body::Moon}), "the lunar eclipses", 33, false, 0, AlmanacPage::Phases, "ecl",
+     {"lunar eclipse", "2 2"}, "Lunar eclipse"},
+    {Phenomenon::SolarEclipse, "solar-eclipse", "eclipsa-de-soare", "secl", "Solar eclipse",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::MoonShadow, 0, Extreme::None,
+     BodySet::Of({Body::Sun}), "the solar eclipses", 34, false, 0, AlmanacPage::Phases, "ecl",
+     {"solar eclipse", "2 2"}, "Solar eclipse"},
+    {Phenomenon::SunTransit, "sun-transit", "tranzit-pe-soare", "stran", "Transit across the Sun",  //
+     SearchKind::Listed, Direction::None, Circle::None, Quantity::PlanetOnSun, 0, Extreme::None,
+     BodySet::Of({Body::Mercury, Body::Venus}), "the transits across the Sun", 35, false, 0, AlmanacPage::Phases, "tran",
+     {"transit across the sun", "2 2"}, "Transit of {body} across the Sun"},
 }};
 
 // The row of a phenomenon.
@@ -149,6 +236,9 @@ constexpr bool SearchIsWhole(const PhenomenonRow& r)
     case SearchKind::Extremum:
         return r.direction == Direction::None && r.circle == Circle::None && r.quantity != Quantity::None &&
                r.extreme != Extreme::None;
+    case SearchKind::Listed:
+        return r.direction == Direction::None && r.circle == Circle::None && r.quantity != Quantity::None &&
+               r.angleDegrees >= 0 && r.angleDegrees < 360 && !r.inAll;
     }
     return false;
 }

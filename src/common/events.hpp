@@ -59,8 +59,31 @@ enum class Phenomenon : int {
     FirstQuarter,
     FullMoon,
     LastQuarter,
+    // The year's phenomena (SearchKind::Listed).
+    MarchEquinox,
+    JuneSolstice,
+    SeptemberEquinox,
+    DecemberSolstice,
+    EarthPerihelion,
+    EarthAphelion,
+    Perigee,
+    Apogee,
+    Perihelion,
+    Aphelion,
+    Conjunction,
+    InferiorConjunction,
+    SuperiorConjunction,
+    Opposition,
+    GreatestElongationEast,
+    GreatestElongationWest,
+    StationRetrograde,
+    StationDirect,
+    Appulse,
+    LunarEclipse,
+    SolarEclipse,
+    SunTransit,
 };
-inline constexpr std::size_t PhenomenonCount = static_cast<std::size_t>(Phenomenon::LastQuarter) + 1;
+inline constexpr std::size_t PhenomenonCount = static_cast<std::size_t>(Phenomenon::SunTransit) + 1;
 
 // How a phenomenon is found: each kind is one search of the accurate method.
 //   HorizonCrossing  the body's altitude through the row's circle, in the
@@ -71,7 +94,11 @@ inline constexpr std::size_t PhenomenonCount = static_cast<std::size_t>(Phenomen
 //                    (the Moon's phases: its elongation through 0°, 90°, ...)
 //   Extremum         the row's quantity at its maximum or minimum (a
 //                    distance's nearest and farthest, an elongation's greatest)
-enum class SearchKind : int { HorizonCrossing, UpperTransit, LowerTransit, AngleZero, Extremum };
+//   Listed           one of the year's phenomena: found over a span by the
+//                    search of its quantity (accurate/phenomena_list), with
+//                    what it carries (an angle, a distance, an eclipse's
+//                    contacts); listed by --phenomena, or dated as a column
+enum class SearchKind : int { HorizonCrossing, UpperTransit, LowerTransit, AngleZero, Extremum, Listed };
 
 // The way a horizon crossing goes: Up (rising, dawn) or Down (setting,
 // dusk); None for the other kinds.
@@ -87,11 +114,36 @@ enum class Direction : int { None, Up, Down };
 enum class Circle : int { None, Horizon, Civil, Nautical, Astronomical };
 inline constexpr std::size_t CircleCount = static_cast<std::size_t>(Circle::Astronomical) + 1;
 
-// What an AngleZero or an Extremum follows in time:
-//   MoonElongation  the Moon's geocentric apparent ecliptic longitude less
-//                   the Sun's
+// What an AngleZero, an Extremum or a Listed phenomenon follows in time:
+//   MoonElongation        the Moon's geocentric apparent ecliptic longitude
+//                         less the Sun's
+//   SunLongitude          the Sun's apparent longitude (the seasons)
+//   EarthSunDistance      the Earth's heliocentric distance
+//   MoonDistance          the Moon's geocentric distance
+//   HeliocentricDistance  a planet's distance from the Sun
+//   LongitudeFromSun      a planet's apparent longitude less the Sun's
+//   ElongationFromSun     a planet's angle from the Sun
+//   LongitudeRate         a planet's apparent longitude's rate (stations)
+//   LongitudeFromBody     one body's apparent longitude less another's
+//   EarthShadow           the Moon against the Earth's shadow (lunar eclipses)
+//   MoonShadow            the Moon's shadow on the Earth (solar eclipses)
+//   PlanetOnSun           Mercury or Venus against the Sun's disc (transits)
 // None for the other kinds.
-enum class Quantity : int { None, MoonElongation };
+enum class Quantity : int {
+    None,
+    MoonElongation,
+    SunLongitude,
+    EarthSunDistance,
+    MoonDistance,
+    HeliocentricDistance,
+    LongitudeFromSun,
+    ElongationFromSun,
+    LongitudeRate,
+    LongitudeFromBody,
+    EarthShadow,
+    MoonShadow,
+    PlanetOnSun,
+};
 
 // An Extremum's: the quantity's Maximum or its Minimum; None for the other kinds.
 enum class Extreme : int { None, Maximum, Minimum };
@@ -117,6 +169,13 @@ public:
     }
     static constexpr BodySet Every() { return Range(Body::Mercury, Body::Moon); }
     constexpr bool Has(Body b) const { return (bits_ & Bit(b)) != 0; }
+    // The set and one body more.
+    constexpr BodySet With(Body b) const
+    {
+        BodySet s = *this;
+        s.bits_ |= Bit(b);
+        return s;
+    }
     constexpr bool Empty() const { return bits_ == 0; }
     friend constexpr bool operator==(BodySet a, BodySet b) { return a.bits_ == b.bits_; }
     friend constexpr bool operator!=(BodySet a, BodySet b) { return a.bits_ != b.bits_; }

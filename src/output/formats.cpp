@@ -30,21 +30,21 @@ constexpr unsigned Both = ServedForEvents | ServedForTonight;
 
 // One row per format, in the order of the enumeration. A new format is a
 // value of the enumeration, its row here and its writer.
-//   format, name, make, night, option, layouts, width, streamsByDate,
+//   format, name, make, night, phenomena, option, layouts, width, streamsByDate,
 //   contentType, fileSuffix, download, served
 constexpr FormatRow Rows[] = {
-    {OutputFormat::Classic, "classic", nullptr, nullptr, true, false, false, false, "", "", false, NotServed},
-    {OutputFormat::Table, "table", Table, WriteNightTable, true, false, true, false, "text/plain; charset=utf-8",
+    {OutputFormat::Classic, "classic", nullptr, nullptr, nullptr, true, false, false, false, "", "", false, NotServed},
+    {OutputFormat::Table, "table", Table, WriteNightTable, WritePhenomenaTable, true, false, true, false, "text/plain; charset=utf-8",
      ".txt", true, Both},
-    {OutputFormat::Csv, "csv", Csv, nullptr, true, true, false, true, "text/csv; charset=utf-8", ".csv", true,
+    {OutputFormat::Csv, "csv", Csv, nullptr, WritePhenomenaCsv, true, true, false, true, "text/csv; charset=utf-8", ".csv", true,
      ServedForEvents},
-    {OutputFormat::Json, "json", Json, WriteNightJson, true, true, false, true, "application/json", ".json", false,
+    {OutputFormat::Json, "json", Json, WriteNightJson, WritePhenomenaJson, true, true, false, true, "application/json", ".json", false,
      Both},
-    {OutputFormat::Almanac, "almanac", Almanac, nullptr, true, false, false, false, "text/plain; charset=utf-8",
+    {OutputFormat::Almanac, "almanac", Almanac, nullptr, nullptr, true, false, false, false, "text/plain; charset=utf-8",
      "-almanac.txt", true, ServedForEvents},
-    {OutputFormat::Ics, "ics", Ics, nullptr, true, false, false, false, "text/calendar; charset=utf-8", ".ics", true,
+    {OutputFormat::Ics, "ics", Ics, nullptr, WritePhenomenaIcs, true, false, false, false, "text/calendar; charset=utf-8", ".ics", true,
      ServedForEvents},
-    {OutputFormat::Svg, "svg", nullptr, NightChart, false, false, false, false, "image/svg+xml", ".svg", true, Both},
+    {OutputFormat::Svg, "svg", nullptr, NightChart, nullptr, false, false, false, false, "image/svg+xml", ".svg", true, Both},
 };
 
 // The number of formats of the enumeration, counted by a switch that names

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "output/night_writer.hpp"
+#include "output/phenomena_writer.hpp"
 #include "output/row_writer.hpp"
 
 namespace pe {
@@ -41,6 +42,7 @@ enum ServedBy : unsigned { NotServed = 0, ServedForEvents = 1, ServedForTonight 
 //   make          the writer of a table run's rows, or null (the classic
 //                 lines go to their sink; the chart is made by the run)
 //   night         the writer of --tonight's night, or null for none
+//   phenomena     the writer of --phenomena's list, or null for none
 //   option        whether --format takes the name (the chart's is --chart)
 //   layouts       whether it takes --layout (long, wide)
 //   width         whether it takes --width
@@ -56,6 +58,7 @@ struct FormatRow {
     std::string_view name;
     std::unique_ptr<RowWriter> (*make)(std::ostream& out, const WriterOptions& options);
     void (*night)(const NightHeading& heading, const NightSky& night, std::ostream& out);
+    void (*phenomena)(const PhenomenaHeading& heading, const std::vector<ListedPhenomenon>& list, std::ostream& out);
     bool option;
     bool layouts;
     bool width;

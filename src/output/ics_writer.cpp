@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "common/event_names.hpp"
+#include "output/ics_text.hpp"
 #include "output/row_writer.hpp"
 
 namespace pe {
@@ -249,6 +250,10 @@ private:
 };
 
 }  // namespace
+
+icaltimetype IcsUtcTimeOf(DayNumber day, long long seconds) { return GregorianTime(day, seconds); }
+icaltimetype IcsUtcTime(long long unixSeconds) { return UtcTime(unixSeconds); }
+std::string IcsFoldedLines(std::string_view text) { return FoldedLines(text); }
 
 std::unique_ptr<RowWriter> MakeIcsWriter(std::ostream& out, long long stamp)
 {

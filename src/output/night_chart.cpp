@@ -64,6 +64,16 @@ std::string Num(double v)
     return text;
 }
 
+// The site's line runs above the key's panel to the page's margin: its
+// font is made smaller for a line too long at 15 (a character taken at
+// 0.6 of the size, the widest average of the sans-serif faces).
+constexpr double SiteLineRoom = Width - 12 - Left;
+double SiteLineSize(const std::string& line)
+{
+    const auto characters = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return std::clamp(SiteLineRoom / (0.6 * static_cast<double>(std::max<long>(characters, 1))), 8.0, 15.0);
+}
+
 // Whole degrees without a fraction, else one decimal.
 std::string Degrees(double v)
 {
@@ -84,13 +94,12 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
     const std::string site =
         CoordinateText(static_cast<double>(h.latitude), Axis::Latitude, DegreeStyle::Marked) + ", " +
         CoordinateText(static_cast<double>(h.longitude), Axis::Longitude, DegreeStyle::Marked);
+    std::string line = (h.siteName.empty() ? std::string() : h.siteName + ", ") + site + ", zone " + h.zoneName;
+    if (n.polarNight) line += " \u2014 the polar night: noon to noon";
+    else if (!n.polarDay) line += " \u2014 sunset " + n.sunset.local + ", sunrise " + n.sunrise.local;
     svg << "<text x=\"" << Left << "\" y=\"38\" font-size=\"24\" font-weight=\"bold\">The night of " << h.date
-        << "</text>\n<text x=\"" << Left << "\" y=\"62\" font-size=\"15\" fill=\"#333\">"
-        << (h.siteName.empty() ? std::string() : MarkupText(h.siteName) + ", ") << site << ", zone "
-        << MarkupText(h.zoneName);
-    if (n.polarNight) svg << " \u2014 the polar night: noon to noon";
-    else if (!n.polarDay) svg << " \u2014 sunset " << n.sunset.local << ", sunrise " << n.sunrise.local;
-    svg << "</text>\n";
+        << "</text>\n<text data-role=\"site\" x=\"" << Left << "\" y=\"62\" font-size=\"" << Num(SiteLineSize(line))
+        << "\" fill=\"#333\">" << MarkupText(line) << "</text>\n";
     if (n.polarDay || n.sampleTimes.size() < 2) {
         svg << "<text x=\"" << Width / 2 << "\" y=\"" << Height / 2
             << "\" font-size=\"28\" text-anchor=\"middle\">The Sun does not set: no night</text>\n</svg>\n";
@@ -207,9 +216,10 @@ std::string NightChartSvg(const NightHeading& h, const NightSky& n)
     }
 
     // The key, on a panel of the night's colour: the bands, the line, the bodies.
-    svg << "<rect x=\"" << Right + 12 << "\" y=\"" << Top - 30 << "\" width=\"" << Width - Right - 24 << "\" height=\""
-        << Bottom - Top + 30 << "\" fill=\"#1b2540\" rx=\"6\"/>\n<g fill=\"#e8eefc\">\n";
-    double ky = Top;
+    // The panel begins below the site's line, which runs above it.
+    svg << "<rect data-role=\"key\" x=\"" << Right + 12 << "\" y=\"" << Top << "\" width=\"" << Width - Right - 24
+        << "\" height=\"" << Bottom - Top << "\" fill=\"#1b2540\" rx=\"6\"/>\n<g fill=\"#e8eefc\">\n";
+    double ky = Top + 28;
     const double kx = Right + 24;
     svg << "<text x=\"" << kx << "\" y=\"" << ky << "\" font-size=\"16\" font-weight=\"bold\">The sky</text>\n";
     ky += 14;

@@ -58,6 +58,12 @@ struct Request {
     bool tonight = false;
     double minAltitude = 10;    // degrees: a planet's window begins this high
     double sunAltitude = -12;   // degrees: ... while the Sun's centre is below this
+    // --phenomena: the year's phenomena of the bodies (listed, in the
+    // phenomena's order) from `start` for `days` dates, instead of a table of
+    // dates; appulses wider than maxSeparation degrees are left out.
+    bool phenomena = false;
+    std::vector<Phenomenon> listed;
+    double maxSeparation = 5;
     int width = DefaultWidth;      // table: the widest line
     Layout layout = Layout::Long;  // csv, json
     std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""

@@ -8,6 +8,7 @@
 #include "run/request.hpp"
 #include "run/run_support.hpp"
 #include "run/table_batch.hpp"
+#include "run/phenomena_run.hpp"
 #include "run/tonight_run.hpp"
 #include "run/walk.hpp"
 
@@ -83,6 +84,7 @@ TableBatch TableBatchOf(const Request& r)
 int RunRequest(const Request& request)
 {
     if (request.tonight) return RunTonight(request);
+    if (request.phenomena) return RunPhenomena(request);
     if (!request.Pipeline()) return RunClassicWalk(request);
     TableBatch batch = TableBatchOf(request);
     return RunTableBatch(batch);

@@ -56,7 +56,8 @@ TEST(OptionTable, EveryRowHasItsHelpTextAndItsValuesName)
     for (const OptionRow& row : OptionTable()) {
         SCOPED_TRACE(row.name);
         EXPECT_NE(std::string(row.help), "") << "--" << row.name << " has no help text";
-        EXPECT_EQ(*row.metavar != '\0', row.takesValue || std::string(row.name) == "tonight");
+        EXPECT_EQ(*row.metavar != '\0',
+                  row.takesValue || std::string(row.name) == "tonight" || std::string(row.name) == "phenomena");
         const std::string help = OptionHelp(row);
         EXPECT_EQ(help.find('{'), std::string::npos) << help;
         EXPECT_NE(UsageText().find(help), std::string::npos) << help;
@@ -92,6 +93,8 @@ TEST(OptionTable, TheHelpNamesEveryBodyPhenomenonAndFormat)
     const std::set<std::string> planet = help("planet"), event = help("event"), format = help("format");
     for (const std::string& word : BodyOptionWords()) EXPECT_TRUE(planet.count(word)) << word;
     for (const std::string& word : EventOptionWords()) EXPECT_TRUE(event.count(word)) << word;
+    const std::set<std::string> listed = help("phenomena");
+    for (const ListedGroup& g : ListedGroups()) EXPECT_TRUE(listed.count(std::string(g.word))) << g.word;
     for (const FormatRow& row : FormatTable()) {
         if (!row.option) continue;
         EXPECT_TRUE(format.count(std::string(row.name))) << row.name;

@@ -1,7 +1,8 @@
 // The phenomena's words in the places people read or type them: every row's
 // English and Romanian word in the --event entry of --help, in both shell
-// completions, and its English word in the manual page's --event entry. A
-// new row that one of them forgot fails here.
+// completions, and its English word in the manual page's --event entry (the
+// year's phenomena: their English word in the --phenomena entries). A new
+// row that one of them forgot fails here.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,7 +49,23 @@ TEST(PhenomenonWords, EveryRowIsInTheHelpTheCompletionsAndTheManualPage)
     const std::string man = std::regex_replace(
         Between(FileText(PE_SOURCE_DIR "/man/planet-events.1"), "\\-\\-event \" E\"", ".TP"), std::regex("\\\\-"), "-");
     ASSERT_FALSE(help.empty() || bash.empty() || zsh.empty() || man.empty());
+    const std::string listedHelp = Between(UsageText(), "  --phenomena", "  --year");
+    const std::string listedBash =
+        Between(FileText(PE_SOURCE_DIR "/completion/planet-events.bash"), "--phenomena)", ";;");
+    const std::string listedZsh = Between(FileText(PE_SOURCE_DIR "/completion/_planet-events"), "listed=(", ")");
+    const std::string listedMan = std::regex_replace(
+        Between(FileText(PE_SOURCE_DIR "/man/planet-events.1"), "\\-\\-phenomena \"", ".TP"), std::regex("\\\\-"),
+        "-");
+    ASSERT_FALSE(listedHelp.empty() || listedBash.empty() || listedZsh.empty() || listedMan.empty());
     for (const PhenomenonRow& row : PhenomenonRows) {
+        if (row.search == SearchKind::Listed) {
+            const std::string word(row.name);
+            EXPECT_TRUE(HasWord(listedHelp, word)) << "--help lacks " << word;
+            EXPECT_TRUE(HasWord(listedBash, word)) << "the bash completion lacks " << word;
+            EXPECT_TRUE(HasWord(listedZsh, word)) << "the zsh completion lacks " << word;
+            EXPECT_TRUE(HasWord(listedMan, word)) << "the manual page lacks " << word;
+            continue;
+        }
         for (const std::string_view word : {row.name, row.romanian}) {
             EXPECT_TRUE(HasWord(help, std::string(word))) << "--help lacks " << word;
             EXPECT_TRUE(HasWord(bash, std::string(word))) << "the bash completion lacks " << word;

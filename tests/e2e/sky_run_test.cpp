@@ -66,6 +66,12 @@ TEST_F(SkyRun, RefusalsExitTwoNamingTheOption)
         {{"--tonight", "--days", "2"}, "planet-events: --tonight: one night"},
         {{"--tonight", "0999-06-01"}, "planet-events: --tonight: the accurate method covers"},
         {{"--tonight", "2027-02-30"}, "planet-events: --tonight: expected an existing date"},
+        // A date the site's clocks skipped had no evening of its own.
+        {{"--tonight", "2011-12-30", "--place", "Apia"},
+         "planet-events: --tonight: 2011-12-30 did not exist in Pacific/Apia (its clocks went from 2011-12-29 to "
+         "2011-12-31); ask for the night of either"},
+        {{"--tonight", "2011-12-30", "--lat", "13.8S", "--lon", "171.8W", "--tz", "Pacific/Apia"},
+         "planet-events: --tonight: 2011-12-30 did not exist in Pacific/Apia"},
     };
     for (const auto& c : cases) {
         const BatchRun r = Batch(c.args);
@@ -214,6 +220,43 @@ TEST_F(SkyRun, TonightsChartHasTheSkyBandsAndTheCurves)
     }
     EXPECT_NE(svg.find("Moon: first quarter, 53% lit"), std::string::npos);
     EXPECT_NE(svg.find("data-role=\"min-altitude\""), std::string::npos);
+}
+
+// The site's line under the title is never under the key's panel, however
+// long the place's name and the sun's words: a long name with its sunset
+// and sunrise, a polar night.
+TEST_F(SkyRun, TonightsSiteLineClearsTheKeyPanel)
+{
+    for (const std::vector<std::string>& site :
+         {std::vector<std::string>{"--tonight", "2027-03-15", "--place", "Santa Cruz de la Sierra"},
+          {"--tonight", "2027-12-15", "--place", "Longyearbyen"},
+          {"--tonight", "2027-06-15", "--lat", "33.45S", "--lon", "70.6667W", "--tz", "America/Argentina/ComodRivadavia"}}) {
+        SCOPED_TRACE(site[3]);
+        const std::string file = (dir_ / "night.svg").string();
+        const BatchRun r = Batch(With(site, {"--chart", file}));
+        ASSERT_EQ(r.ending, ExitedWith(0)) << r.err;
+        std::ifstream in(file);
+        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto texts = Elements(svg, "text");
+        const auto line = std::find_if(texts.begin(), texts.end(),
+                                       [](const auto& e) { return e.count("data-role") && e.at("data-role") == "site"; });
+        const auto rects = Elements(svg, "rect");
+        const auto key = std::find_if(rects.begin(), rects.end(),
+                                      [](const auto& e) { return e.count("data-role") && e.at("data-role") == "key"; });
+        ASSERT_NE(line, texts.end());
+        ASSERT_NE(key, rects.end());
+        // The line's characters, each at most 0.6 of the font's size wide.
+        const std::size_t start = svg.find(">", svg.find("data-role=\"site\"")) + 1;
+        const std::string words = svg.substr(start, svg.find("</text>", start) - start);
+        const long characters = std::count_if(words.begin(), words.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        const double size = std::stod(line->at("font-size"));
+        const double end = std::stod(line->at("x")) + 0.6 * size * static_cast<double>(characters);
+        const bool beside = end <= std::stod(key->at("x"));
+        const bool above = std::stod(line->at("y")) + 0.3 * size <= std::stod(key->at("y"));
+        EXPECT_TRUE(above || beside) << words << " ends at " << end << ", the key at " << key->at("x") << ","
+                                     << key->at("y");
+        EXPECT_LE(end, 1188 - 12) << "beyond the page: " << words;
+    }
 }
 
 std::string ReadFile(const std::string& path)

@@ -36,8 +36,9 @@ TEST(PhenomenonRows, EveryMethodSearchesWhatItSupportsAndRefusesTheRest)
                 EXPECT_TRUE(BelongsTo(row.event, body)) << what;
                 const SpanEvents found = method->Search(body, row.event, from, to);
                 // A month holds each phenomenon of a body at least once,
-                // but where the body stays up or down (none here at 44° N).
-                EXPECT_FALSE(found.instants.empty()) << what;
+                // but where the body stays up or down (none here at 44° N);
+                // the year's phenomena come once a year or less.
+                if (row.search != SearchKind::Listed) EXPECT_FALSE(found.instants.empty()) << what;
                 for (const UtInstant& t : found.instants) {
                     EXPECT_GE(HoursBetween(from, t), 0) << what;
                     EXPECT_GT(HoursBetween(t, to), 0) << what;

@@ -254,6 +254,7 @@ REFUSED_TONIGHT = [  # (params, the parameter named): the command line's words w
     ([("method", "classic")], "method"),
     ([("start", "0900-01-01")], "start"),
     ([("start", "2027-13-01")], "start"),
+    ([("start", "2011-12-30"), ("place", "Apia")], "start"),  # a date its clocks skipped
     ([("min-altitude", "90")], "min-altitude"),
     ([("sun-altitude", "3")], "sun-altitude"),
     ([("elevation", "9001")], "elevation"),
