@@ -79,3 +79,9 @@ add_custom_target(installables DEPENDS planet-events planet-events-serve planet_
 if(PE_PYTHON)
   add_dependencies(installables planet_events_python)
 endif()
+
+# The library's searches timed in-process (bench/library_speed.py).
+if(PE_BENCHMARKS)
+  add_executable(api_events bench/api_events.cpp)
+  target_link_libraries(api_events PRIVATE planet_events_shared)
+endif()

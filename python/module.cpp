@@ -74,9 +74,11 @@ py::tuple Events(const std::optional<std::string>& place, std::optional<double> 
                  const std::vector<std::string>& bodies, const std::vector<std::string>& events, const OptDate& start,
                  std::optional<long> days, const OptDate& end, std::optional<int> year,
                  const std::optional<std::string>& method, std::optional<double> horizon,
-                 std::optional<double> pressure, std::optional<double> temperature, std::optional<double> deltaT)
+                 std::optional<double> pressure, std::optional<double> temperature, std::optional<double> deltaT,
+                 const api::Cache* cache)
 {
     api::Query q;
+    q.cache = cache;
     SetPlace(q.site, q.zone, q.sky, place, lat, lon, elevation, tz, zone, horizon, pressure, temperature, deltaT);
     q.bodies = bodies;
     q.events = events;
@@ -165,13 +167,19 @@ PYBIND11_MODULE(_core, m)
     m.doc() = "The compiled core of planet_events (use the planet_events module).";
     py::register_exception<api::BadQuery>(m, "BadQuery", PyExc_ValueError);
     py::register_exception<api::SearchError>(m, "SearchError", PyExc_RuntimeError);
+    py::class_<api::Cache>(m, "Cache",
+                           "The accurate method's geocentric work kept between searches and shared by those\n"
+                           "given it (from any threads), with the same results as without: Cache(megabytes=16)\n"
+                           "holds at most that in each generation of its tables; bytes is the current one's.")
+        .def(py::init<std::size_t>(), py::arg("megabytes") = 16)
+        .def_property_readonly("bytes", &api::Cache::Bytes);
     m.def("version", [] { return std::string(api::Version()); });
     m.def("body_names", &api::BodyNames);
     m.def("event_names", &api::EventNames);
     m.def("events", &Events, py::kw_only(), py::arg("place"), py::arg("lat"), py::arg("lon"), py::arg("elevation"),
           py::arg("tz"), py::arg("zone"), py::arg("bodies"), py::arg("events"), py::arg("start"), py::arg("days"),
           py::arg("end"), py::arg("year"), py::arg("method"), py::arg("horizon"), py::arg("pressure"),
-          py::arg("temperature"), py::arg("delta_t"));
+          py::arg("temperature"), py::arg("delta_t"), py::arg("cache").none(true));
     m.def("tonight", &Tonight, py::kw_only(), py::arg("place"), py::arg("lat"), py::arg("lon"), py::arg("elevation"),
           py::arg("tz"), py::arg("zone"), py::arg("date"), py::arg("method"), py::arg("horizon"), py::arg("pressure"),
           py::arg("temperature"), py::arg("delta_t"), py::arg("min_altitude"), py::arg("sun_altitude"));

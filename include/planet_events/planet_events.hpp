@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -83,6 +85,20 @@ struct Sky {
     std::optional<double> deltaT;       // seconds of TT - UT for the whole search
 };
 
+// The accurate method's geocentric work kept between searches: the Earth's
+// and the bodies' places on their grids, and the places sampled for a
+// site. Searches given one cache share it (from any threads at once) and
+// reuse what the others computed, with the same results as without; it
+// holds at most `megabytes` in each generation of its tables, a full one
+// being replaced by a fresh one (a few may live at once while searches
+// begun before still read them).
+class PLANET_EVENTS_API Cache {
+public:
+    explicit Cache(std::size_t megabytes = 16);
+    std::size_t Bytes() const;          // in its current generation
+    std::shared_ptr<void> nodes;        // the store itself, for the library's own use
+};
+
 // What to search: the command line's --planet, --event, --start, --days or
 // --end, --method and the sky options, for one site.
 struct Query {
@@ -96,6 +112,7 @@ struct Query {
     std::optional<int> year;          // or a whole year (instead of start and days or end)
     std::string method;               // "accurate" (default) or "classic"
     Sky sky;
+    const Cache* cache = nullptr;     // a cache shared with other searches, or none (each its own)
 };
 
 // What a row says about its local date.

@@ -27,10 +27,10 @@ from typing import Iterable, List, NamedTuple, Optional, Tuple, Union
 from zoneinfo import ZoneInfo
 
 from . import _core
-from ._core import BadQuery, SearchError
+from ._core import BadQuery, Cache, SearchError
 
 __all__ = [
-    "BODIES", "EVENTS", "BadQuery", "SearchError", "Row", "Heading", "EventList", "Instant",
+    "BODIES", "EVENTS", "BadQuery", "Cache", "SearchError", "shared_cache", "Row", "Heading", "EventList", "Instant",
     "PlanetNight", "Night", "Place", "events", "tonight", "find_places", "__version__",
 ]
 
@@ -41,6 +41,12 @@ __version__: str = _core.version()
 BODIES: Tuple[str, ...] = tuple(_core.body_names())
 #: The phenomena's words, as ``events`` takes them (besides "all").
 EVENTS: Tuple[str, ...] = tuple(_core.event_names())
+
+#: The cache the searches share unless given another (or None): the Earth's
+#: and the bodies' places computed once for every search of the process,
+#: from any thread, with the same results as without; at most 16 MiB in
+#: each generation of its tables.
+shared_cache: Cache = Cache(16)
 
 DateLike = Union[str, _dt.date]
 Words = Union[str, Iterable[str]]
@@ -193,6 +199,7 @@ def events(
     pressure: Optional[float] = None,
     temperature: Optional[float] = None,
     delta_t: Optional[float] = None,
+    cache: Optional[Cache] = shared_cache,
 ) -> EventList:
     """The rows of the bodies' phenomena for each local date of a span.
 
@@ -206,6 +213,7 @@ def events(
     (default 365) or ``end`` (inclusive), or a whole ``year``. ``method``:
     "accurate" (the default) or "classic". The sky: ``horizon`` (degrees),
     ``pressure`` (hPa), ``temperature`` (degrees C), ``delta_t`` (seconds).
+    ``cache``: the work kept between searches (shared_cache), or None.
 
     Returns the rows as the command line's ``--format csv`` gives them: each
     date, in it each body and event in the order asked; a date without the
@@ -216,7 +224,7 @@ def events(
         place=place, lat=lat, lon=lon, elevation=elevation, tz=_tz_arg(tz), zone=zone,
         bodies=_words(bodies), events=_words(events), start=_date_arg("start", start), days=days,
         end=_date_arg("end", end), year=year, method=method, horizon=horizon, pressure=pressure,
-        temperature=temperature, delta_t=delta_t)
+        temperature=temperature, delta_t=delta_t, cache=cache)
     out = EventList()
     out.heading = _heading_of(heading)
     clock = _Clock(out.heading)

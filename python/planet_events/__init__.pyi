@@ -10,6 +10,12 @@ DateLike = Union[str, datetime.date]
 Words = Union[str, Iterable[str]]
 
 class BadQuery(ValueError): ...
+class Cache:
+    def __init__(self, megabytes: int = ...) -> None: ...
+    @property
+    def bytes(self) -> int: ...
+
+shared_cache: Cache
 class SearchError(RuntimeError): ...
 
 class Heading(NamedTuple):
@@ -56,6 +62,7 @@ def events(
     pressure: Optional[float] = ...,
     temperature: Optional[float] = ...,
     delta_t: Optional[float] = ...,
+    cache: Optional[Cache] = ...,
 ) -> EventList: ...
 
 class Instant(NamedTuple):

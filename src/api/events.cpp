@@ -1,5 +1,6 @@
 // The library's events: the rows of a table run, as the command line's CSV
 // has them, through the run's own entry point.
+#include <algorithm>
 #include <string>
 
 #include "api/api_request.hpp"
@@ -57,6 +58,7 @@ Heading Events(const Query& query, const std::function<void(const Row&)>& each)
 {
     const pe::Request request = pe::CheckedRequest(pe::ArgumentsOf(query));
     pe::TableBatch batch = pe::TableBatchOf(request);
+    if (query.cache != nullptr) batch.nodes = std::static_pointer_cast<pe::NodeStore>(query.cache->nodes);
     RowsToCaller writer(each);
     try {
         pe::WriteTableRun(batch, &writer, nullptr);
@@ -65,6 +67,10 @@ Heading Events(const Query& query, const std::function<void(const Row&)>& each)
     }
     return pe::HeadingOf(request, batch.heading.zoneName, batch.heading.methodName);
 }
+
+Cache::Cache(std::size_t megabytes) : nodes(pe::MakeSharedSky(std::max<std::size_t>(megabytes, 1) << 20)) {}
+
+std::size_t Cache::Bytes() const { return pe::SharedSkyBytes(*std::static_pointer_cast<pe::NodeStore>(nodes)); }
 
 Table Events(const Query& query)
 {

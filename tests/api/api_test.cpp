@@ -100,7 +100,7 @@ TEST(Api, BadQueriesAreRefusedInTheCommandLinesWords)
     }
 }
 
-TEST(Api, TwoThreadsSearchAtOnceAndGetTheRowsOfOneAlone)
+TEST(Api, TwoThreadsSearchAtOnceAndGetTheRowsOfOneAloneWithOrWithoutASharedCache)
 {
     api::Query year;
     year.site.latitude = -33.45;
@@ -111,18 +111,24 @@ TEST(Api, TwoThreadsSearchAtOnceAndGetTheRowsOfOneAlone)
     api::Query spring = ClujSpring();
     spring.days = 90;
     const api::Table aloneYear = api::Events(year), aloneSpring = api::Events(spring);
-    api::Table both[2];
-    std::thread other([&] { both[1] = api::Events(spring); });
-    both[0] = api::Events(year);
-    other.join();
-    for (int i = 0; i < 2; ++i) {
-        const api::Table& alone = i == 0 ? aloneYear : aloneSpring;
-        ASSERT_EQ(both[i].rows.size(), alone.rows.size());
-        for (std::size_t k = 0; k < alone.rows.size(); ++k) {
-            ASSERT_EQ(both[i].rows[k].ut, alone.rows[k].ut) << k;
-            ASSERT_EQ(both[i].rows[k].event, alone.rows[k].event) << k;
+    // Each its own sky, then one cache shared by both threads.
+    const api::Cache cache;
+    for (const api::Cache* shared : {static_cast<const api::Cache*>(nullptr), &cache}) {
+        year.cache = spring.cache = shared;
+        api::Table both[2];
+        std::thread other([&] { both[1] = api::Events(spring); });
+        both[0] = api::Events(year);
+        other.join();
+        for (int i = 0; i < 2; ++i) {
+            const api::Table& alone = i == 0 ? aloneYear : aloneSpring;
+            ASSERT_EQ(both[i].rows.size(), alone.rows.size());
+            for (std::size_t k = 0; k < alone.rows.size(); ++k) {
+                ASSERT_EQ(both[i].rows[k].ut, alone.rows[k].ut) << k;
+                ASSERT_EQ(both[i].rows[k].event, alone.rows[k].event) << k;
+            }
         }
     }
+    EXPECT_GT(cache.Bytes(), 0u);
 }
 
 TEST(Api, TonightAndThePlaces)

@@ -143,7 +143,8 @@ def test_two_threads_search_while_the_lock_is_released():
         sys.setswitchinterval(interval)
     assert searching_meanwhile, "the main thread ran only after the other thread's search"
     assert len(mine) == 30
-    assert len(result["rows"]) == len(pe.events(**ten_years))
+    # Both read the module's shared cache; the rows are those of a search without.
+    assert result["rows"] == pe.events(**ten_years, cache=None)
 
 
 def test_tonight_and_the_places():
