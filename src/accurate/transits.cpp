@@ -1,6 +1,8 @@
 // The transits of Mercury and Venus across the Sun.
 #include "accurate/eclipse_geometry.hpp"
 
+#include <erfam.h>
+
 #include <cmath>
 
 #include "accurate/horizon_circle.hpp"
@@ -41,7 +43,7 @@ std::vector<Transit> FindTransits(PlaceCache& cache, Body planet, const Observer
     for (const SunAlignmentEvent& c : FindSunAlignments(cache, planet, t0 - 0.5, t1 + 0.5)) {
         if (c.alignment != SunAlignment::InferiorConjunction) continue;
         // The Sun's semi-diameter is at most 0.28°: farther off, no transit.
-        if (c.separation > 0.3 * 3.14159265358979323846 / 180) continue;
+        if (c.separation > 0.3 * ERFA_DD2R) continue;
         const auto separation = [&cache, planet](double t) { return DiscsAt(cache, planet, t).d; };
         const double tg = LeastNear(separation, c.utDays, HalfSpanDays);
         const TransitDiscs g = DiscsAt(cache, planet, tg);

@@ -22,9 +22,6 @@ constexpr std::size_t DayWidth = 3;   // "Day"
 constexpr int Months = 12;
 constexpr int DaysOfMonth = 31;
 
-constexpr const char* MonthNames[Months] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // A body's pages follow the rows' AlmanacPage; within a page the
 // phenomena keep the order of the day (rising before setting, dawn before
 // dusk, the upper transit before the lower, the phases in the month's).
@@ -185,7 +182,7 @@ private:
         std::string months = std::string(DayWidth, ' ');
         std::string names = "Day";
         for (int m = 0; m < Months; ++m) {
-            months += std::string(Gap, ' ') + Centred(MonthNames[m], cell);
+            months += std::string(Gap, ' ') + Centred(ShortMonthName(m + 1), cell);
             names += std::string(Gap, ' ');
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 std::string label = CellLabel(columns[shown[i]].event);
@@ -211,7 +208,7 @@ private:
                             (times && !times->empty() ? times->front() : std::string(TimeWidth, ' '));
                     if (times)
                         for (std::size_t e = 1; e < times->size(); ++e)
-                            seconds.push_back(std::to_string(day) + ' ' + MonthNames[m] + ' ' +
+                            seconds.push_back(std::to_string(day) + ' ' + std::string(ShortMonthName(m + 1)) + ' ' +
                                               std::string(PhenomenonName(columns[shown[i]].event)) + ' ' +
                                               (*times)[e] + ';');
                 }
@@ -232,7 +229,7 @@ private:
             for (std::size_t i = 0; i < changes->second.size(); ++i) {
                 const ClockChange& c = changes->second[i];
                 words.push_back(std::to_string(c.date.day));
-                words.push_back(MonthNames[(c.date.month - 1) % Months]);
+                words.emplace_back(ShortMonthName(c.date.month));
                 words.push_back("(UTC" + OffsetText(c.from) + " to " + OffsetText(c.to) + ")" +
                                 (i + 1 < changes->second.size() ? "," : "."));
             }
