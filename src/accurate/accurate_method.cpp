@@ -9,6 +9,7 @@
 #include "accurate/moon_phases.hpp"
 #include "accurate/phenomena_list.hpp"
 #include "accurate/refraction.hpp"
+#include "accurate/time_search.hpp"
 #include "common/event_names.hpp"
 
 namespace pe {
@@ -100,6 +101,27 @@ TopocentricPlace AccurateMethod::PlaceAt(Body body, double utDays)
     return memo.place;
 }
 
+double AccurateMethod::StepOf(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::MoonElongation: return TransitStepDays;  // 4° of the Moon's elongation
+    // The year's phenomena are found by their lists (Listed), on steps of their own.
+    case Quantity::SunLongitude:
+    case Quantity::EarthSunDistance:
+    case Quantity::MoonDistance:
+    case Quantity::HeliocentricDistance:
+    case Quantity::LongitudeFromSun:
+    case Quantity::ElongationFromSun:
+    case Quantity::LongitudeRate:
+    case Quantity::LongitudeFromBody:
+    case Quantity::EarthShadow:
+    case Quantity::MoonShadow:
+    case Quantity::PlanetOnSun:
+    case Quantity::None: break;
+    }
+    throw std::invalid_argument("AccurateMethod: a quantity without its step");
+}
+
 double AccurateMethod::QuantityAt(Quantity quantity, Body body, double utDays)
 {
     switch (quantity) {
@@ -169,13 +191,15 @@ SpanEvents AccurateMethod::Transits(Body body, double shift, double t0, double t
 
 SpanEvents AccurateMethod::AngleZeros(Body body, const PhenomenonRow& row, double t0, double t1)
 {
+    // Either way through the angle: a planet's elongation passes 180° going
+    // down (the planet retrograde), the Moon's always going up.
     const double angle = row.angleDegrees * ERFA_DD2R;
     const auto past = [this, body, &row, angle](double t) {
-        const double a = QuantityAt(row.quantity, body, t) - angle;
-        return std::remainder(a, ERFA_D2PI);
+        return AngleDifference(QuantityAt(row.quantity, body, t), angle);
     };
     SpanEvents out;
-    for (double r : FindUpperTransits(past, t0, t1)) out.instants.push_back(UtInstantOf(r));
+    for (const TimeZero& z : FindZeros(past, t0, t1, StepOf(row.quantity), true))
+        out.instants.push_back(UtInstantOf(z.t));
     return out;
 }
 
@@ -184,12 +208,12 @@ SpanEvents AccurateMethod::Extrema(Body body, const PhenomenonRow& row, double t
     // The extremes of the quantity are the zeros of its slope: a maximum
     // where the slope goes down through zero, a minimum where it goes up.
     const auto slope = [this, body, &row](double t) {
-        return QuantityAt(row.quantity, body, t + SlopeStepDays) - QuantityAt(row.quantity, body, t - SlopeStepDays);
+        return AngleDifference(QuantityAt(row.quantity, body, t + SlopeStepDays),
+                               QuantityAt(row.quantity, body, t - SlopeStepDays));
     };
-    const Crossings found = FindCrossings(slope, t0, t1);
     SpanEvents out;
-    for (double r : row.extreme == Extreme::Maximum ? found.downward : found.upward)
-        out.instants.push_back(UtInstantOf(r));
+    for (const TimeZero& z : FindZeros(slope, t0, t1, StepOf(row.quantity)))
+        if (z.upward == (row.extreme == Extreme::Minimum)) out.instants.push_back(UtInstantOf(z.t));
     return out;
 }
 

@@ -126,8 +126,11 @@ private:
     SpanEvents Transits(Body body, double shift, double t0, double t1);
     SpanEvents AngleZeros(Body body, const PhenomenonRow& row, double t0, double t1);
     SpanEvents Extrema(Body body, const PhenomenonRow& row, double t0, double t1);
-    // The value of a row's quantity (radians for an angle) at a UT instant.
+    // The value of a row's quantity (radians for an angle) at a UT instant,
+    // and the step of its search's grid (days: no two zeros of the angle, or
+    // of the rate for an extremum, within one step).
     double QuantityAt(Quantity quantity, Body body, double utDays);
+    static double StepOf(Quantity quantity);
 
     // The topocentric places at the last sampling instants of each body (a
     // date's first samples are the date before's last), by the sample's index.

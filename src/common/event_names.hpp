@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -212,8 +213,13 @@ inline constexpr std::array<PhenomenonRow, PhenomenonCount> PhenomenonRows = {{
      {"transit across the sun", "2 2"}, "Transit of {body} across the Sun"},
 }};
 
-// The row of a phenomenon.
-constexpr const PhenomenonRow& RowOf(Phenomenon event) { return PhenomenonRows[static_cast<std::size_t>(event)]; }
+// The row of a phenomenon; a value without its row (added to the
+// enumeration alone) throws std::out_of_range.
+constexpr const PhenomenonRow& RowOf(Phenomenon event)
+{
+    const auto i = static_cast<std::size_t>(event);
+    return i < PhenomenonRows.size() ? PhenomenonRows[i] : throw std::out_of_range("a phenomenon without its row");
+}
 
 namespace detail {
 
@@ -243,22 +249,45 @@ constexpr bool SearchIsWhole(const PhenomenonRow& r)
     return false;
 }
 
-constexpr bool RowsAreWhole()
+constexpr bool InEnumerationOrder()
+{
+    for (std::size_t i = 0; i < PhenomenonRows.size(); ++i)
+        if (static_cast<std::size_t>(PhenomenonRows[i].event) != i) return false;
+    return true;
+}
+
+constexpr bool NamesAreWhole()
 {
     for (std::size_t i = 0; i < PhenomenonRows.size(); ++i) {
         const PhenomenonRow& r = PhenomenonRows[i];
-        if (static_cast<std::size_t>(r.event) != i) return false;  // in the order of the enumeration
-        if (r.name.empty() || r.romanian.empty() || r.title.empty() || r.icsSummary.empty()) return false;
+        if (r.name.empty() || r.romanian.empty() || r.title.empty() || r.icsSummary.empty() || r.chart.word.empty())
+            return false;
         if (r.heading.empty() || r.heading.size() > 5 || r.almanacCell.empty() || r.almanacCell.size() > 4)
             return false;
-        if (r.owners.Empty() || (r.owners != BodySet::Every() && r.family.empty())) return false;
-        if (!SearchIsWhole(r)) return false;
         for (std::size_t j = 0; j < i; ++j) {
             const PhenomenonRow& o = PhenomenonRows[j];
-            if (o.dayOrder == r.dayOrder || o.name == r.name || o.romanian == r.romanian ||
-                o.name == r.romanian || o.romanian == r.name)
+            if (o.name == r.name || o.romanian == r.romanian || o.name == r.romanian || o.romanian == r.name)
                 return false;
-            if (r.classicLine != 0 && o.classicLine == r.classicLine) return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool SearchesAreWhole()
+{
+    for (const PhenomenonRow& r : PhenomenonRows)
+        if (!SearchIsWhole(r)) return false;
+    return true;
+}
+
+constexpr bool PlacesAreWhole()
+{
+    for (std::size_t i = 0; i < PhenomenonRows.size(); ++i) {
+        const PhenomenonRow& r = PhenomenonRows[i];
+        if (r.owners.Empty() || (r.owners != BodySet::Every() && r.family.empty())) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const PhenomenonRow& o = PhenomenonRows[j];
+            if (o.dayOrder == r.dayOrder || (r.classicLine != 0 && o.classicLine == r.classicLine)) return false;
         }
     }
     return true;
@@ -266,9 +295,16 @@ constexpr bool RowsAreWhole()
 
 }  // namespace detail
 
-static_assert(detail::RowsAreWhole(),
-              "each phenomenon's row: in the order of the enumeration, every name given and unique, the "
-              "search's fields those of its kind, its owners, a place in the day of its own");
+static_assert(detail::InEnumerationOrder(), "one row per phenomenon, in the order of the enumeration");
+static_assert(detail::NamesAreWhole(),
+              "each row's names given (the heading five letters at most, the almanac's word four) and its "
+              "English and Romanian words unique");
+static_assert(detail::SearchesAreWhole(),
+              "each row's search fields are those of its kind: a horizon crossing's direction and circle, an "
+              "angle's zero's quantity and angle (0 to 360), an extremum's quantity and extreme; None elsewhere");
+static_assert(detail::PlacesAreWhole(),
+              "each row's owners (and, unless every body has it, its family), a place in the day of its own, a "
+              "classic line of its own");
 
 // The depth of a twilight's circle, degrees: the Sun's centre 6° (civil),
 // 12° (nautical) or 18° (astronomical) below the horizon; 0 for the others.

@@ -35,10 +35,14 @@ TEST(PhenomenonRows, EveryMethodSearchesWhatItSupportsAndRefusesTheRest)
                 }
                 EXPECT_TRUE(BelongsTo(row.event, body)) << what;
                 const SpanEvents found = method->Search(body, row.event, from, to);
-                // A month holds each phenomenon of a body at least once,
-                // but where the body stays up or down (none here at 44° N);
-                // the year's phenomena come once a year or less.
-                if (row.search != SearchKind::Listed) EXPECT_FALSE(found.instants.empty()) << what;
+                // A month holds each day's phenomenon of a body (none stays
+                // up or down here at 44° N) and each phase of the Moon; the
+                // year's phenomena may fall outside it.
+                const bool daily = row.search == SearchKind::HorizonCrossing ||
+                                   row.search == SearchKind::UpperTransit || row.search == SearchKind::LowerTransit;
+                if (daily || IsMoonPhase(row.event)) {
+                    EXPECT_FALSE(found.instants.empty()) << what;
+                }
                 for (const UtInstant& t : found.instants) {
                     EXPECT_GE(HoursBetween(from, t), 0) << what;
                     EXPECT_GT(HoursBetween(t, to), 0) << what;
