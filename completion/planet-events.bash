@@ -5,7 +5,7 @@
 # listed here (tests/build/completion_test.sh).
 
 _planet_events_options="--planet --event --start --days --end --place --find-place --lat --lon --latitude
---longitude --method --zone --tz --format --width --layout --output --sites --chart --horizon --elevation --pressure
+--longitude --method --zone --tz --format --precision --width --layout --output --sites --chart --horizon --elevation --pressure
 --temperature --tonight --min-altitude --sun-altitude --phenomena --year --max-separation --dir --jobs --delta-t --quiet --help --version"
 # planet-events serve: the web page and the JSON service.
 _planet_events_serve_options="--bind --port --threads --time-limit --help"
@@ -59,7 +59,7 @@ amurg-civil zori-nautici amurg-nautic luna-noua primul-patrar luna-plina ultimul
 march-equinox june-solstice september-equinox december-solstice earth-perihelion earth-aphelion perigee apogee
 perihelion aphelion conjunction inferior-conjunction superior-conjunction opposition greatest-elongation-east
 greatest-elongation-west station-retrograde station-direct appulse lunar-eclipse solar-eclipse sun-transit" ;;
-    --format) words="classic table csv json almanac ics" ;;
+    --format) words="classic table csv json jsonl almanac ics" ;;
     --method) words="classic accurate" ;;
     --layout) words="long wide" ;;
     --tz)

@@ -56,6 +56,23 @@ CivilDate Today(const LocalZone& zone)
 // The formats --tonight writes the night in.
 bool NightOption(const FormatRow& row) { return row.option && row.night != nullptr; }
 
+// Whether a run without --format asks only what the classic result lines
+// show: one planet (Mercury to Neptune) and one of its rising, transit and
+// setting, at a site of the classic options, with none of the options that
+// only the tables take. Such a run keeps the classic format and its bytes;
+// any other is a table's.
+bool ClassicOnly(const ParsedOptions& p)
+{
+    const Request& r = p.request;
+    if (p.place || p.lat || p.lon || p.skyGiven || p.outputGiven || p.widthGiven || p.layoutGiven ||
+        p.precisionGiven || r.sky.deltaTSeconds)
+        return false;
+    if (r.bodies.size() > 1 || r.events.size() > 1) return false;
+    const bool planet = r.bodies.empty() || (r.bodies.front() != Body::Sun && r.bodies.front() != Body::Moon);
+    const bool line = r.events.empty() || RowOf(r.events.front()).classicLine != 0;
+    return planet && line;
+}
+
 // The sky options are the accurate method's: the classic method keeps the
 // circles of its own rules, so that its results stay those of the dialog.
 void CheckSkyMethod(const ParsedOptions& p)
@@ -129,7 +146,7 @@ Request CheckTonight(ParsedOptions p)
     if (r.method == MethodKind::Classic)
         throw BadOption{"--tonight: needs the accurate method (the classic method has no Moon and no civil or "
                         "nautical twilight)", false};
-    if (p.dirGiven || r.quiet) throw BadOption{"--dir, --quiet: for --format classic only", false};
+    if (p.dirGiven || r.quiet) throw BadOption{"--tonight: not with --dir or --quiet (the classic result file's)", false};
     // With --chart alone the night is drawn and no table written, as for a year.
     if (!p.formatGiven) r.format = r.chart.empty() ? OutputFormat::Table : OutputFormat::Svg;
     const std::string nightFormats = FormatNames(NightOption);
@@ -231,6 +248,9 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
     // method unless asked otherwise; the classic format keeps its own.
     // Many sites are a table's: the classic format holds one.
     if (p.sitesGiven && !p.formatGiven && !r.tonight) r.format = OutputFormat::Table;
+    // Without --format: the classic lines for what they can show, else the table.
+    if (!p.formatGiven && !r.tonight && !r.phenomena && r.chart.empty() && !ClassicOnly(p))
+        r.format = OutputFormat::Table;
     const bool table = r.tonight || r.phenomena || r.format != OutputFormat::Classic || !r.chart.empty();
     if (table && !p.methodGiven) r.method = MethodKind::Accurate;
     if (p.sitesGiven) {
@@ -314,11 +334,22 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
         r.settings.planet = PlanetIndexOf(r.bodies.front());
         r.settings.eventKind = RowOf(r.events.front()).classicLine;
     } else if (p.dirGiven || r.quiet) {
-        throw BadOption{std::string(p.dirGiven ? "--dir" : "--quiet") + ": for --format classic only", false};
+        const std::string option = p.dirGiven ? "--dir" : "--quiet";
+        if (!p.formatGiven)
+            throw BadOption{option + ": for the classic result file only; this run writes a table (the classic "
+                                     "file holds one planet and one of rise, set, transit at a --latitude/--longitude "
+                                     "site)",
+                            false};
+        throw BadOption{option + ": for --format classic only", false};
     }
     if (p.widthGiven && !FormatRowOf(r.format).width)
         throw BadOption{"--width: for --format " + FormatNames([](const FormatRow& f) { return f.width; }) +
                             " (the almanac's grid has its own width)",
+                        false};
+    if (p.precisionGiven && r.precision == Precision::Milliseconds && !FormatRowOf(r.format).precision)
+        throw BadOption{"--precision ms: for --format " +
+                            FormatNames([](const FormatRow& f) { return f.precision; }) +
+                            " (the table and the almanac show minutes, iCalendar whole seconds)",
                         false};
     if (p.layoutGiven && !FormatRowOf(r.format).layouts)
         throw BadOption{"--layout: for --format " + FormatNames([](const FormatRow& f) { return f.layouts; }), false};

@@ -199,12 +199,28 @@ const std::vector<OptionRow> Rows = {
          o.formatGiven = true;
      },
      "F",
-     "classic (default: the result file and lines, one planet and one\n"
-     "phenomenon), table, csv, json (JSON Lines), almanac (the\n"
-     "year's grid: days down, months across; without --days the\n"
-     "year of the start date, as --chart) or ics (iCalendar: one\n"
-     "event per rising, setting, ..., at its instant in UTC)",
+     "classic (the result file and lines of one planet and one of\n"
+     "rise, transit, set: the default with only the classic options),\n"
+     "table (the default otherwise: --place, --lat/--lon, the Sun,\n"
+     "the Moon, several bodies or phenomena), csv, json (one JSON\n"
+     "document: site, zone, method, span and rows), jsonl (the rows\n"
+     "as JSON Lines, one object per line), almanac (the year's grid:\n"
+     "days down, months across; without --days the year of the start\n"
+     "date, as --chart) or ics (iCalendar: one event per rising,\n"
+     "setting, ..., at its instant in UTC)",
      nullptr, R::Unknown, R::Unknown},
+    {"precision", true,
+     [](ParsedOptions& o, const std::string& v) {
+         if (v == "s") o.request.precision = Precision::Seconds;
+         else if (v == "ms") o.request.precision = Precision::Milliseconds;
+         else throw BadOption{"--precision: expected s (seconds) or ms (milliseconds), got '" + v + "'"};
+         o.precisionGiven = true;
+     },
+     "P",
+     "csv, json, jsonl: each instant to the nearest second (s, the\n"
+     "default) or millisecond (ms: HH:MM:SS.mmm); an event stays on\n"
+     "its own date (never 24:00:00: 23:59:59)",
+     nullptr, R::Taken, R::Unknown},
     {"width", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.width = static_cast<int>(ParseWhole("--width", v, WidthRange));

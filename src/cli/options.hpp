@@ -36,6 +36,7 @@ struct ParsedOptions {
     bool methodGiven = false;
     bool widthGiven = false;
     bool layoutGiven = false;
+    bool precisionGiven = false;
     std::string eventText;  // --event as typed, to tell a named dawn or dusk from one implied by all
     // The site: the classic options, the degrees, or a place by name.
     bool latitudeGiven = false;

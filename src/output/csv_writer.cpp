@@ -10,7 +10,7 @@ namespace {
 
 class CsvWriter : public RowWriter {
 public:
-    explicit CsvWriter(std::ostream& out) : out_(out) {}
+    CsvWriter(std::ostream& out, Precision precision) : out_(out), precision_(precision) {}
     void Begin(const TableHeading& h) override
     {
         // A run over several sites: one header, and the site's name first on every row.
@@ -25,7 +25,7 @@ public:
     void Row(const EventRow& row) override
     {
         // Only a site's name can hold a comma or a quote; no other field is quoted.
-        const RowFields f = FieldsOf(row);
+        const RowFields f = FieldsOf(row, precision_);
         line_ = site_;
         line_.append(f.date).append(",", 1).append(BodyName(row.body)).append(",", 1);
         line_.append(PhenomenonName(row.event)).append(",", 1).append(f.localTime).append(",", 1);
@@ -41,6 +41,7 @@ public:
 
 private:
     std::ostream& out_;
+    Precision precision_;
     std::string line_;
     std::string site_;  // the site's field and its comma, or ""
     bool moon_ = false;  // the Moon's light is two more fields
@@ -48,6 +49,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out) { return std::make_unique<CsvWriter>(out); }
+std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out, Precision precision)
+{
+    return std::make_unique<CsvWriter>(out, precision);
+}
 
 }  // namespace pe

@@ -12,11 +12,15 @@ namespace {
 std::unique_ptr<RowWriter> Table(std::ostream& out, const WriterOptions& o) { return MakeTableWriter(out, o.width); }
 std::unique_ptr<RowWriter> Csv(std::ostream& out, const WriterOptions& o)
 {
-    return o.layout == Layout::Wide ? MakeWideCsvWriter(out) : MakeCsvWriter(out);
+    return o.layout == Layout::Wide ? MakeWideCsvWriter(out, o.precision) : MakeCsvWriter(out, o.precision);
 }
 std::unique_ptr<RowWriter> Json(std::ostream& out, const WriterOptions& o)
 {
-    return o.layout == Layout::Wide ? MakeWideJsonWriter(out) : MakeJsonWriter(out);
+    return MakeJsonDocumentWriter(out, o.layout == Layout::Wide, o.precision);
+}
+std::unique_ptr<RowWriter> Jsonl(std::ostream& out, const WriterOptions& o)
+{
+    return o.layout == Layout::Wide ? MakeWideJsonWriter(out, o.precision) : MakeJsonWriter(out, o.precision);
 }
 std::unique_ptr<RowWriter> Almanac(std::ostream& out, const WriterOptions&) { return MakeAlmanacWriter(out); }
 std::unique_ptr<RowWriter> Ics(std::ostream& out, const WriterOptions& o) { return MakeIcsWriter(out, o.stamp); }
@@ -30,21 +34,25 @@ constexpr unsigned Both = ServedForEvents | ServedForTonight;
 
 // One row per format, in the order of the enumeration. A new format is a
 // value of the enumeration, its row here and its writer.
-//   format, name, make, night, phenomena, option, layouts, width, streamsByDate,
-//   contentType, fileSuffix, download, served
+//   format, name, make, night, phenomena, option, layouts, width, precision,
+//   streamsByDate, contentType, fileSuffix, download, served
 constexpr FormatRow Rows[] = {
-    {OutputFormat::Classic, "classic", nullptr, nullptr, nullptr, true, false, false, false, "", "", false, NotServed},
-    {OutputFormat::Table, "table", Table, WriteNightTable, WritePhenomenaTable, true, false, true, false, "text/plain; charset=utf-8",
-     ".txt", true, Both},
-    {OutputFormat::Csv, "csv", Csv, nullptr, WritePhenomenaCsv, true, true, false, true, "text/csv; charset=utf-8", ".csv", true,
-     ServedForEvents},
-    {OutputFormat::Json, "json", Json, WriteNightJson, WritePhenomenaJson, true, true, false, true, "application/json", ".json", false,
-     Both},
-    {OutputFormat::Almanac, "almanac", Almanac, nullptr, nullptr, true, false, false, false, "text/plain; charset=utf-8",
-     "-almanac.txt", true, ServedForEvents},
-    {OutputFormat::Ics, "ics", Ics, nullptr, WritePhenomenaIcs, true, false, false, false, "text/calendar; charset=utf-8", ".ics", true,
-     ServedForEvents},
-    {OutputFormat::Svg, "svg", nullptr, NightChart, nullptr, false, false, false, false, "image/svg+xml", ".svg", true, Both},
+    {OutputFormat::Classic, "classic", nullptr, nullptr, nullptr, true, false, false, false, false, "", "", false,
+     NotServed},
+    {OutputFormat::Table, "table", Table, WriteNightTable, WritePhenomenaTable, true, false, true, false, false,
+     "text/plain; charset=utf-8", ".txt", true, Both},
+    {OutputFormat::Csv, "csv", Csv, nullptr, WritePhenomenaCsv, true, true, false, true, true, "text/csv; charset=utf-8",
+     ".csv", true, ServedForEvents},
+    {OutputFormat::Json, "json", Json, WriteNightJson, WritePhenomenaJson, true, true, false, true, false,
+     "application/json", ".json", false, Both},
+    {OutputFormat::Jsonl, "jsonl", Jsonl, nullptr, nullptr, true, true, false, true, true, "application/jsonl",
+     ".jsonl", true, ServedForEvents},
+    {OutputFormat::Almanac, "almanac", Almanac, nullptr, nullptr, true, false, false, false, false,
+     "text/plain; charset=utf-8", "-almanac.txt", true, ServedForEvents},
+    {OutputFormat::Ics, "ics", Ics, nullptr, WritePhenomenaIcs, true, false, false, false, false,
+     "text/calendar; charset=utf-8", ".ics", true, ServedForEvents},
+    {OutputFormat::Svg, "svg", nullptr, NightChart, nullptr, false, false, false, false, false, "image/svg+xml", ".svg",
+     true, Both},
 };
 
 // The number of formats of the enumeration, counted by a switch that names
@@ -60,6 +68,7 @@ constexpr std::size_t FormatCount()
         case OutputFormat::Table:
         case OutputFormat::Csv:
         case OutputFormat::Json:
+        case OutputFormat::Jsonl:
         case OutputFormat::Almanac:
         case OutputFormat::Ics:
         case OutputFormat::Svg: ++n; continue;

@@ -21,7 +21,8 @@ namespace pe {
 //   Classic  the result lines of the dialog and the result file
 //   Svg      the chart alone, without a table (--chart FILE alone, the
 //            service's format=svg)
-enum class OutputFormat { Classic, Table, Csv, Json, Almanac, Ics, Svg };
+//   Json     one JSON document of the run; Jsonl its rows as JSON Lines
+enum class OutputFormat { Classic, Table, Csv, Json, Jsonl, Almanac, Ics, Svg };
 
 // The layout of the formats that have two: a row per event (Long) or per
 // date (Wide).
@@ -32,6 +33,7 @@ struct WriterOptions {
     Layout layout = Layout::Long;    // a format with layouts
     int width = DefaultTableWidth;   // a format that takes a width: the widest line
     long long stamp = 0;             // the run's moment, seconds after 1970-01-01 00:00 UTC (ics)
+    Precision precision = Precision::Seconds;  // csv, json: the instants' last digit
 };
 
 // Where a format is served by the web service.
@@ -46,6 +48,8 @@ enum ServedBy : unsigned { NotServed = 0, ServedForEvents = 1, ServedForTonight 
 //   option        whether --format takes the name (the chart's is --chart)
 //   layouts       whether it takes --layout (long, wide)
 //   width         whether it takes --width
+//   precision     whether it takes --precision (it writes each instant's
+//                 seconds)
 //   streamsByDate whether in the long layout a date's bytes depend on that
 //                 date alone, so that the dates can be formatted on the
 //                 worker threads
@@ -62,6 +66,7 @@ struct FormatRow {
     bool option;
     bool layouts;
     bool width;
+    bool precision;
     bool streamsByDate;
     std::string_view contentType;
     std::string_view fileSuffix;

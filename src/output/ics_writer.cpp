@@ -66,14 +66,6 @@ icaltimetype GregorianTime(DayNumber day, long long seconds)
 }
 
 // The UTC time of a row's UT instant, truncated to the whole second as CSV's ut is.
-icaltimetype UtcTime(const UtInstant& ut)
-{
-    long long seconds = static_cast<long long>(floorl(ut.hours * 3600.0L));
-    const long long days = (seconds >= 0 ? seconds : seconds - SecondsPerDay + 1) / SecondsPerDay;
-    seconds -= days * SecondsPerDay;
-    return GregorianTime(ut.day + days, seconds);
-}
-
 // The UTC time of seconds after 1970-01-01 00:00 UTC.
 icaltimetype UtcTime(long long unixSeconds)
 {
@@ -191,7 +183,8 @@ public:
     {
         if (row.state != DayState::Event) return;
         const RowFields f = FieldsOf(row);
-        const icaltimetype start = UtcTime(row.ut);
+        const UtSecond second = RoundedUt(row);
+        const icaltimetype start = GregorianTime(second.day, second.seconds);
         char* startText = icaltime_as_ical_string_r(start);  // 20270326T040831Z
         const std::string uid = std::string(startText) + "-" + std::string(BodyName(row.body)) + "-" +
                                 std::string(PhenomenonName(row.event)) + "-" + siteKey_ + "@planet-events";

@@ -18,7 +18,7 @@ void NullMember(std::string& line, const char* key) { line.append(",\"").append(
 
 class JsonWriter : public RowWriter {
 public:
-    explicit JsonWriter(std::ostream& out) : out_(out) {}
+    JsonWriter(std::ostream& out, Precision precision) : out_(out), precision_(precision) {}
     void Begin(const TableHeading& h) override
     {
         site_ = JsonText(h.listedSite);
@@ -26,7 +26,7 @@ public:
     }
     void Row(const EventRow& row) override
     {
-        const RowFields f = FieldsOf(row);
+        const RowFields f = FieldsOf(row, precision_);
         const bool event = row.state == DayState::Event;
         line_.clear();
         // A run over several sites names the site first.
@@ -55,6 +55,7 @@ public:
 
 private:
     std::ostream& out_;
+    Precision precision_;
     std::string line_;
     std::string site_;
     bool moon_ = false;  // runs with the Moon have its light in every row
@@ -62,6 +63,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out) { return std::make_unique<JsonWriter>(out); }
+std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out, Precision precision)
+{
+    return std::make_unique<JsonWriter>(out, precision);
+}
 
 }  // namespace pe

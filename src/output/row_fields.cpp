@@ -69,14 +69,6 @@ void AppendDate(std::string& text, const CivilDate& date)
     AppendDigits(text, date.day, 2);
 }
 
-std::string ClockText(long long secondsOfDay)
-{
-    std::string text;
-    text.reserve(8);
-    AppendClock(text, secondsOfDay);
-    return text;
-}
-
 }  // namespace
 
 std::string CsvField(const std::string& text)
@@ -137,6 +129,11 @@ std::string MinuteText(long double localHours)
         ++hours;
         minutes = 0;
     }
+    // A time of the date's last half minute stays on its date: 23:59, never 24:00.
+    if (hours >= 24) {
+        hours = 23;
+        minutes = 59;
+    }
     std::string text;
     text.reserve(5);
     AppendDigits(text, hours, 2);
@@ -156,28 +153,70 @@ std::string_view StateMark(DayState state)
     return {};
 }
 
-RowFields FieldsOf(const EventRow& row)
+namespace {
+
+// The instant of an event row in ticks (perSecond of them a second): its UT
+// date, the ticks of that date and of the local date.
+struct Ticks {
+    DayNumber utDay;
+    long long ut, local;
+};
+
+Ticks TicksOf(const EventRow& row, long long perSecond)
+{
+    // The UT instant rounded to the nearest tick; the local time is that tick
+    // plus the offset, so the two always differ by the offset.
+    const long long perDay = SecondsPerDay * perSecond;
+    long long ut = llroundl(row.ut.hours * 3600.0L * static_cast<long double>(perSecond));
+    long long local = ut + row.offsetSeconds * perSecond + (row.ut.day - row.localDay) * perDay;
+    // An event keeps its own local date: a time that would round to 24:00:00
+    // stays at the date's last tick (23:59:59), one a fraction of a second
+    // before the date's midnight by the rule's reckoning at its first. The UT
+    // moves with it, so that the fields still differ by the offset (by a
+    // second at most: the rounding's; beyond that the row's date is the
+    // rule's and the clock alone is held within the date).
+    if (local >= perDay) {
+        if (local - (perDay - 1) <= perSecond) ut -= local - (perDay - 1);
+        local = perDay - 1;
+    } else if (local < 0) {
+        if (-local <= perSecond) ut -= local;
+        local = 0;
+    }
+    const DayNumber utDay = row.ut.day + ut / perDay - (ut < 0 && ut % perDay ? 1 : 0);
+    ut -= (utDay - row.ut.day) * perDay;
+    return {utDay, ut, local};
+}
+
+}  // namespace
+
+UtSecond RoundedUt(const EventRow& row)
+{
+    const Ticks t = TicksOf(row, 1);
+    return {t.utDay, t.ut};
+}
+
+RowFields FieldsOf(const EventRow& row, Precision precision)
 {
     RowFields f;
     f.date = DateText(row.localDate);
     f.utcOffset = OffsetText(row.offsetSeconds);
     if (row.state != DayState::Event) return f;
-    // The UT instant truncated to the whole second; the local time is that
-    // second plus the offset, so the two fields always differ by the offset.
-    long long ut = static_cast<long long>(floorl(row.ut.hours * 3600.0L));
-    DayNumber utDay = row.ut.day + ut / SecondsPerDay - (ut < 0 && ut % SecondsPerDay ? 1 : 0);
-    ut -= (utDay - row.ut.day) * SecondsPerDay;
-    long long local = ut + row.offsetSeconds + (utDay - row.localDay) * SecondsPerDay;
-    // The local date's own clock: 0 to 24 h (the rule's date and the truncated
-    // second can only disagree by the last fraction of a second at midnight).
-    if (local < 0) local = 0;
-    if (local >= SecondsPerDay) local = SecondsPerDay - 1;
-    f.localTime = ClockText(local);
+    const long long perSecond = precision == Precision::Milliseconds ? 1000 : 1;
+    const auto [utDay, ut, local] = TicksOf(row, perSecond);
+    const auto clock = [perSecond](std::string& text, long long ticks) {
+        AppendClock(text, ticks / perSecond);
+        if (perSecond > 1) {
+            text += '.';
+            AppendDigits(text, ticks % perSecond, 3);
+        }
+    };
+    f.localTime.reserve(12);
+    clock(f.localTime, local);
     const CivilDate utDate = utDay == row.localDay ? row.localDate : CivilDateOfDayNumber(utDay);
-    f.ut.reserve(21);
+    f.ut.reserve(25);
     AppendDate(f.ut, utDate);
     f.ut += 'T';
-    AppendClock(f.ut, ut);
+    clock(f.ut, ut);
     f.ut += 'Z';
     return f;
 }

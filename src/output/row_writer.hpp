@@ -48,6 +48,10 @@ struct DateSpan {
     int offsetAtEnd = 0;    // at the next date's 00:00 (differs on the days the clocks change)
 };
 
+// How finely CSV and JSON give an instant: to the nearest second (the
+// default) or millisecond.
+enum class Precision { Seconds, Milliseconds };
+
 // RowWriter
 //
 // Notes:
@@ -57,7 +61,7 @@ struct DateSpan {
 //     the date has exactly one row, of state Up, Down or None.
 //  2. Writers that show times to the minute round the local hours as the
 //     classic lines do (SplitHours); the seconds of CSV and JSON are the UT
-//     instant truncated to the whole second plus the offset.
+//     instant rounded to the nearest second plus the offset (FieldsOf).
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
@@ -69,8 +73,8 @@ public:
 
 // The writers of the formats. The text ones write to out; the classic one
 // serves one column and writes its lines as a --zone run does.
-std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out);
-std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out);
+std::unique_ptr<RowWriter> MakeCsvWriter(std::ostream& out, Precision precision = Precision::Seconds);
+std::unique_ptr<RowWriter> MakeJsonWriter(std::ostream& out, Precision precision = Precision::Seconds);
 
 // The default width of the table's lines, in characters.
 constexpr int DefaultTableWidth = 100;
@@ -107,8 +111,16 @@ std::unique_ptr<RowWriter> MakeAlmanacWriter(std::ostream& out);
 // local date, the fields date, utc_offset (at the date's 00:00) and one per
 // column, named body_event ("sun_rise"): the local time HH:MM:SS, a second
 // event after a ';', or the state's word (up, down, none).
-std::unique_ptr<RowWriter> MakeWideCsvWriter(std::ostream& out);
-std::unique_ptr<RowWriter> MakeWideJsonWriter(std::ostream& out);
+std::unique_ptr<RowWriter> MakeWideCsvWriter(std::ostream& out, Precision precision = Precision::Seconds);
+// MakeJsonDocumentWriter
+//
+// The run as one JSON document: {"site": {"name", "latitude", "longitude"
+// (degrees)}, "zone", "method", "start", "days", "rows": [the objects of the
+// JSON Lines, long or wide]}; a run over a list of sites {"sites": [one such
+// object per site]}. Ends with a new line.
+std::unique_ptr<RowWriter> MakeJsonDocumentWriter(std::ostream& out, bool wide,
+                                                  Precision precision = Precision::Seconds);
+std::unique_ptr<RowWriter> MakeWideJsonWriter(std::ostream& out, Precision precision = Precision::Seconds);
 std::unique_ptr<RowWriter> MakeClassicRowWriter(ResultLineSink& out);
 // The rows as an HTML table (a line per date, a column per body and
 // phenomenon, the CSV's local times), for a web page.
@@ -171,9 +183,9 @@ std::unique_ptr<RowWriter> MakeChartWriter(std::vector<Column> curves, std::ostr
 // The texts of a row's fields as CSV and JSON write them.
 struct RowFields {
     std::string date;       // YYYY-MM-DD, negative years with a minus sign
-    std::string localTime;  // HH:MM:SS, empty without an event
+    std::string localTime;  // HH:MM:SS (HH:MM:SS.mmm), empty without an event
     std::string utcOffset;  // +HH:MM or -HH:MM (+HH:MM:SS for a local mean time with seconds)
-    std::string ut;         // YYYY-MM-DDTHH:MM:SSZ, empty without an event
+    std::string ut;         // YYYY-MM-DDTHH:MM:SSZ (...SS.mmmZ), empty without an event
 };
 
 // The Moon's illuminated fraction at a row's event, "0.452"; empty for other
@@ -182,7 +194,24 @@ std::string IlluminatedText(const EventRow& row);
 
 // Whether a run has a column of the Moon (its rows then carry its light).
 bool HasMoon(const TableHeading& heading);
-RowFields FieldsOf(const EventRow& row);
+// FieldsOf
+//
+// Given:
+//   row         a row of a run
+//   precision   seconds or milliseconds
+// Returned:
+//   its date, local time, offset and UT as CSV and JSON write them: the
+//   instant rounded to the nearest second (millisecond), the local time on
+//   the row's own date (a time that would round to 24:00:00 is 23:59:59)
+RowFields FieldsOf(const EventRow& row, Precision precision = Precision::Seconds);
+
+// An event row's UT instant to the nearest second, as FieldsOf gives it: its
+// UT day and the seconds of that day.
+struct UtSecond {
+    DayNumber day;
+    long long seconds;
+};
+UtSecond RoundedUt(const EventRow& row);
 
 // A CSV field as written: in double quotes, its quotes doubled, when it
 // holds a comma, a quote, a line end or spaces at its ends (RFC 4180).
@@ -192,7 +221,8 @@ std::string CsvField(const std::string& text);
 std::string DateText(const CivilDate& date);
 
 // "HH:MM" of local hours, the minute rounded as the classic lines round it
-// (a time that rounds to 60 minutes shows as the next hour).
+// (a time that rounds to 60 minutes shows as the next hour), and a time of
+// the date's last half minute as 23:59, never 24:00.
 std::string MinuteText(long double localHours);
 
 // The marks of the table and the almanac for a date without an event, as

@@ -12,15 +12,15 @@ namespace pe {
 namespace {
 
 // A field of a date: its local times joined by ';', or the word of its state.
-void AddToField(std::string& field, const EventRow& row)
+void AddToField(std::string& field, const EventRow& row, Precision precision)
 {
     if (!field.empty()) field += ';';
-    field += row.state == DayState::Event ? FieldsOf(row).localTime : std::string(DayStateName(row.state));
+    field += row.state == DayState::Event ? FieldsOf(row, precision).localTime : std::string(DayStateName(row.state));
 }
 
 class WideWriter : public RowWriter {
 public:
-    WideWriter(std::ostream& out, bool json) : out_(out), json_(json) {}
+    WideWriter(std::ostream& out, bool json, Precision precision) : out_(out), json_(json), precision_(precision) {}
 
     void Begin(const TableHeading& h) override
     {
@@ -64,7 +64,7 @@ public:
                                     [&](const Column& k) { return k.body == row.body && k.event == row.event; });
         if (c == columns_.end()) return;
         const std::size_t f = fieldOf_[static_cast<std::size_t>(c - columns_.begin())];
-        AddToField(fields_[f], row);
+        AddToField(fields_[f], row, precision_);
         if (row.body != Body::Moon || row.state != DayState::Event) return;
         for (std::size_t k : {f + 1, f + 2})
             if (!fields_[k].empty()) fields_[k] += ';';
@@ -92,6 +92,7 @@ private:
 
     std::ostream& out_;
     bool json_;
+    Precision precision_;
     std::vector<Column> columns_;
     std::vector<std::string> names_;
     std::vector<std::size_t> fieldOf_;  // each column's field
@@ -103,7 +104,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RowWriter> MakeWideCsvWriter(std::ostream& out) { return std::make_unique<WideWriter>(out, false); }
-std::unique_ptr<RowWriter> MakeWideJsonWriter(std::ostream& out) { return std::make_unique<WideWriter>(out, true); }
+std::unique_ptr<RowWriter> MakeWideCsvWriter(std::ostream& out, Precision precision)
+{
+    return std::make_unique<WideWriter>(out, false, precision);
+}
+std::unique_ptr<RowWriter> MakeWideJsonWriter(std::ostream& out, Precision precision)
+{
+    return std::make_unique<WideWriter>(out, true, precision);
+}
 
 }  // namespace pe

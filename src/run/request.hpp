@@ -66,6 +66,7 @@ struct Request {
     double maxSeparation = 5;
     int width = DefaultWidth;      // table: the widest line
     Layout layout = Layout::Long;  // csv, json
+    Precision precision = Precision::Seconds;  // csv, json: --precision
     std::string siteName;   // the place of --place ("Cluj-Napoca, Romania"), or ""
     // What the run assumed that was not given (a zone, a site, the place
     // taken among several), one line each, for the front end to show.

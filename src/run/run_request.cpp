@@ -78,6 +78,7 @@ TableBatch TableBatchOf(const Request& r)
     batch.sky = r.sky;
     batch.width = r.width;
     batch.layout = r.layout;
+    batch.precision = r.precision;
     return batch;
 }
 

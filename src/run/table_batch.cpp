@@ -132,7 +132,10 @@ MethodMaker PrepareRun(TableBatch& batch)
 
 }  // namespace
 
-WriterOptions WriterOptionsOf(const TableBatch& batch) { return WriterOptions{batch.layout, batch.width, batch.stamp}; }
+WriterOptions WriterOptionsOf(const TableBatch& batch)
+{
+    return WriterOptions{batch.layout, batch.width, batch.stamp, batch.precision};
+}
 
 void WriteTableRun(TableBatch& batch, RowWriter* table, std::ostream* chartOut,
                    const std::function<bool()>& keepGoing, std::ostream* tableOut)

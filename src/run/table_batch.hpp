@@ -33,6 +33,7 @@ struct TableBatch {
     SkyOptions sky;                     // the accurate method's horizon, height and air
     int width = DefaultWidth;           // table: the widest line
     Layout layout = Layout::Long;       // csv, json: a row per event or per date
+    Precision precision = Precision::Seconds;  // csv, json: seconds or milliseconds
     // The accurate method's geocentric nodes, shared with other runs (a
     // server's requests: MakeSharedSky), or null for a store of the run's own,
     // shared by its threads and sites.

@@ -21,20 +21,6 @@ std::string Number(long double value)
     return text;
 }
 
-// The JSON Lines of a run as the members of an array.
-std::string ArrayOfLines(const std::string& lines)
-{
-    std::string array = "[";
-    std::size_t begin = 0;
-    while (begin < lines.size()) {
-        const std::size_t end = lines.find('\n', begin);
-        if (array.size() > 1) array += ',';
-        array.append(lines, begin, (end == std::string::npos ? lines.size() : end) - begin);
-        begin = end == std::string::npos ? lines.size() : end + 1;
-    }
-    return array + "]";
-}
-
 }  // namespace
 
 std::string Strings(const std::vector<std::string>& items)
@@ -82,14 +68,11 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
     reply.contentType = std::string(format.contentType);
     if (format.download) reply.fileName = DownloadName(query.request) + std::string(format.fileSuffix);
     if (query.format == OutputFormat::Json) {
-        reply.body = "{\"site\":{\"latitude\":" + Number(batch.heading.latitude) +
-                     ",\"longitude\":" + Number(batch.heading.longitude) +
-                     "},\"zone\":" + JsonString(batch.heading.zoneName) +
-                     ",\"method\":" + JsonString(batch.heading.methodName) +
-                     ",\"start\":" + JsonString(DateText(query.request.start)) +
-                     ",\"days\":" + std::to_string(batch.heading.days) + ",\"place\":" +
+        // The batch's document, and in front of it what the service assumed.
+        const std::string document = text.str();
+        reply.body = "{\"place\":" +
                      (query.request.siteName.empty() ? std::string("null") : JsonString(query.request.siteName)) +
-                     ",\"notes\":" + Strings(notes) + ",\"rows\":" + ArrayOfLines(text.str()) + "}\n";
+                     ",\"notes\":" + Strings(notes) + "," + document.substr(document.empty() ? 0 : 1);
     } else {
         reply.body = text.str();
     }

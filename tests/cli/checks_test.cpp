@@ -82,14 +82,19 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
          "--method accurate: the accurate method covers the years 1000 to 3000 (the span of its planetary theory); "
          "choose dates within them"},
         // The formats and their options.
-        {{"--planet", "mars,venus", "--event", "rise"},
+        {{"--planet", "mars,venus", "--event", "rise", "--format", "classic"},
          "--format classic: one planet and one phenomenon; for several, the Sun or the Moon use --format table, csv "
          "or json"},
-        {with({"--output", "out.txt"}), "--output: for --format table, csv or json (classic writes its result file)"},
+        {with({"--format", "classic", "--output", "out.txt"}),
+         "--output: for --format table, csv or json (classic writes its result file)"},
+        // Without --format a format is never named as if it had been given.
+        {with({"--quiet", "--width", "80"}),
+         "--quiet: for the classic result file only; this run writes a table (the classic file holds one planet and "
+         "one of rise, set, transit at a --latitude/--longitude site)"},
         {with({"--format", "csv", "--dir", "d"}), "--dir: for --format classic only"},
         {with({"--format", "csv", "--quiet"}), "--quiet: for --format classic only"},
         {with({"--format", "csv", "--width", "80"}), "--width: for --format table (the almanac's grid has its own width)"},
-        {with({"--format", "table", "--layout", "wide"}), "--layout: for --format csv or json"},
+        {with({"--format", "table", "--layout", "wide"}), "--layout: for --format csv, json or jsonl"},
         {with({"--format", "ics", "--method", "classic", "--start", "3000-12-25", "--days", "10"}),
          "--format ics: dates from 0001-01-04 to 3000-12-30"},
         // The chart.
@@ -118,7 +123,7 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
         {{"--tonight", "--end", "2027-01-02"}, "--tonight: one night (not with --days or --end)"},
         {{"--tonight", "--method", "classic"},
          "--tonight: needs the accurate method (the classic method has no Moon and no civil or nautical twilight)"},
-        {{"--tonight", "--quiet"}, "--dir, --quiet: for --format classic only"},
+        {{"--tonight", "--quiet"}, "--tonight: not with --dir or --quiet (the classic result file's)"},
         {{"--tonight", "--format", "csv"}, "--tonight: --format table or json"},
         {{"--tonight", "--chart", "n.svg", "--output", "t.txt"},
          "--output: for the table of --format table or json (--chart alone writes none)"},
@@ -137,6 +142,46 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
     EXPECT_EQ(RefusalOf({"--tonight", "--chart", "n.svg"}), "");
     std::remove(sites.c_str());
     std::remove(heights.c_str());
+}
+
+// Without --format: the classic lines for what they show, one planet and one
+// of rise, transit and set at a site of the classic options; a table for
+// anything else.
+TEST(CheckOptions, TheDefaultFormatIsClassicOnlyForWhatTheClassicLinesShow)
+{
+    const Gazetteer none({});
+    struct Case {
+        std::vector<std::string> args;
+        OutputFormat format;
+    };
+    const Case cases[] = {
+        {{"--planet", "jupiter", "--event", "rise"}, OutputFormat::Classic},
+        {{"--planet", "5", "--event", "3", "--latitude", "47.16", "--longitude", "1.84", "--zone", "2", "--days",
+          "3", "--dir", "d", "--quiet"},
+         OutputFormat::Classic},
+        {{"--planet", "mars", "--event", "transit", "--tz", "Europe/Bucharest", "--method", "accurate"},
+         OutputFormat::Classic},
+        {{"--planet", "mars", "--event", "rise", "--lat", "47.16N", "--lon", "27.59E", "--zone", "2"},
+         OutputFormat::Table},
+        {{"--planet", "mars,venus", "--event", "rise"}, OutputFormat::Table},
+        {{"--planet", "all", "--event", "rise"}, OutputFormat::Table},
+        {{"--planet", "sun", "--event", "rise"}, OutputFormat::Table},
+        {{"--planet", "moon", "--event", "rise"}, OutputFormat::Table},
+        {{"--planet", "mars", "--event", "rise,set"}, OutputFormat::Table},
+        {{"--planet", "mars", "--event", "lower-transit"}, OutputFormat::Table},
+        {{"--planet", "mars", "--event", "rise", "--elevation", "100"}, OutputFormat::Table},
+        {{"--planet", "mars", "--event", "rise", "--output", "t.txt"}, OutputFormat::Table},
+        {{"--planet", "mars", "--event", "rise", "--chart", "c.svg"}, OutputFormat::Svg},
+        {{"--planet", "mars", "--event", "rise", "--format", "csv"}, OutputFormat::Csv},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--start", "2027-01-01"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string typed;
+        for (const std::string& a : c.args) typed += a + " ";
+        EXPECT_EQ(CheckOptions(ParseOptions(args), [&]() -> const Gazetteer& { return none; }).format, c.format)
+            << typed;
+    }
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(WideLayout, IsTheLongCsvPivotedAndTheJsonHasTheCsvsFields)
 {
     const BatchRun longCsv = RunIn(With(Spring, {"--format", "csv"}));
     const BatchRun wideCsv = RunIn(With(Spring, {"--format", "csv", "--layout", "wide"}));
-    const BatchRun wideJson = RunIn(With(Spring, {"--format", "json", "--layout", "wide"}));
+    const BatchRun wideJson = RunIn(With(Spring, {"--format", "jsonl", "--layout", "wide"}));
     for (const BatchRun* r : {&longCsv, &wideCsv, &wideJson}) ASSERT_EQ(r->ending, ExitedWith(0)) << r->err;
 
     std::map<std::pair<std::string, std::string>, std::string> expected;  // (date, body_event) -> field

@@ -76,12 +76,13 @@ TEST_F(MethodRun, RefusalsExitTwoNamingTheOptionAndTouchNoFile)
         std::string firstLine;  // how the message begins
     } cases[] = {
         {{"--method", "classic", "--planet", "moon", "--event", "rise", "--format", "csv"}, "planet-events: --planet moon: "},
-        {{"--planet", "luna", "--event", "rise"}, "planet-events: --planet moon: "},
+        {{"--method", "classic", "--planet", "luna", "--event", "rise"}, "planet-events: --planet moon: "},
         {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--start", "0999-12-31", "--days", "2"},
          "planet-events: --method accurate: "},
         {{"--method", "accurate", "--planet", "mars", "--event", "rise", "--start", "3000-12-31", "--days", "2"},
          "planet-events: --method accurate: "},
-        {{"--method", "accurate", "--planet", "moon", "--event", "rise"}, "planet-events: --format classic: "},
+        {{"--method", "accurate", "--planet", "moon", "--event", "rise", "--format", "classic"},
+         "planet-events: --format classic: "},
         {{"--method", "precise", "--planet", "mars", "--event", "rise"}, "planet-events: --method: "},
         {{"--method", "classic", "--planet", "mars", "--event", "rise", "--format", "csv", "--delta-t", "69"},
          "planet-events: --delta-t: "},
@@ -266,7 +267,7 @@ TEST_F(MethodRun, TheTableAndJsonLinesCarryTheCsvTimes)
                                                         "rise,set", "--tz", "Europe/Bucharest", "--start",
                                                         "2027-06-01", "--days", "5"});
     const BatchRun csv = Batch(With(common, {"--format", "csv"}));
-    const BatchRun json = Batch(With(common, {"--format", "json"}));
+    const BatchRun json = Batch(With(common, {"--format", "jsonl"}));
     const BatchRun table = Batch(With(common, {"--format", "table"}));
     ASSERT_EQ(csv.ending, ExitedWith(0)) << csv.err;
     ASSERT_EQ(json.ending, ExitedWith(0)) << json.err;

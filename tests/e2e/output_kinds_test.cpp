@@ -192,7 +192,7 @@ TEST(CalendarEnd, TableRunsSayHowManyOfTheDatesWereWritten)
     } cases[] = {
         {{"--days", "10", "--format", "table"}, "7 of 10 dates written", 7},
         {{"--days", "10", "--format", "csv"}, "7 of 10 dates written", 7},
-        {{"--days", "10", "--format", "json"}, "7 of 10 dates written", 7},
+        {{"--days", "10", "--format", "jsonl"}, "7 of 10 dates written", 7},
         {{"--days", "10", "--format", "classic"}, "7 of 10 lines written", 7},
         {{"--days", "7", "--format", "table"}, "", 7},  // exactly the dates left: no note
     };

@@ -87,7 +87,7 @@ TEST(SitesRun, IsTheSingleSiteRunsOneAfterAnother)
     struct Format {
         const char* format;
         const char* layout;
-    } formats[] = {{"csv", nullptr}, {"json", nullptr}, {"csv", "wide"}, {"json", "wide"}, {"table", nullptr},
+    } formats[] = {{"csv", nullptr}, {"jsonl", nullptr}, {"csv", "wide"}, {"jsonl", "wide"}, {"table", nullptr},
                    {"almanac", nullptr}};
     for (const Format& f : formats) {
         const std::string format = f.format;

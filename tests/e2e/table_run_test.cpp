@@ -210,16 +210,18 @@ TEST(AllColumns, AreTheSeparateClassicRuns)
     const fs::path& dir = temp.path();
     const std::vector<std::string> site = {"--start", "2007-11-01", "--days", "90", "--latitude", "60",
                                            "--longitude", "0.7167", "--zone", "1"};
-    const Result all = RunProgram(With(site, {"--method", "classic", "--planet", "all", "--event", "all", "--format", "csv"}));
+    const Result all = RunProgram(
+        With(site, {"--method", "classic", "--planet", "all", "--event", "all", "--format", "csv", "--precision", "ms"}));
     ASSERT_EQ(all.status, 0) << all.err;
-    // (body, event, date) -> minutes of the day, rounded from the seconds.
+    // (body, event, date) -> minutes of the day, rounded from the milliseconds
+    // (seconds already rounded would round some minutes twice).
     std::map<std::tuple<std::string, std::string, std::string>, std::vector<int>> table;
     for (const CsvRow& r : ParseCsv(all.out)) {
         auto& minutes = table[{r.body, r.event, r.date}];
         if (r.state == "event") {
-            int h, m, s;
-            std::sscanf(r.local.c_str(), "%d:%d:%d", &h, &m, &s);
-            minutes.push_back((h * 3600 + m * 60 + s + 30) / 60);
+            int h, m, s, ms;
+            std::sscanf(r.local.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms);
+            minutes.push_back(static_cast<int>(((h * 3600 + m * 60 + s) * 1000LL + ms + 30000) / 60000));
         }
     }
     const char* bodies[] = {"mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"};
@@ -320,12 +322,12 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
     const std::vector<std::vector<std::string>> bad = {
         {"--planet", "mars", "--event", "rise", "--tz", "Europe/Bucharest", "--zone", "2"},
         {"--planet", "mars", "--event", "rise", "--tz", "Europe/Atlantis"},
-        {"--planet", "mars,venus", "--event", "rise"},
-        {"--planet", "all", "--event", "rise"},
-        {"--planet", "mars", "--event", "all"},
-        {"--planet", "sun", "--event", "rise"},
+        {"--planet", "mars,venus", "--event", "rise", "--format", "classic"},
+        {"--planet", "all", "--event", "rise", "--format", "classic"},
+        {"--planet", "mars", "--event", "all", "--format", "classic"},
+        {"--planet", "sun", "--event", "rise", "--format", "classic"},
         {"--planet", "mars", "--event", "dawn", "--format", "csv"},
-        {"--planet", "mars", "--event", "rise", "--output", "x.csv"},
+        {"--planet", "mars", "--event", "rise", "--output", "x.csv", "--format", "classic"},
         {"--planet", "mars", "--event", "rise", "--format", "csv", "--dir", "."},
         {"--planet", "mars", "--event", "rise", "--format", "csv", "--quiet"},
         {"--planet", "mars", "--event", "rise", "--format", "xml"},
@@ -353,6 +355,30 @@ TEST(Options, BadCombinationsExitTwoWithOneLineAndTouchNoFile)
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
         }
         EXPECT_TRUE(fs::is_empty(dir)) << shown;
+    }
+}
+
+// Without --format a run the classic lines cannot show, or at a site by name,
+// is a table: no Romanian result lines, no result file in the directory, and
+// no message about a format that was never typed.
+TEST(Options, WithoutFormatWhatTheClassicLinesCannotShowIsATable)
+{
+    const std::vector<std::vector<std::string>> runs = {
+        {"--planet", "mars", "--event", "rise", "--place", "Iasi, RO"},
+        {"--planet", "mars,venus", "--event", "rise"},
+        {"--planet", "sun", "--event", "rise,set"},
+        {"--planet", "mars", "--event", "lower-transit"},
+    };
+    for (auto args : runs) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        args.insert(args.end(), {"--start", "2027-03-01", "--days", "3"});
+        const TempDir temp("table");
+        const Result r = RunProgram(args, temp.path());
+        EXPECT_EQ(r.status, 0) << shown << r.err;
+        EXPECT_NE(r.out.find("\ndate        UTC"), std::string::npos) << shown << r.out;
+        EXPECT_EQ(r.err.find("--format"), std::string::npos) << shown << r.err;
+        EXPECT_TRUE(fs::is_empty(temp.path())) << shown;
     }
 }
 

@@ -111,8 +111,8 @@ TEST(IcsWriter, OneEventPerEventRowReadBackByLibical)
     } expected[] = {
         {"20270621T023000Z-sun-rise-44.4268N26.1025E@planet-events", "Sun rises", "20270621T023000Z", "Sun",
          "Local time 2027-06-21 05:30:00, UTC+03:00 (Europe/Bucharest)\nSite 44.4268° N, 26.1025° E\nMethod accurate"},
-        {"20270621T200059Z-jupiter-set-44.4268N26.1025E@planet-events", "Jupiter sets", "20270621T200059Z", "Jupiter",
-         "Local time 2027-06-21 23:00:59, UTC+03:00 (Europe/Bucharest)\nSite 44.4268° N, 26.1025° E\nMethod accurate"},
+        {"20270621T200100Z-jupiter-set-44.4268N26.1025E@planet-events", "Jupiter sets", "20270621T200100Z", "Jupiter",
+         "Local time 2027-06-21 23:01:00, UTC+03:00 (Europe/Bucharest)\nSite 44.4268° N, 26.1025° E\nMethod accurate"},
     };
     for (std::size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].uid, expected[i].uid);

@@ -48,9 +48,10 @@ std::string Write(Make make, const std::vector<EventRow>& rows,
     return out.str();
 }
 
-// The fields: the UT second truncated, the local time that second plus the
-// offset (also across the UT date), offsets with quarter hours and with the
-// seconds of a local mean time, negative years.
+// The fields: the UT second rounded to the nearest, the local time that
+// second plus the offset (also across the UT date), an event kept on its own
+// date where it would round to 24:00:00, offsets with quarter hours and with
+// the seconds of a local mean time, negative years.
 TEST(RowFields, LocalTimeIsTheUtSecondPlusTheOffset)
 {
     struct Case {
@@ -58,7 +59,13 @@ TEST(RowFields, LocalTimeIsTheUtSecondPlusTheOffset)
         RowFields fields;
     } cases[] = {
         {Event({28, 3, 2027}, Body::Mars, Phenomenon::Rise, 4.5L + 59.9L / 3600, 0, 10800),
+         {"2027-03-28", "07:31:00", "+03:00", "2027-03-28T04:31:00Z"}},
+        {Event({28, 3, 2027}, Body::Mars, Phenomenon::Rise, 4.5L + 59.4L / 3600, 0, 10800),
          {"2027-03-28", "07:30:59", "+03:00", "2027-03-28T04:30:59Z"}},
+        {Event({21, 6, 2027}, Body::Moon, Phenomenon::Rise, 20.0L + 59.0L / 60 + 59.6L / 3600, 0, 10800),
+         {"2027-06-21", "23:59:59", "+03:00", "2027-06-21T20:59:59Z"}},
+        {Event({22, 6, 2027}, Body::Moon, Phenomenon::Set, 20.0L + 59.0L / 60 + 59.6L / 3600, -1, 10800),
+         {"2027-06-22", "00:00:00", "+03:00", "2027-06-21T21:00:00Z"}},
         {Event({1, 1, 2027}, Body::Sun, Phenomenon::Set, 23.75L, -1, 20700),
          {"2027-01-01", "05:30:00", "+05:45", "2026-12-31T23:45:00Z"}},
         {Event({31, 5, 2027}, Body::Venus, Phenomenon::Transit, 0.5L, 1, -39600),
@@ -76,6 +83,26 @@ TEST(RowFields, LocalTimeIsTheUtSecondPlusTheOffset)
         EXPECT_EQ(f.utcOffset, c.fields.utcOffset);
         EXPECT_EQ(f.ut, c.fields.ut);
     }
+}
+
+// --precision ms: the same rules to the millisecond.
+TEST(RowFields, ToTheMillisecond)
+{
+    const EventRow rise = Event({28, 3, 2027}, Body::Mars, Phenomenon::Rise, 4.5L + 59.9004L / 3600, 0, 10800);
+    EXPECT_EQ(FieldsOf(rise, Precision::Milliseconds).localTime, "07:30:59.900");
+    EXPECT_EQ(FieldsOf(rise, Precision::Milliseconds).ut, "2027-03-28T04:30:59.900Z");
+    const EventRow late = Event({21, 6, 2027}, Body::Moon, Phenomenon::Rise, 21.0L - 0.0002L / 3600, 0, 10800);
+    EXPECT_EQ(FieldsOf(late, Precision::Milliseconds).localTime, "23:59:59.999");
+    EXPECT_EQ(FieldsOf(late, Precision::Milliseconds).ut, "2027-06-21T20:59:59.999Z");
+}
+
+// The table's minutes round as the classic lines do, but a time of the date's
+// last half minute stays on its date.
+TEST(RowFields, TheMinuteIsNever24)
+{
+    EXPECT_EQ(MinuteText(11.0L + 59.0L / 60 + 31.0L / 3600), "12:00");
+    EXPECT_EQ(MinuteText(23.0L + 59.0L / 60 + 29.0L / 3600), "23:59");
+    EXPECT_EQ(MinuteText(23.0L + 59.0L / 60 + 51.0L / 3600), "23:59");
 }
 
 const std::vector<EventRow> SomeRows = {

@@ -72,6 +72,7 @@ class FormatsAreTheBatchModesBytes(unittest.TestCase):
     def test_each_format_is_the_batch_output_with_its_content_type(self):
         formats = [  # (format, content type, the batch options of that format)
             ("csv", "text/csv; charset=utf-8", ["--format", "csv"]),
+            ("jsonl", "application/jsonl", ["--format", "jsonl"]),
             ("table", "text/plain; charset=utf-8", ["--format", "table"]),
             ("almanac", "text/plain; charset=utf-8", ["--format", "almanac"]),
             ("ics", "text/calendar; charset=utf-8", ["--format", "ics"]),
@@ -102,7 +103,10 @@ class FormatsAreTheBatchModesBytes(unittest.TestCase):
                     self.assertEqual(status, 200, body)
                     self.assertEqual(headers["Content-Type"], "application/json")
                     reply = json.loads(body)
-                    lines = batch(batch_args(params) + ["--format", "json"]).stdout.decode().splitlines()
+                    # The batch's document, and what the service assumed.
+                    document = json.loads(batch(batch_args(params) + ["--format", "json"]).stdout)
+                    self.assertEqual({k: v for k, v in reply.items() if k not in ("place", "notes")}, document)
+                    lines = batch(batch_args(params) + ["--format", "jsonl"]).stdout.decode().splitlines()
                     self.assertEqual(reply["rows"], [json.loads(line) for line in lines])
                     table = batch(batch_args(params) + ["--format", "table"]).stdout.decode().splitlines()
                     heading = " ".join(table[:2])
@@ -122,7 +126,7 @@ class FormatsAreTheBatchModesBytes(unittest.TestCase):
                     self.assertEqual(status, 200, body)
                     self.assertEqual(body, batch(batch_args(base + extra[:1]) + options).stdout)
             status, _, body = server.get(query(base + [("layout", "wide")]))
-            lines = batch(batch_args(base + [("layout", "wide")]) + ["--format", "json"]).stdout.decode().splitlines()
+            lines = batch(batch_args(base + [("layout", "wide")]) + ["--format", "jsonl"]).stdout.decode().splitlines()
             self.assertEqual(json.loads(body)["rows"], [json.loads(line) for line in lines])
 
     def test_a_chart_without_days_spans_the_rest_of_the_year_as_the_batch_chart(self):
@@ -187,7 +191,7 @@ REFUSED_BY_THE_SERVICE = [
     ([("planet", "mars"), ("event", "rise"), ("jobs", "64")], "jobs", "unknown parameter 'jobs'"),
     ([("planet", "mars"), ("event", "rise"), ("colour", "red")], "colour", "unknown parameter 'colour'"),
     ([("planet", "mars"), ("event", "rise"), ("format", "classic")], "format",
-     "format: expected json, table, csv, almanac, ics or svg"),
+     "format: expected json, table, csv, jsonl, almanac, ics or svg"),
     # A sites file is a file named by the request.
     ([("planet", "mars"), ("event", "rise"), ("sites", "/etc/passwd")], "sites", "unknown parameter 'sites'"),
     ([("planet", "mars"), ("event", "rise"), ("tonight", "2027-01-01")], "tonight", "unknown parameter 'tonight'"),
