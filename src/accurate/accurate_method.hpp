@@ -105,6 +105,9 @@ public:
     std::vector<ListedPhenomenon> Listed(Quantity quantity, Body body, double t0, double t1,
                                          const ListOptions& options = {});
 
+    // TT - UT at a UT instant (days from JD 2451545.0), seconds, as the method takes it.
+    double DeltaTSecondsAt(double utDays) const { return cache_.DeltaTDays(utDays) * 86400.0; }
+
     // The Moon's illumination at a UT instant.
     MoonLight MoonLightAt(double utDays);
 

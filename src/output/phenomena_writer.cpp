@@ -94,10 +94,10 @@ std::string PhenomenonDetail(const ListedPhenomenon& p)
         return p.kind + ", umbral magnitude " + Printed("%.3f", Figure(p, "umbral magnitude")) +
                ", penumbral " + Printed("%.3f", Figure(p, "penumbral magnitude"));
     case Phenomenon::SolarEclipse: {
+        const double lat = Figure(p, "latitude"), lon = Figure(p, "longitude");
         std::string text = p.kind + ", magnitude " + Printed("%.3f", p.value) + " at " +
-                           CoordinateText(Figure(p, "latitude"), Axis::Latitude, DegreeStyle::Spaced) + " " +
-                           CoordinateText(Figure(p, "longitude"), Axis::Longitude, DegreeStyle::Spaced) +
-                           "; here: ";
+                           Printed("%.1f°", std::abs(lat)) + (lat < 0 ? " S " : " N ") +
+                           Printed("%.1f°", std::abs(lon)) + (lon < 0 ? " W" : " E") + "; here: ";
         if (p.localKind == "none") return text + "no eclipse";
         if (!p.visible) return text + p.localKind + ", not visible (the Sun below the horizon)";
         return text + p.localKind + ", magnitude " + Printed("%.3f", Figure(p, "local magnitude")) +

@@ -130,6 +130,22 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
         {{"--tonight=0900-01-01"},
          "--tonight: the accurate method covers the years 1000 to 3000 (the span of its planetary theory); choose "
          "dates within them"},
+        // The year's phenomena.
+        {{"--phenomena", "--method", "classic"},
+         "--phenomena: needs the accurate method (the classic method has none of the year's phenomena)"},
+        {{"--phenomena", "--event", "rise"}, "--phenomena: not with --event (the list says which phenomena)"},
+        {{"--phenomena", "--format", "almanac"}, "--phenomena: --format table, csv, json or ics"},
+        {{"--phenomena", "--sites", sites}, "--phenomena: one site, not with --sites"},
+        {{"--phenomena", "--chart", "p.svg"}, "--chart: not with --phenomena (a list, not a chart)"},
+        {{"--phenomena", "--year", "2027"}, "--year: not with --start, --days or --end (the year is its dates)"},
+        {{"--phenomena", "--start", "3001-01-01"},
+         "--phenomena: the accurate method covers the years 1000 to 3000 (the span of its planetary theory); "
+         "choose dates within them"},
+        {with({"--max-separation", "2"}), "--max-separation: for --phenomena only (the appulses' widest)"},
+        {with({"--event", "opposition"}), "--event opposition: one of the year's phenomena, listed by --phenomena opposition"},
+        {{"--phenomena", "eclipse"},
+         "--phenomena: expected all, seasons, apsides, conjunctions, oppositions, elongations, stations, appulses, "
+         "eclipses, transits or a phenomenon's name (opposition, lunar-eclipse, ...), got 'eclipse'"},
     };
     for (const Refusal& r : refusals) {
         std::string typed;
@@ -140,6 +156,7 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
     EXPECT_EQ(RefusalOf(jupiter), "");
     EXPECT_EQ(RefusalOf(with({"--sites", sites})), "");
     EXPECT_EQ(RefusalOf({"--tonight", "--chart", "n.svg"}), "");
+    EXPECT_EQ(RefusalOf({"--phenomena", "eclipses,opposition", "--days", "30", "--format", "ics"}), "");
     std::remove(sites.c_str());
     std::remove(heights.c_str());
 }
