@@ -58,7 +58,7 @@ inline constexpr long MaxSitesRows = 100000;
 //     field are dropped. Lines end in LF or CR LF.
 //  3. lat and lon are degrees as --lat and --lon take them (ParseDegrees: a
 //     sign or a hemisphere letter, 44.43N, 33.9S, 26.1E, 74.0W); elevation
-//     is metres from 0 to 9000, as --elevation.
+//     is metres in --elevation's range (ElevationRange).
 //  4. Throws SitesFileError, naming the file, the line and the column, for
 //     an unknown or repeated column, a missing one, a row with too many or
 //     too few fields, an empty or repeated name, a bad number, a name that

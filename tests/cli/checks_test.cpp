@@ -2,7 +2,6 @@
 // that says why.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "cli/checks.hpp"
 #include "cli/options.hpp"
 #include "gazetteer/gazetteer.hpp"
+#include "support/temp_dir.hpp"
 
 namespace pe {
 namespace {
@@ -36,9 +36,9 @@ std::string RefusalOf(const std::vector<std::string>& given)
 }
 
 // A sites file of one site with its zone (and a height when asked).
-std::string SitesFile(const char* name, bool elevation)
+std::string SitesFile(const test::TempDir& dir, const char* name, bool elevation)
 {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = (dir / name).string();
     std::ofstream(path) << (elevation ? "name,lat,lon,tz,elevation\nA,44.4,26.1,Europe/Bucharest,80\n"
                                       : "name,lat,lon,tz\nA,44.4,26.1,Europe/Bucharest\n");
     return path;
@@ -46,8 +46,9 @@ std::string SitesFile(const char* name, bool elevation)
 
 TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
 {
-    const std::string sites = SitesFile("checks_sites.csv", false);
-    const std::string heights = SitesFile("checks_heights.csv", true);
+    const test::TempDir dir("checks");
+    const std::string sites = SitesFile(dir, "sites.csv", false);
+    const std::string heights = SitesFile(dir, "heights.csv", true);
     const std::vector<std::string> jupiter = {"--planet", "jupiter", "--event", "rise"};
     const auto with = [&jupiter](std::vector<std::string> more) {
         more.insert(more.begin(), jupiter.begin(), jupiter.end());
@@ -157,8 +158,6 @@ TEST(CheckOptions, RefusesEachCombinationItCannotRunInItsOwnWords)
     EXPECT_EQ(RefusalOf(with({"--sites", sites})), "");
     EXPECT_EQ(RefusalOf({"--tonight", "--chart", "n.svg"}), "");
     EXPECT_EQ(RefusalOf({"--phenomena", "eclipses,opposition", "--days", "30", "--format", "ics"}), "");
-    std::remove(sites.c_str());
-    std::remove(heights.c_str());
 }
 
 // Without --format: the classic lines for what they show, one planet and one
