@@ -44,11 +44,11 @@ constexpr const char* ServeUsage =
     "Open http://ADDR:PORT/ for the page. GET /api/events takes the batch options\n"
     "as parameters (planet, event, start, days, end, place, lat, lon, latitude,\n"
     "longitude, zone, tz, method, width, layout, horizon, elevation, pressure,\n"
-    "temperature, delta-t) and format=json (default), csv, table, almanac, svg or\n"
-    "ics. GET /api/tonight is --tonight: start (the evening's date), the site and\n"
-    "zone, method, horizon, elevation, pressure, temperature, delta-t,\n"
-    "min-altitude, sun-altitude, and format=json (default), table or svg (the\n"
-    "night's chart).\n"
+    "temperature, delta-t, precision) and format=json (default), csv, table, jsonl,\n"
+    "almanac, svg or ics. GET /api/tonight is --tonight: start (the evening's\n"
+    "date), the site and zone, method, horizon, elevation, pressure, temperature,\n"
+    "delta-t, min-altitude, sun-altitude, and format=json (default), table or svg\n"
+    "(the night's chart).\n"
     "GET /api/places?q=TEXT lists the places of that name. Ctrl-C or SIGTERM stops\n"
     "the server: the requests already read are answered within 5 s.\n";
 
