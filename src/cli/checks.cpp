@@ -109,10 +109,8 @@ void CheckPhenomena(ParsedOptions& p)
         const PhenomenonRow& row = RowOf(*e);
         if (std::none_of(r.bodies.begin(), r.bodies.end(), [&](Body b) { return BelongsTo(*e, b); })) {
             // "the Sun's only", "for Mercury and Venus only"
-            const std::string owners = BodySetText(row.owners);
-            const bool one = owners.find(' ') == std::string::npos || owners.rfind("the ", 0) == 0;
             throw BadOption{"--event " + item + ": " + std::string(row.family) + " are " +
-                                (one ? owners + "'s" : "for " + owners) + " only (--planet " +
+                                BodySetOwnership(row.owners) + " only (--planet " +
                                 BodySetWords(row.owners) + ")",
                             false};
         }

@@ -84,6 +84,11 @@ std::string BodySetText(BodySet set)
     return text;
 }
 
+std::string BodySetOwnership(BodySet set)
+{
+    return set.Count() == 1 ? BodySetText(set) + "'s" : "for " + BodySetText(set);
+}
+
 std::string BodySetWords(BodySet set)
 {
     std::string words;

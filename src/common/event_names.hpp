@@ -354,6 +354,10 @@ std::optional<Phenomenon> PhenomenonOfClassicLine(EventKind kind);
 // Venus", "Mars to Neptune" (a run of three or more in the bodies' order).
 std::string BodySetText(BodySet set);
 
+// Whose a phenomenon is, as a sentence ends with it: "the Sun's" (one
+// body), "for Mercury and Venus" (several).
+std::string BodySetOwnership(BodySet set);
+
 // The --planet words of a set: "sun", "mercury,venus".
 std::string BodySetWords(BodySet set);
 

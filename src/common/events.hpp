@@ -177,6 +177,12 @@ public:
         return s;
     }
     constexpr bool Empty() const { return bits_ == 0; }
+    constexpr int Count() const
+    {
+        int n = 0;
+        for (unsigned b = bits_; b != 0; b &= b - 1) ++n;
+        return n;
+    }
     friend constexpr bool operator==(BodySet a, BodySet b) { return a.bits_ == b.bits_; }
     friend constexpr bool operator!=(BodySet a, BodySet b) { return a.bits_ != b.bits_; }
 

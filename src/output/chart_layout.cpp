@@ -14,7 +14,7 @@ namespace pe::chart {
 
 namespace {
 
-constexpr std::array<BodyStyle, 9> BodyStyles = {{
+constexpr std::array<BodyStyle, AllBodies.size()> BodyStyles = {{
     {"#11a8a0"},  // Mercury
     {"#e8b400"},  // Venus
     {"#e8362c"},  // Mars
@@ -32,10 +32,23 @@ const BodyStyle& StyleOf(Body body) { return BodyStyles.at(static_cast<std::size
 
 const ChartStyle& StyleOf(Phenomenon event) { return RowOf(event).chart; }
 
-const std::array<std::string_view, 7> SkyNames = {"day",   "twilight", "night",       "",
+constexpr std::array<std::string_view, SkyCount> SkyNames = {"day",   "twilight", "night",       "",
                                                       "civil", "nautical", "astronomical"};
-const std::array<std::string_view, 7> SkyColours = {DayColour, TwilightColour, NightColour, "#ffffff",
+constexpr std::array<std::string_view, SkyCount> SkyColours = {DayColour, TwilightColour, NightColour, "#ffffff",
                                                         "#bccadf", "#8a9cbd", "#5f7096"};
+
+// One name and one colour per class of the sky, one style per body (a
+// value left without its own would be drawn blank).
+constexpr bool EveryOneGiven()
+{
+    for (std::size_t i = 0; i < SkyCount; ++i)
+        if (SkyColours[i].empty() || (SkyNames[i].empty() != (i == static_cast<std::size_t>(Sky::Unknown))))
+            return false;
+    for (const BodyStyle& b : BodyStyles)
+        if (b.colour.empty()) return false;
+    return true;
+}
+static_assert(EveryOneGiven(), "a name and a colour for each Sky, a style for each Body");
 
 std::vector<Sky> SkiesDrawn(bool fiveClasses)
 {

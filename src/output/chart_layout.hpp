@@ -61,8 +61,8 @@ const ChartStyle& StyleOf(Phenomenon event);
 
 // By Sky: the classic three classes, Unknown (never drawn), then the
 // twilight's three when it is told apart.
-extern const std::array<std::string_view, 7> SkyNames;
-extern const std::array<std::string_view, 7> SkyColours;
+extern const std::array<std::string_view, SkyCount> SkyNames;
+extern const std::array<std::string_view, SkyCount> SkyColours;
 
 // The classes drawn, from the day down: three, or five with the civil and
 // nautical twilights in the rows.

@@ -16,6 +16,7 @@ namespace pe {
 // rows hold the civil and nautical twilights, the twilight is told apart as
 // Civil (down to 6 degrees), Nautical (12) and Astronomical (18).
 enum class Sky { Day, Twilight, Night, Unknown, Civil, Nautical, Astronomical };
+inline constexpr std::size_t SkyCount = static_cast<std::size_t>(Sky::Astronomical) + 1;
 
 // A stretch of one class within a row, in hours after the row's noon.
 struct SkyStretch {

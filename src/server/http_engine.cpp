@@ -97,7 +97,8 @@ struct Engine {
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(Engine& engine, tcp::socket socket, std::string address)
-        : engine_(engine), stream_(std::move(socket)), buffer_(BufferBytes), address_(std::move(address))
+        : engine_(engine), stream_(std::move(socket)), headTimer_(engine.loop), buffer_(BufferBytes),
+          address_(std::move(address))
     {
     }
     const std::string& Address() const { return address_; }
@@ -123,6 +124,7 @@ public:
     {
         if (closed_) return;
         closed_ = true;
+        headTimer_.cancel();
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
         stream_.socket().close(ignored);
@@ -151,9 +153,21 @@ private:
         start_ = Clock::now();
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(engine_.limits.maxHead));
-        stream_.expires_after(engine_.limits.headerTimeout);
+        // The head's own timer, not the stream's: the stream's closes the
+        // socket when it expires, and the 408 is still to be written.
+        stream_.expires_never();
+        headTimedOut_ = false;
+        headTimer_.expires_after(engine_.limits.headerTimeout);
+        headTimer_.async_wait([weak = weak_from_this()](beast::error_code error) {
+            const auto self = weak.lock();
+            if (error || !self || self->closed_) return;
+            self->headTimedOut_ = true;
+            beast::error_code ignored;
+            self->stream_.socket().cancel(ignored);
+        });
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                    self->headTimer_.cancel();
                                     self->HeadRead(error);
                                 });
     }
@@ -191,13 +205,15 @@ private:
         method_ = "-";
         path_ = "-";
         if (error) {
+            if (headTimedOut_) {
+                NameFromFirstLine();
+                return Refuse(408, "the request did not arrive whole within " +
+                                       std::to_string(engine_.limits.headerTimeout.count()) + " s");
+            }
             if (error == http::error::end_of_stream || error == asio::error::operation_aborted ||
                 error == asio::error::connection_reset || error == asio::error::eof)
                 return Close();
             NameFromFirstLine();
-            if (error == beast::error::timeout)
-                return buffer_.size() == 0 ? Close() : Refuse(408, "the request did not arrive whole within " +
-                                                                     std::to_string(engine_.limits.headerTimeout.count()) + " s");
             if (error == http::error::partial_message) return Close();
             const std::string limit = std::to_string(engine_.limits.maxHead);
             if (error == http::error::header_limit || error == http::error::buffer_overflow) {
@@ -303,6 +319,7 @@ private:
 
     Engine& engine_;
     beast::tcp_stream stream_;
+    asio::steady_timer headTimer_;
     beast::flat_buffer buffer_;
     std::string address_;
     std::optional<http::request_parser<http::empty_body>> parser_;
@@ -311,6 +328,7 @@ private:
     std::string text_, body_;  // the reply being written
     int status_ = 0;
     bool keepAlive_ = false, head_ = false, answering_ = false, closed_ = false, refused_ = false;
+    bool headTimedOut_ = false;
 };
 
 void Engine::Accept()

@@ -51,13 +51,18 @@ std::vector<Choice> BodyChoices()
     return choices;
 }
 
-// The phenomena in the order of the day, as the table's columns follow the
-// boxes; a twilight with its circle's depth.
+// The phenomena of the dates' table: those searched date by date (the
+// year's phenomena have their list of their own).
+bool OfTheTable(const PhenomenonRow& row) { return row.search != SearchKind::Listed; }
+
+// The table's phenomena in the order of the day, as the table's columns
+// follow the boxes; a twilight with its circle's depth.
 std::vector<Choice> EventChoices()
 {
     std::vector<Choice> choices;
     for (Phenomenon e : InDayOrder()) {
         const PhenomenonRow& row = RowOf(e);
+        if (!OfTheTable(row)) continue;
         std::string label(row.title);
         if (TwilightDegrees(row.circle) > 0) label += " (" + std::to_string(TwilightDegrees(row.circle)) + "°)";
         choices.push_back({std::string(row.name), label});
@@ -73,16 +78,18 @@ std::string EventsHint()
     for (MethodKind kind : MethodKinds) {
         const auto method = MakeSearchMethod(kind, GeoSite{});
         const bool all = std::all_of(PhenomenonRows.begin(), PhenomenonRows.end(), [&](const PhenomenonRow& r) {
-            return std::all_of(AllBodies.begin(), AllBodies.end(),
+            return !OfTheTable(r) || std::all_of(AllBodies.begin(), AllBodies.end(),
                                [&](Body b) { return !r.owners.Has(b) || method->Supports(b, r.event); });
         });
         hint += " The " + std::string(method->Name()) + " method has " + (all ? "them all" : MethodOffers(*method)) + ".";
     }
     std::vector<std::string_view> families;
     for (const PhenomenonRow& r : PhenomenonRows) {
-        if (r.family.empty() || std::find(families.begin(), families.end(), r.family) != families.end()) continue;
+        if (!OfTheTable(r) || r.family.empty() ||
+            std::find(families.begin(), families.end(), r.family) != families.end())
+            continue;
         families.push_back(r.family);
-        hint += " " + Capitalised(r.family) + " are " + BodySetText(r.owners) + "'s.";
+        hint += " " + Capitalised(r.family) + " are " + BodySetOwnership(r.owners) + ".";
     }
     return hint;
 }

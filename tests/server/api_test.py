@@ -232,7 +232,8 @@ class BadParametersAreRefused(unittest.TestCase):
                     self.check(server, params, parameter, message)
 
     def test_a_span_at_the_cap_is_served(self):
-        with Server(BINARY) as server:
+        # A time limit that a sanitizer's build keeps too.
+        with Server(BINARY, "--time-limit", "300") as server:
             status, _, body = server.get(query([("planet", "mars"), ("event", "rise,set,transit"),
                                                 ("start", "2000-01-01"), ("days", "12200"), ("format", "csv")]))
             self.assertEqual(status, 200)
@@ -440,9 +441,11 @@ class Protocol(unittest.TestCase):
                                          ("DELETE", "/", "405")]))
 
     def test_requests_in_flight_finish_at_sigterm(self):
-        big = query([("planet", "all"), ("event", "all"), ("start", "2000-01-01"), ("days", "1740"),
+        # Six requests of a year on two workers: well within the stop's
+        # grace of 5 s, a sanitizer's build too.
+        big = query([("planet", "all"), ("event", "all"), ("start", "2000-01-01"), ("days", "365"),
                      ("format", "csv")])
-        expected = batch(["--planet", "all", "--event", "all", "--start", "2000-01-01", "--days", "1740",
+        expected = batch(["--planet", "all", "--event", "all", "--start", "2000-01-01", "--days", "365",
                           "--format", "csv"]).stdout
         replies, sent = [], []
         with Server(BINARY, "--threads", "2") as server:

@@ -86,7 +86,8 @@ class Ranges(unittest.TestCase):
     """A reply is computed: a Range header is not honoured, the whole body is sent."""
 
     def test_many_ranges_and_one_range_give_the_whole_body(self):
-        with Server(BINARY, "--threads", "2") as server:
+        # A time limit that a sanitizer's build keeps too.
+        with Server(BINARY, "--threads", "2", "--time-limit", "300") as server:
             whole = exchange(server, get(BIG))
             self.assertEqual(whole[0], 200)
             many = "bytes=" + ",".join(f"{i}-{i + 1}" for i in range(0, 2400, 3))
@@ -138,24 +139,29 @@ class SlowAndIdleClients(unittest.TestCase):
             with socket.create_connection(address(server)) as sock:
                 sock.sendall(b"GET / HTTP/1.1\r\n")
                 t0 = time.monotonic()
-                sock.settimeout(30)
-                # A byte every second keeps no request alive past the header timeout.
-                closed = None
-                while time.monotonic() - t0 < 25:
+                # A header field every second keeps no request alive past the head's timeout.
+                got, closed = b"", None
+                while time.monotonic() - t0 < 25 and closed is None:
                     try:
                         sock.sendall(b"X-A: b\r\n")
-                        data = sock.recv(4096, socket.MSG_DONTWAIT)
-                        if data == b"" or data.startswith(b"HTTP/1.1 408"):
-                            closed = time.monotonic() - t0
-                            break
+                    except OSError:
+                        pass
+                    try:
+                        while True:
+                            data = sock.recv(4096, socket.MSG_DONTWAIT)
+                            if not data:
+                                closed = time.monotonic() - t0
+                                break
+                            got += data
                     except BlockingIOError:
                         pass
                     except OSError:
                         closed = time.monotonic() - t0
-                        break
                     time.sleep(1)
                 self.assertIsNotNone(closed, "the connection was kept past 25 s")
                 self.assertLess(closed, 13)
+                self.assertTrue(got.startswith(b"HTTP/1.1 408 "), got)
+                self.assertIn(b'{"error":"the request did not arrive whole within 10 s"}', got)
 
     def test_connections_of_one_address_are_bounded(self):
         with Server(BINARY) as server:
@@ -216,6 +222,20 @@ class TheStop(unittest.TestCase):
             slow.close()
 
 
+    def test_idle_and_slow_connections_do_not_hold_the_stop(self):
+        with Server(BINARY) as server:
+            idle = [socket.create_connection(address(server)) for _ in range(20)]
+            for sock in idle[:10]:
+                sock.sendall(b"GET / HTTP/1.1\r\nHost")  # a head begun, never ended
+            time.sleep(0.3)
+            t0 = time.monotonic()
+            self.assertEqual(server.stop(), 0)
+            # Nothing to answer: no grace is waited for.
+            self.assertLess(time.monotonic() - t0, 2)
+            for sock in idle:
+                sock.close()
+
+
 class Pipelining(unittest.TestCase):
     def test_two_requests_sent_together_are_answered_in_order(self):
         with Server(BINARY) as server:
@@ -267,8 +287,15 @@ class Refusals(unittest.TestCase):
 
     def test_a_refused_request_is_logged_with_its_method_path_and_own_time(self):
         with Server(BINARY) as server:
-            time.sleep(1.2)
-            exchange(server, b"PROPFIND /dav HTTP/1.1\r\nHost: x\r\n\r\n")
+            # Two requests of one kept connection, a while apart: the second's
+            # time is its own, not the connection's.
+            with socket.create_connection(address(server), timeout=30) as sock:
+                reader = Reader(sock)
+                sock.sendall(get("/nothing"))
+                self.assertEqual(reader.reply()[0], 404)
+                time.sleep(1.2)
+                sock.sendall(b"PROPFIND /dav HTTP/1.1\r\nHost: x\r\n\r\n")
+                self.assertEqual(reader.reply()[0], 405)
             exchange(server, b"GET /" + b"a" * 9000 + b" HTTP/1.1\r\n\r\n")
             exchange(server, b"GET /x HTTP/2.0\r\n\r\n")
             self.assertEqual(server.stop(), 0)
@@ -276,9 +303,9 @@ class Refusals(unittest.TestCase):
         fields = [pattern.match(line) for line in server.log[:-1]]
         self.assertTrue(all(fields), server.log)
         got = sorted((m.group(1), m.group(2)[:10], m.group(3)) for m in fields)
-        self.assertEqual(got, sorted([("PROPFIND", "/dav", "405"), ("GET", "/" + "a" * 9, "414"),
-                                      ("GET", "/x", "505")]))
-        for m in fields:  # each its own time, not the server's age
+        self.assertEqual(got, sorted([("GET", "/nothing", "404"), ("PROPFIND", "/dav", "405"),
+                                      ("GET", "/" + "a" * 9, "414"), ("GET", "/x", "505")]))
+        for m in fields:  # each its own time, not the server's or the connection's age
             self.assertLess(float(m.group(4)), 1000.0, m.group(0))
 
 
