@@ -82,7 +82,7 @@ const std::vector<OptionRow> Rows = {
      "1-7 or a name: mercur|mercury, venus, marte|mars, jupiter,\n"
      "saturn, uranus, neptun|neptune; soare|sun; a comma-separated\n"
      "list, or all (Mercury to Neptune); luna|moon (accurate method)",
-     nullptr, R::Taken, R::Checked},
+     nullptr, R::Taken, R::Checked, R::Taken},
     {"event", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.events = ParseEvents(v);
@@ -98,7 +98,7 @@ const std::vector<OptionRow> Rows = {
      "primul-patrar|first-quarter, luna-plina|full-moon,\n"
      "ultimul-patrar|last-quarter. A comma-separated list, or all\n"
      "(the Sun's twilights in the order of the day)",
-     nullptr, R::Taken, R::Checked},
+     nullptr, R::Taken, R::Checked, R::Checked},
     {"start", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.start = ParseStart(v);
@@ -108,7 +108,7 @@ const std::vector<OptionRow> Rows = {
      "first date, YYYY-MM-DD, years -32768 to 32767 (negative years:\n"
      "--start=-0500-03-01), Julian calendar before 1582-10-15;\n"
      "default today in the site's zone",
-     nullptr, R::Taken, R::Taken},
+     nullptr, R::Taken, R::Taken, R::Taken},
     {"days", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.days = ParseWhole("--days", v, DaysRange);
@@ -117,26 +117,26 @@ const std::vector<OptionRow> Rows = {
      "N",
      "number of dates, one result line or row each (default 365;\n"
      "with --chart the rest of the start date's year, see below)",
-     &DaysRange, R::Taken, R::Checked},
+     &DaysRange, R::Taken, R::Checked, R::Taken},
     {"end", true, [](ParsedOptions& o, const std::string& v) { o.end = ParseDate("--end", v); }, "DATE",
-     "the last date, YYYY-MM-DD, inclusive: instead of --days", nullptr, R::Taken, R::Checked},
+     "the last date, YYYY-MM-DD, inclusive: instead of --days", nullptr, R::Taken, R::Checked, R::Taken},
     {"place", true, [](ParsedOptions& o, const std::string& v) { o.place = PlaceText("--place", v); }, "NAME",
      "the site by name from the GeoNames cities, with its zone:\n"
      "Cluj-Napoca, \"Paris, FR\", \"Portland, Maine\" (a country or\n"
      "state after a comma); several of that name: the most populous",
-     nullptr, R::Taken, R::Taken},
+     nullptr, R::Taken, R::Taken, R::Taken},
     {"find-place", true, [](ParsedOptions& o, const std::string& v) { o.findPlace = PlaceText("--find-place", v); },
      "T",
      "list the places whose names hold T (name, state, country,\n"
      "latitude, longitude, zone, population) and end",
-     nullptr, R::Unknown, R::Unknown},
+     nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"lat", true, [](ParsedOptions& o, const std::string& v) { o.lat = ParseDegrees("--lat", Axis::Latitude, v); },
-     "DEG", "latitude in degrees, -90 to 90 or with N/S: 44.43N, 33.9S", nullptr, R::Taken, R::Taken},
+     "DEG", "latitude in degrees, -90 to 90 or with N/S: 44.43N, 33.9S", nullptr, R::Taken, R::Taken, R::Taken},
     {"lon", true, [](ParsedOptions& o, const std::string& v) { o.lon = ParseDegrees("--lon", Axis::Longitude, v); },
      "DEG",
      "longitude in degrees, -180 to 180 or with E/W: 26.1E, 74.0W;\n"
      "without --zone or --tz, the zone of the nearest place",
-     nullptr, R::Taken, R::Taken},
+     nullptr, R::Taken, R::Taken, R::Taken},
     {"latitude", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.site.latitude = ParseRealOption("--latitude", v, LatitudeRange);
@@ -145,7 +145,7 @@ const std::vector<OptionRow> Rows = {
      "DEG",
      "classic: degrees, north positive, {range} (default 44.4139,\n"
      "Bucharest)",
-     &LatitudeRange, R::Taken, R::Taken},
+     &LatitudeRange, R::Taken, R::Taken, R::Taken},
     {"longitude", true,
      [](ParsedOptions& o, const std::string& v) {
          // Kept in degrees; the classic method gets back the very hours typed.
@@ -155,7 +155,7 @@ const std::vector<OptionRow> Rows = {
      "H",
      "classic: hours, east positive, {range} (default 1.7397541,\n"
      "Bucharest); one site: --place, --lat/--lon or these two",
-     &LongitudeRange, R::Taken, R::Taken},
+     &LongitudeRange, R::Taken, R::Taken, R::Taken},
     {"method", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.method = ParseMethod(v);
@@ -166,7 +166,7 @@ const std::vector<OptionRow> Rows = {
      "to 3000; the Moon) or classic (the program's own method, good\n"
      "to about a minute, any year); default accurate for table,\n"
      "almanac, csv, json and --chart, classic for --format classic",
-     nullptr, R::Taken, R::Taken},
+     nullptr, R::Taken, R::Taken, R::Taken},
     {"delta-t", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.sky.deltaTSeconds = ParseDecimalOption("--delta-t", v, DeltaTRange);
@@ -174,13 +174,13 @@ const std::vector<OptionRow> Rows = {
      "S",
      "accurate: TT - UT fixed at S seconds for the whole run (default\n"
      "the observed values, and a model before and after them)",
-     &DeltaTRange, R::Taken, R::Taken},
+     &DeltaTRange, R::Taken, R::Taken, R::Taken},
     {"zone", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.site.timeZone = static_cast<Int16>(ParseWhole("--zone", v, ZoneRange));
          o.zoneGiven = true;
      },
-     "H", "whole hours east of Greenwich, {range} (default 2)", &ZoneRange, R::Taken, R::Taken},
+     "H", "whole hours east of Greenwich, {range} (default 2)", &ZoneRange, R::Taken, R::Taken, R::Taken},
     {"tz", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.tz = LoadTzZone(v);
@@ -190,7 +190,7 @@ const std::vector<OptionRow> Rows = {
      "NAME",
      "a zone of the tz database (Europe/Bucharest, Asia/Kolkata, ...):\n"
      "daylight saving and the zone's history; not with --zone",
-     nullptr, R::Taken, R::Taken},
+     nullptr, R::Taken, R::Taken, R::Taken},
     // The service's format= is a format row's name served for the endpoint
     // (output/formats.hpp), not this option.
     {"format", true,
@@ -208,7 +208,7 @@ const std::vector<OptionRow> Rows = {
      "days down, months across; without --days the year of the start\n"
      "date, as --chart) or ics (iCalendar: one event per rising,\n"
      "setting, ..., at its instant in UTC)",
-     nullptr, R::Unknown, R::Unknown},
+     nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"precision", true,
      [](ParsedOptions& o, const std::string& v) {
          if (v == "s") o.request.precision = Precision::Seconds;
@@ -220,7 +220,7 @@ const std::vector<OptionRow> Rows = {
      "csv, json, jsonl: each instant to the nearest second (s, the\n"
      "default) or millisecond (ms: HH:MM:SS.mmm); an event stays on\n"
      "its own date (never 24:00:00: 23:59:59)",
-     nullptr, R::Taken, R::Unknown},
+     nullptr, R::Taken, R::Unknown, R::Unknown},
     {"width", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.width = static_cast<int>(ParseWhole("--width", v, WidthRange));
@@ -229,7 +229,7 @@ const std::vector<OptionRow> Rows = {
      "N",
      "table: the widest line, {range} characters (default 100);\n"
      "more columns continue in a second block of the month",
-     &WidthRange, R::Taken, R::Unknown},
+     &WidthRange, R::Taken, R::Unknown, R::Checked},
     {"layout", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.layout = ParseLayout(v);
@@ -238,7 +238,7 @@ const std::vector<OptionRow> Rows = {
      "L",
      "csv, json: long (default: a row per event) or wide (a row per\n"
      "date, a column per body and phenomenon)",
-     nullptr, R::Taken, R::Unknown},
+     nullptr, R::Taken, R::Unknown, R::Checked},
     {"output", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.output = FileName("--output", v, "a file name");
@@ -247,7 +247,7 @@ const std::vector<OptionRow> Rows = {
      "FILE",
      "table, csv, json, almanac, ics: write FILE whole at the end\n"
      "(default standard output; -, a pipe or a device as a stream)",
-     nullptr, R::Unknown, R::Unknown},
+     nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"sites", true,
      [](ParsedOptions& o, const std::string& v) {
          o.sitesFile = FileName("--sites", v, "a file name, or - for standard input");
@@ -263,7 +263,7 @@ const std::vector<OptionRow> Rows = {
      "allowed. The sites' runs one after another; CSV\n"
      "and JSON gain a leading site column. Not with the site\n"
      "options, --chart or --format classic (default table)",
-     nullptr, R::Unknown, R::Unknown},
+     nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"chart", true,
      [](ParsedOptions& o, const std::string& v) { o.request.chart = FileName("--chart", v, "a file name"); }, "FILE",
      "also draw the span as an SVG chart (A4 landscape): dates down the\n"
@@ -271,7 +271,7 @@ const std::vector<OptionRow> Rows = {
      "night shaded, one curve per planet and phenomenon; written whole at\n"
      "the end. Alone it writes no table and no result file; with --format\n"
      "table, csv or json the same run writes the table too",
-     nullptr, R::Unknown, R::Unknown},
+     nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"horizon", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.sky.horizonDegrees = ParseDegreesOption("--horizon", v, HorizonRange);
@@ -282,7 +282,7 @@ const std::vector<OptionRow> Rows = {
      "{high} (the body's centre; the Sun's and the Moon's upper\n"
      "limb): a real horizon, or 6 for the Sun 6 degrees up;\n"
      "default the sea horizon with 34' of refraction",
-     &HorizonRange, R::Taken, R::Taken},
+     &HorizonRange, R::Taken, R::Taken, R::Taken},
     {"elevation", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.sky.elevationMetres = ParseDegreesOption("--elevation", v, ElevationRange);
@@ -292,13 +292,13 @@ const std::vector<OptionRow> Rows = {
      "accurate: the site's height, metres, {range} (default\n"
      "0); it lowers the sea horizon by its dip, 1.76' x sqrt(M)\n"
      "(the Nautical Almanac's), and is the site's height",
-     &ElevationRange, R::Taken, R::Taken},
+     &ElevationRange, R::Taken, R::Taken, R::Taken},
     {"pressure", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.sky.pressureHpa = ParseDegreesOption("--pressure", v, PressureRange);
          o.skyGiven = true;
      },
-     "HPA", "accurate: the air's pressure, {range} (default 1010),", &PressureRange, R::Taken, R::Taken},
+     "HPA", "accurate: the air's pressure, {range} (default 1010),", &PressureRange, R::Taken, R::Taken, R::Taken},
     {"temperature", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.sky.temperatureCelsius = ParseDegreesOption("--temperature", v, TemperatureRange);
@@ -307,7 +307,7 @@ const std::vector<OptionRow> Rows = {
      "C",
      "and its temperature, {range} (default 10): refraction\n"
      "scales as P/1010 x 283.15/(273.15+T) (34' at the defaults)",
-     &TemperatureRange, R::Taken, R::Taken},
+     &TemperatureRange, R::Taken, R::Taken, R::Taken},
     // The endpoint /api/tonight is this option.
     {"tonight", false, [](ParsedOptions& o, const std::string&) { o.request.tonight = true; }, "[DATE]",
      "one night (default tonight in the site's zone), from the\n"
@@ -317,19 +317,19 @@ const std::vector<OptionRow> Rows = {
      "up while the Sun is below --sun-altitude) with its rising,\n"
      "transit, setting, best altitude, elongation and magnitude;\n"
      "--format table (default) or json, --chart FILE.svg",
-     nullptr, R::Unknown, R::Unknown},
+     nullptr, R::Unknown, R::Unknown, R::Checked},
     {"min-altitude", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.minAltitude = ParseDegreesOption("--min-altitude", v, MinAltitudeRange);
          o.windowGiven = true;
      },
-     "D", "--tonight: the window's lowest altitude (default 10)", &MinAltitudeRange, R::Checked, R::Taken},
+     "D", "--tonight: the window's lowest altitude (default 10)", &MinAltitudeRange, R::Checked, R::Taken, R::Checked},
     {"sun-altitude", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.sunAltitude = ParseDegreesOption("--sun-altitude", v, SunAltitudeRange);
          o.windowGiven = true;
      },
-     "D", "--tonight: the Sun's centre below it, {range} (default -12)", &SunAltitudeRange, R::Checked, R::Taken},
+     "D", "--tonight: the Sun's centre below it, {range} (default -12)", &SunAltitudeRange, R::Checked, R::Taken, R::Checked},
     {"phenomena", false,
      [](ParsedOptions& o, const std::string& v) {
          o.request.phenomena = true;
@@ -349,22 +349,22 @@ const std::vector<OptionRow> Rows = {
      "ecliptic longitude); eclipses: lunar-eclipse, solar-eclipse\n"
      "(with what the site sees); transits: sun-transit (Mercury,\n"
      "Venus); --format table (default), csv, json or ics",
-     nullptr, R::Unknown, R::Unknown},
+     nullptr, R::Unknown, R::Unknown, R::Taken},
     {"year", true,
      [](ParsedOptions& o, const std::string& v) { o.year = static_cast<int>(ParseWhole("--year", v, YearRange)); },
-     "Y", "the dates of the year Y, 1 January to 31 December", &YearRange, R::Unknown, R::Unknown},
+     "Y", "the dates of the year Y, 1 January to 31 December", &YearRange, R::Unknown, R::Unknown, R::Taken},
     {"max-separation", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.maxSeparation = ParseDegreesOption("--max-separation", v, SeparationRange);
          o.separationGiven = true;
      },
-     "D", "--phenomena: the widest appulse listed, {range} (default 5)", &SeparationRange, R::Unknown, R::Unknown},
+     "D", "--phenomena: the widest appulse listed, {range} (default 5)", &SeparationRange, R::Unknown, R::Unknown, R::Taken},
     {"dir", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.directory = FileName("--dir", v, "a directory");
          o.dirGiven = true;
      },
-     "DIR", "classic: directory of the result file (default the current one)", nullptr, R::Unknown, R::Unknown},
+     "DIR", "classic: directory of the result file (default the current one)", nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"jobs", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.jobs = static_cast<int>(ParseWhole("--jobs", v, JobsRange));
@@ -372,13 +372,13 @@ const std::vector<OptionRow> Rows = {
      "N",
      "threads searching the dates (default the number of\n"
      "processors); the output is the same for every N",
-     &JobsRange, R::Unknown, R::Unknown},
+     &JobsRange, R::Unknown, R::Unknown, R::Unknown},
     {"quiet", false, [](ParsedOptions& o, const std::string&) { o.request.quiet = true; }, "",
-     "classic: no result lines on the console", nullptr, R::Unknown, R::Unknown},
+     "classic: no result lines on the console", nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"help", false, [](ParsedOptions& o, const std::string&) { o.help = true; }, "", "this text", nullptr,
-     R::Unknown, R::Unknown},
+     R::Unknown, R::Unknown, R::Unknown},
     {"version", false, [](ParsedOptions& o, const std::string&) { o.version = true; }, "", "the program's version",
-     nullptr, R::Unknown, R::Unknown},
+     nullptr, R::Unknown, R::Unknown, R::Unknown},
 };
 
 }  // namespace

@@ -66,8 +66,8 @@ enum class ServerRole { Unknown, Taken, Checked };
 //               indent; {range} is the range's bounds ("0 to 9000"), {low}
 //               and {high} each bound
 //   range       the value's range, or null
-//   events, tonight   its role in the web service's /api/events and
-//               /api/tonight
+//   events, tonight, phenomena   its role in the web service's
+//               /api/events, /api/tonight and /api/phenomena
 struct OptionRow {
     const char* name;
     bool takesValue;
@@ -77,6 +77,7 @@ struct OptionRow {
     const OptionRange* range;
     ServerRole events;
     ServerRole tonight;
+    ServerRole phenomena;
 };
 
 // The table of every option, in the order of the help text.

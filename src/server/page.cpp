@@ -327,6 +327,18 @@ void Results(std::ostream& out, const QueryParams& fields, const EventsQuery& qu
         << MarkupText(tonight + "&format=table") << "\">planets, twilights and the Moon</a><a href=\""
         << MarkupText(tonight) << "\">JSON</a><a href=\"" << MarkupText(tonight + "&format=svg")
         << "\">its chart</a></p>";
+    // The year's phenomena of the first date's year at the same site.
+    QueryParams year = night;
+    year.erase("start");
+    year.erase("min-altitude");
+    year.erase("sun-altitude");
+    year.emplace("year", std::to_string(query.request.start.year));
+    const std::string phenomena = "/api/phenomena?" + QueryString(year);
+    out << "<p class=\"phenomena\">The year's phenomena of " << query.request.start.year
+        << " here (seasons, oppositions, elongations, eclipses, ...): <a href=\"" << MarkupText(phenomena + "&format=table")
+        << "\">the list</a><a href=\"" << MarkupText(phenomena) << "\">JSON</a><a href=\""
+        << MarkupText(phenomena + "&format=ics") << "\">calendar</a><a href=\""
+        << MarkupText(phenomena + "&phenomena=eclipses&format=table") << "\">the eclipses</a></p>";
     out << "<p class=\"scroll-hint\" id=\"scroll-hint\">The table is wider than the screen: swipe it sideways for "
            "the other columns.</p>";
     out << "<div class=\"table-wrap\" role=\"region\" aria-labelledby=\"results-title\" tabindex=\"0\">" << table.str()

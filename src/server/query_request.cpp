@@ -6,6 +6,7 @@
 #include "cli/bad_option.hpp"
 #include "cli/checks.hpp"
 #include "cli/options.hpp"
+#include "cli/values.hpp"
 #include "run/table_batch.hpp"
 
 namespace pe {
@@ -14,7 +15,7 @@ namespace {
 
 // The options that take a comma-separated list: the check boxes of a form
 // send one item each.
-constexpr const char* Lists[] = {"planet", "event"};
+constexpr const char* Lists[] = {"planet", "event", "phenomena"};
 
 template <std::size_t N>
 bool Among(const std::string& name, const char* const (&names)[N])
@@ -178,6 +179,33 @@ TonightQuery TonightQueryOf(const QueryParams& params, const GazetteerSource& ga
             bad.parameter = bad.message.find("needs the accurate method") != std::string::npos ? "method" : "start";
         throw;
     }
+    return query;
+}
+
+PhenomenaQuery PhenomenaQueryOf(const QueryParams& params, const GazetteerSource& gazetteer)
+{
+    PhenomenaQuery query;
+    const Values values = ValuesOf(params, &OptionRow::phenomena, ServedForEvents, query.format);
+    ParsedOptions options = ServerDefaults();
+    options.request.phenomena = true;
+    options.request.listed = ParseListed("all");
+    options.request.format = query.format;
+    options.formatGiven = true;
+    Apply(values, options);
+    try {
+        query.request = Checked(std::move(options), values, gazetteer);
+    } catch (BadParameter& bad) {
+        // "--phenomena: ..." is the endpoint's own refusal: of the method or of the dates.
+        if (bad.parameter == "phenomena")
+            bad.parameter = bad.message.find("needs the accurate method") != std::string::npos ? "method"
+                            : bad.message.find("--format") != std::string::npos   ? "format"
+                                                                                  : "start";
+        throw;
+    }
+    if (query.request.days > MaxPhenomenaDays)
+        throw BadParameter{"days: at most " + std::to_string(MaxPhenomenaDays) + " dates of the year's phenomena in one "
+                           "request (asked " + std::to_string(query.request.days) + ")",
+                           "days"};
     return query;
 }
 

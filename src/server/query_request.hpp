@@ -28,6 +28,12 @@ struct TonightQuery {
     OutputFormat format = OutputFormat::Json;
 };
 
+// A query of /api/phenomena: a checked --phenomena request and its format.
+struct PhenomenaQuery {
+    Request request;
+    OutputFormat format = OutputFormat::Json;
+};
+
 // A query of /api/events: a checked request and its format (a format served
 // for events).
 struct EventsQuery {
@@ -89,5 +95,26 @@ EventsQuery EventsQueryOf(const QueryParams& params, const GazetteerSource& gaze
 //     (ServerRole::Checked) so that the command line's refusal of them with
 //     --tonight is the reply.
 TonightQuery TonightQueryOf(const QueryParams& params, const GazetteerSource& gazetteer);
+
+// The most dates of one /api/phenomena query: ten years (a year's list
+// takes about half a second).
+inline constexpr long MaxPhenomenaDays = 3660;
+
+// PhenomenaQueryOf
+//
+// Given:
+//   params      the query's parameters: those to which the option table
+//               gives a role for the year's phenomena (OptionRow::phenomena),
+//               as with --phenomena (phenomena: the list, blank all; year,
+//               or start with days or end; the site; planet); format json
+//               (blank), table, csv or ics
+//   gazetteer   the places, for place
+// Returned:
+//   the checked --phenomena request and its format
+//
+// Notes:
+//  1. Throws BadParameter with the command line's message, naming the
+//     parameter; past MaxPhenomenaDays dates, naming days.
+PhenomenaQuery PhenomenaQueryOf(const QueryParams& params, const GazetteerSource& gazetteer);
 
 }  // namespace pe

@@ -8,6 +8,7 @@
 #include "output/formats.hpp"
 #include "output/row_writer.hpp"
 #include "run/table_batch.hpp"
+#include "run/phenomena_run.hpp"
 #include "run/tonight_run.hpp"
 
 namespace pe {
@@ -89,6 +90,24 @@ Reply TonightReply(const TonightQuery& query)
         format.night(tonight.heading, tonight.night, text);
         reply.contentType = std::string(format.contentType);
         if (format.download) reply.fileName = "planet-events-tonight-" + tonight.heading.date + std::string(format.fileSuffix);
+        reply.body = text.str();
+    } catch (const RunTimeError& e) {
+        return ErrorReply(500, "Runtime error " + std::to_string(e.code()) + ": " + e.what());
+    }
+    return reply;
+}
+
+Reply PhenomenaReply(const PhenomenaQuery& query)
+{
+    Reply reply;
+    try {
+        const PhenomenaList found = SearchPhenomena(query.request);
+        const FormatRow& format = FormatRowOf(query.format);
+        std::ostringstream text;
+        format.phenomena(found.heading, found.list, text);
+        reply.contentType = std::string(format.contentType);
+        if (format.download)
+            reply.fileName = "planet-events-phenomena-" + found.heading.firstDate + std::string(format.fileSuffix);
         reply.body = text.str();
     } catch (const RunTimeError& e) {
         return ErrorReply(500, "Runtime error " + std::to_string(e.code()) + ": " + e.what());

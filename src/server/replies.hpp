@@ -72,6 +72,16 @@ Reply EventsReply(const EventsQuery& query, const std::function<bool()>& keepGoi
 //  1. A run-time error of the method is a 500 reply with its report.
 Reply TonightReply(const TonightQuery& query);
 
+// PhenomenaReply
+//
+// Given:
+//   query       a checked query (PhenomenaQueryOf)
+// Returned:
+//   the bytes of --phenomena --format json, table, csv or ics for the same
+//   options, the format's content type (the table, CSV and calendar as a
+//   download)
+Reply PhenomenaReply(const PhenomenaQuery& query);
+
 // PlacesReply
 //
 // Given:

@@ -81,6 +81,7 @@ Reply Answer(const HttpRequest& request, double timeLimit, const GazetteerSource
         if (request.path == "/api/events")
             return EventsReply(EventsQueryOf(params, gazetteer), LimitOf(timeLimit, abandon), sky);
         if (request.path == "/api/tonight") return TonightReply(TonightQueryOf(params, gazetteer));
+        if (request.path == "/api/phenomena") return PhenomenaReply(PhenomenaQueryOf(params, gazetteer));
     } catch (const BadParameter& bad) {
         return ErrorReply(400, bad.message, bad.parameter);
     } catch (const TimeLimitReached&) {

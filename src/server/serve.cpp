@@ -48,7 +48,9 @@ constexpr const char* ServeUsage =
     "almanac, svg or ics. GET /api/tonight is --tonight: start (the evening's\n"
     "date), the site and zone, method, horizon, elevation, pressure, temperature,\n"
     "delta-t, min-altitude, sun-altitude, and format=json (default), table or svg\n"
-    "(the night's chart).\n"
+    "(the night's chart). GET /api/phenomena is --phenomena: phenomena (the\n"
+    "list), year or start with days or end, the site and zone, planet, method,\n"
+    "max-separation, and format=json (default), table, csv or ics.\n"
     "GET /api/places?q=TEXT lists the places of that name. Ctrl-C or SIGTERM stops\n"
     "the server: the requests already read are answered within 5 s.\n";
 

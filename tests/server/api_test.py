@@ -312,6 +312,41 @@ class Tonight(unittest.TestCase):
                     self.assertEqual(json.loads(body), {"error": message, "parameter": params[0][0]})
 
 
+class Phenomena(unittest.TestCase):
+    def test_the_years_phenomena_are_the_batch_modes_in_each_format(self):
+        params = [("place", "Bucharest"), ("year", "2027"), ("phenomena", "eclipses"), ("phenomena", "oppositions")]
+        args = ["--phenomena=eclipses,oppositions", "--place=Bucharest", "--year=2027"]
+        with unittest.mock.patch.dict(os.environ, FIXED_STAMP), Server(BINARY) as server:
+            for fmt, content_type in [("json", "application/json"), ("table", "text/plain; charset=utf-8"),
+                                      ("csv", "text/csv; charset=utf-8"), ("ics", "text/calendar; charset=utf-8")]:
+                with self.subTest(format=fmt):
+                    expected = subprocess.run([BINARY, *args, "--format", fmt], stdin=subprocess.DEVNULL,
+                                              capture_output=True, timeout=120)
+                    self.assertEqual(expected.returncode, 0, expected.stderr)
+                    status, headers, body = server.get("/api/phenomena?" + urllib.parse.urlencode(
+                        params + ([("format", fmt)] if fmt != "json" else [])))
+                    self.assertEqual((status, headers["Content-Type"]), (200, content_type), body)
+                    self.assertEqual(body, expected.stdout)
+
+    def test_refused_in_the_command_lines_words(self):
+        with Server(BINARY) as server:
+            for params, parameter, message in [
+                    ([("method", "classic")], "method",
+                     "--phenomena: needs the accurate method (the classic method has none of the year's phenomena)"),
+                    ([("format", "almanac")], "format", "--phenomena: --format table, csv, json or ics"),
+                    ([("phenomena", "comets")], "phenomena", None),
+                    ([("start", "2027-01-01"), ("days", "4000")], "days",
+                     "days: at most 3660 dates of the year's phenomena in one request (asked 4000)"),
+                    ([("output", "/tmp/x")], "output", "unknown parameter 'output'")]:
+                with self.subTest(params=params):
+                    status, _, body = server.get("/api/phenomena?" + urllib.parse.urlencode(params))
+                    self.assertEqual(status, 400, body)
+                    reply = json.loads(body)
+                    self.assertEqual(reply["parameter"], parameter)
+                    if message:
+                        self.assertEqual(reply["error"], message)
+
+
 class Places(unittest.TestCase):
     def test_the_gazetteers_matches_and_the_command_lines_words_for_none(self):
         with Server(BINARY) as server:
