@@ -4,6 +4,7 @@
 
 #include <erfam.h>
 
+#include "common/event_names.hpp"
 #include "common/events.hpp"
 
 namespace pe {
@@ -12,10 +13,10 @@ namespace pe {
 inline constexpr double RefractionDepressionRadians = 34.0 / 60.0 * ERFA_DD2R;
 
 // Astronomical twilight: the Sun's centre 18 degrees below the horizon;
-// nautical 12 degrees, civil 6.
-inline constexpr double TwilightDepressionRadians = 18.0 * ERFA_DD2R;
-inline constexpr double NauticalDepressionRadians = 12.0 * ERFA_DD2R;
-inline constexpr double CivilDepressionRadians = 6.0 * ERFA_DD2R;
+// nautical 12 degrees, civil 6 (the circles' depths of the phenomena's rows).
+inline constexpr double TwilightDepressionRadians = TwilightDegrees(Circle::Astronomical) * ERFA_DD2R;
+inline constexpr double NauticalDepressionRadians = TwilightDegrees(Circle::Nautical) * ERFA_DD2R;
+inline constexpr double CivilDepressionRadians = TwilightDegrees(Circle::Civil) * ERFA_DD2R;
 
 // The semi-diameter of the Sun at 1 AU, 15' 59.63" (the almanacs' value).
 inline constexpr double SunSemiDiameterAtUnitRadians = 959.63 * ERFA_DAS2R;

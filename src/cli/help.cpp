@@ -1,6 +1,13 @@
 #include "cli/help.hpp"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "cli/options.hpp"
+#include "common/event_names.hpp"
+#include "output/row_writer.hpp"
+#include "run/method_choice.hpp"
 
 namespace pe {
 
@@ -25,17 +32,57 @@ constexpr const char* Tail =
     "event, 0.000 to 1.000; empty for other bodies) and waxing (yes or no); JSON has\n"
     "them as keys (null for other bodies), the table a lit column (45%+ waxing,\n"
     "- waning).\n"
-    "The classic method offers rise, set, transit and the Sun's 18-degree dawn and\n"
-    "dusk: it keeps the horizon circles of its own rules, so that its results stay\n"
-    "those of the interactive program; the lower transit, the civil and nautical\n"
-    "twilights, the phases, the Moon, --horizon, --elevation, --pressure,\n"
-    "--temperature and --tonight are the accurate method's.\n"
+    "{methods}"
     "A chart without --days spans the year of its start: without --start the whole\n"
     "current year, 1 January to 31 December; with --start from that date to 31 December.\n"
     "Exit status: 0 done, 2 a bad option or combination, 1 --find-place found\n"
     "nothing, 141 standard output closed early (| head); others are run-time errors.\n"
     "Place data: GeoNames (geonames.org), CC-BY 4.0.\n";
 
+
+// The width of the lines after the options.
+constexpr std::size_t TailWidth = 80;
+
+// "a, b and c"
+std::string Listed(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
+    return text;
+}
+
+// What the classic method offers and what it leaves to the accurate one,
+// asked of the methods (Supports): the phenomena of the dates' table and
+// the bodies.
+std::string MethodsText()
+{
+    const auto classic = MakeSearchMethod(MethodKind::Classic, GeoSite{});
+    const auto accurate = MakeSearchMethod(MethodKind::Accurate, GeoSite{});
+    const auto has = [](const SearchMethod& m, Phenomenon e) {
+        return std::any_of(AllBodies.begin(), AllBodies.end(), [&](Body b) { return m.Supports(b, e); });
+    };
+    std::vector<std::string> offered, others;
+    for (Phenomenon e : InDayOrder()) {
+        if (RowOf(e).search == SearchKind::Listed) continue;  // the year's, by --phenomena
+        if (has(*classic, e)) offered.emplace_back(PhenomenonName(e));
+        else if (has(*accurate, e)) others.emplace_back(PhenomenonName(e));
+    }
+    for (Body b : AllBodies) {
+        std::string title(BodyName(b));
+        title[0] = static_cast<char>(title[0] - 'a' + 'A');
+        const bool any = std::any_of(PhenomenonRows.begin(), PhenomenonRows.end(),
+                                     [&](const PhenomenonRow& r) { return classic->Supports(b, r.event); });
+        if (!any) others.push_back("the " + title);
+    }
+    for (const char* option : {"--horizon", "--elevation", "--pressure", "--temperature", "--tonight"})
+        others.emplace_back(option);
+    return WrapText("The classic method offers " + Listed(offered) +
+                        " (dawn and dusk the Sun's, 18 degrees down): it keeps the horizon circles of its own "
+                        "rules, so that its results stay those of the interactive program; " +
+                        Listed(others) + " are the accurate method's.",
+                    TailWidth);
+}
 
 // The column of the options' texts.
 constexpr std::size_t TextColumn = 19;
@@ -75,7 +122,10 @@ std::string UsageText()
 {
     std::string text = Head;
     for (const OptionRow& row : OptionTable()) text += OptionHelp(row);
-    return text + "\n" + Tail;
+    std::string tail = Tail;
+    const std::string mark = "{methods}";
+    tail.replace(tail.find(mark), mark.size(), MethodsText());
+    return text + "\n" + tail;
 }
 
 }  // namespace pe
