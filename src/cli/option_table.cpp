@@ -71,9 +71,12 @@ constexpr OptionRange SeparationRange{0, 180, "degrees"};
 const OptionRange DaysRange{1,
                             static_cast<double>(DayNumberOfDate(CivilDate{31, 12, 32767}) -
                                                 DayNumberOfDate(CivilDate{1, 1, -32768}) + 1),
-                            "a number of days"};
+                            "a number of dates"};
 
 using R = ServerRole;
+
+// A value in degrees without its unit, as people may type it: 10°, 10 deg.
+std::string WithoutDegrees(const std::string& v) { return WithoutUnit(v, {"\xC2\xB0", "deg", "degrees"}); }
 
 // One row per option, in the order of the help text; a new option is a new
 // row here and a field of the request.
@@ -111,7 +114,13 @@ const std::vector<OptionRow> Rows = {
      nullptr, R::Taken, R::Taken, R::Taken},
     {"days", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.days = ParseWhole("--days", v, DaysRange);
+         try {
+             o.request.days = ParseWhole("--days", v, DaysRange);
+         } catch (BadOption& bad) {
+             // The bound is the calendar's, not a limit anyone meets: say so.
+             bad.message.insert(bad.message.rfind(", got '"), " (every date of the years -32768 to 32767)");
+             throw;
+         }
          o.daysGiven = true;
      },
      "N",
@@ -274,7 +283,7 @@ const std::vector<OptionRow> Rows = {
      nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"horizon", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.sky.horizonDegrees = ParseDegreesOption("--horizon", v, HorizonRange);
+         o.request.sky.horizonDegrees = ParseDegreesOption("--horizon", WithoutDegrees(v), HorizonRange);
          o.skyGiven = true;
      },
      "DEG",
@@ -285,7 +294,8 @@ const std::vector<OptionRow> Rows = {
      &HorizonRange, R::Taken, R::Taken, R::Taken},
     {"elevation", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.sky.elevationMetres = ParseDegreesOption("--elevation", v, ElevationRange);
+         o.request.sky.elevationMetres = ParseDegreesOption("--elevation", WithoutUnit(v, {"m", "metres", "meters"}),
+                                                            ElevationRange);
          o.skyGiven = true;
      },
      "M",
@@ -295,13 +305,14 @@ const std::vector<OptionRow> Rows = {
      &ElevationRange, R::Taken, R::Taken, R::Taken},
     {"pressure", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.sky.pressureHpa = ParseDegreesOption("--pressure", v, PressureRange);
+         o.request.sky.pressureHpa = ParseDegreesOption("--pressure", WithoutUnit(v, {"hPa", "mbar"}), PressureRange);
          o.skyGiven = true;
      },
      "HPA", "accurate: the air's pressure, {range} (default 1010),", &PressureRange, R::Taken, R::Taken, R::Taken},
     {"temperature", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.sky.temperatureCelsius = ParseDegreesOption("--temperature", v, TemperatureRange);
+         o.request.sky.temperatureCelsius =
+             ParseDegreesOption("--temperature", WithoutUnit(v, {"\xC2\xB0" "C", "C"}), TemperatureRange);
          o.skyGiven = true;
      },
      "C",
@@ -320,13 +331,13 @@ const std::vector<OptionRow> Rows = {
      nullptr, R::Unknown, R::Unknown, R::Checked},
     {"min-altitude", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.minAltitude = ParseDegreesOption("--min-altitude", v, MinAltitudeRange);
+         o.request.minAltitude = ParseDegreesOption("--min-altitude", WithoutDegrees(v), MinAltitudeRange);
          o.windowGiven = true;
      },
      "D", "--tonight: the window's lowest altitude (default 10)", &MinAltitudeRange, R::Checked, R::Taken, R::Checked},
     {"sun-altitude", true,
      [](ParsedOptions& o, const std::string& v) {
-         o.request.sunAltitude = ParseDegreesOption("--sun-altitude", v, SunAltitudeRange);
+         o.request.sunAltitude = ParseDegreesOption("--sun-altitude", WithoutDegrees(v), SunAltitudeRange);
          o.windowGiven = true;
      },
      "D", "--tonight: the Sun's centre below it, {range} (default -12)", &SunAltitudeRange, R::Checked, R::Taken, R::Checked},

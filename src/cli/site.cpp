@@ -78,7 +78,16 @@ double ParseDegrees(const char* option, Axis axis, const std::string& value)
                                  (latitude ? "-90 to 90, or 0 to 90 with N or S (44.43N)"
                                            : "-180 to 180, or 0 to 180 with E or W (26.1E)") +
                                  ", got '" + value + "'";
-    std::string number = value;
+    // As people type it: blanks at the ends, and between the number, a degree
+    // sign and the letter ("19.8207 N", "19.8207° N").
+    const auto trimmed = [](std::string text) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\xC2\xB0") == 0) text.erase(text.size() - 2);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        return text;
+    };
+    std::string number = trimmed(value);
     double sign = 1;
     if (!number.empty()) {
         const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(number.back())));
@@ -88,6 +97,7 @@ double ParseDegrees(const char* option, Axis axis, const std::string& value)
                             "'s letter; expected " + letters[0] + " or " + letters[1] + ", got '" + value + "'"};
         if (last == letters[0] || last == letters[1]) {
             number.pop_back();
+            number = trimmed(number);
             sign = last == letters[0] ? 1 : -1;
             if (!number.empty() && (number[0] == '+' || number[0] == '-'))
                 throw BadOption{std::string(option) + ": a sign or a hemisphere letter, not both, got '" + value + "'"};
@@ -127,7 +137,8 @@ void ResolveSite(const SiteOptions& g, Request& r, const GazetteerSource& gazett
         if (!found.place) throw BadOption{NoPlaceMessage(*g.place, found.suggestions), false};
         const Place& p = *found.place;
         SetSite(r, p.latitude, p.longitude);
-        r.siteName = p.name + ", " + p.country;
+        // A name in another language: the English name, and the one asked for.
+        r.siteName = p.name + (found.localName.empty() ? "" : " (" + found.localName + ")") + ", " + p.country;
         if (!zoneGiven) r.tz = ZoneOfPlace(p);
         if (found.others > 0)
             r.notes.push_back("--place '" + *g.place + "': took " + PlaceLine(p) + ", the most populous of " +

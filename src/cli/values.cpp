@@ -10,6 +10,7 @@
 #include "cli/numbers.hpp"
 #include "common/event_names.hpp"
 #include "common/run_time_error.hpp"
+#include "gazetteer/gazetteer.hpp"
 
 namespace pe {
 
@@ -35,10 +36,43 @@ std::string Lower(std::string_view text)
 long ParseWhole(std::string_view option, const std::string& value, long low, long high,
                 const char* expected)
 {
-    if (!IsIntegerText(value) || value.size() > 12) throw BadOption{std::string(option) + ": " + expected};
+    const std::string message = std::string(option) + ": " + expected + ", got '" + value + "'";
+    if (!IsIntegerText(value) || value.size() > 12) throw BadOption{message};
     const long v = std::stol(value);
-    if (v < low || v > high) throw BadOption{std::string(option) + ": " + expected};
+    if (v < low || v > high) throw BadOption{message};
     return v;
+}
+
+std::string WithoutUnit(const std::string& value, std::initializer_list<std::string_view> units)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::string v = value;
+    while (!v.empty() && blank(v.back())) v.pop_back();
+    while (!v.empty() && blank(v.front())) v.erase(0, 1);
+    for (const std::string_view unit : units) {
+        if (v.size() <= unit.size() || Lower(v.substr(v.size() - unit.size())) != Lower(unit)) continue;
+        const char before = v[v.size() - unit.size() - 1];
+        // A unit after a digit or a blank, not the end of a word ("5km" is no metres).
+        if (!std::isdigit(static_cast<unsigned char>(before)) && !blank(before) && before != '.') continue;
+        v.erase(v.size() - unit.size());
+        while (!v.empty() && blank(v.back())) v.pop_back();
+        break;
+    }
+    return v;
+}
+
+std::string Closest(const std::string& word, const std::vector<std::string>& words)
+{
+    std::string best;
+    std::size_t least = word.size() <= 4 ? 2 : 3;  // at most one error in a short word, two in a longer one
+    for (const std::string& w : words) {
+        const std::size_t errors = TypingErrors(word, w, 2);
+        if (errors < least) {
+            least = errors;
+            best = w;
+        }
+    }
+    return best;
 }
 
 double ParseDecimalOption(std::string_view option, const std::string& value, double low, double high,
@@ -160,8 +194,11 @@ std::vector<Body> ParseBodies(const std::string& value)
         }
         const auto word = std::find_if(std::begin(BodyWords), std::end(BodyWords),
                                        [&](const BodyWord& w) { return v == w.word; });
-        if (word == std::end(BodyWords))
-            throw BadOption{"--planet: expected 1-7, a planet's name, sun, moon or all, got '" + value + "'"};
+        if (word == std::end(BodyWords)) {
+            const std::string close = Closest(v, BodyOptionWords());
+            throw BadOption{"--planet: expected 1-7, a planet's name, sun, moon or all, got '" + value + "'" +
+                            (close.empty() ? "" : " (did you mean " + close + "?)")};
+        }
         AddOnce(bodies, word->body);
     }
     return bodies;
@@ -186,9 +223,21 @@ std::vector<Phenomenon> ParseEvents(const std::string& value)
         const std::optional<Phenomenon> e = PhenomenonOfWord(v);
         if (e && RowOf(*e).search == SearchKind::Listed)
             throw BadOption{"--event " + v + ": one of the year's phenomena, listed by --phenomena " + v};
-        if (!e)
+        if (!e) {
+            // "sunrise", "moonset": the body's name before the phenomenon's.
+            std::string hint;
+            for (const char* body : {"sun", "moon"}) {
+                const std::string prefix = body;
+                std::string rest = v.compare(0, prefix.size(), prefix) == 0 ? v.substr(prefix.size()) : "";
+                if (!rest.empty() && (rest[0] == '-' || rest[0] == ' ')) rest.erase(0, 1);
+                if (!rest.empty() && PhenomenonOfWord(rest) && RowOf(*PhenomenonOfWord(rest)).search != SearchKind::Listed)
+                    hint = "--planet " + prefix + " --event " + rest;
+            }
+            if (hint.empty()) hint = Closest(v, EventOptionWords());
             throw BadOption{"--event: expected 1-3, a phenomenon's name (rise, set, transit, lower-transit, dawn, "
-                            "civil-dusk, full-moon, ...; --help lists them) or all, got '" + value + "'"};
+                            "civil-dusk, full-moon, ...; --help lists them) or all, got '" + value + "'" +
+                            (hint.empty() ? "" : " (did you mean " + hint + "?)")};
+        }
         AddOnce(events, *e);
     }
     return events;

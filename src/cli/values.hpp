@@ -3,6 +3,7 @@
 // end that takes the batch options, so that they say the same words.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,20 @@ inline constexpr unsigned MaxJobs = 1024;
 std::string Lower(std::string_view text);
 // The comma-separated items of a value, lower-cased.
 std::vector<std::string> Items(const std::string& value);
+
+// WithoutUnit
+//
+// Given:
+//   value   an option's value as typed: "4205m", "4205 m", " 15 hPa "
+//   units   the spellings of the value's unit ("m"), compared in any case
+// Returned:
+//   the value without blanks at its ends and without a unit written after
+//   its number ("4205"); the value trimmed where it has none
+std::string WithoutUnit(const std::string& value, std::initializer_list<std::string_view> units);
+
+// The word of words a typing error or two from word ("satrun": "saturn"),
+// or "" when none is that close.
+std::string Closest(const std::string& word, const std::vector<std::string>& words);
 
 // A whole number from low to high; `expected` ends the message.
 long ParseWhole(std::string_view option, const std::string& value, long low, long high, const char* expected);

@@ -4,10 +4,14 @@
 // caller says what was taken.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "gazetteer/local_names.hpp"
 
 namespace pe {
 
@@ -48,10 +52,12 @@ std::string FoldName(std::string_view text);
 //   distance); limit + 1 when there are more than limit
 std::size_t TypingErrors(const std::string& a, const std::string& b, std::size_t limit);
 
-// The places, with their names folded once for every lookup.
+// The places, with their names folded once for every lookup, and their
+// names in other languages from the catalogues of localeDirectory (none
+// when it is empty), loaded at the first lookup that needs them.
 class Gazetteer {
 public:
-    explicit Gazetteer(std::vector<Place> places);
+    explicit Gazetteer(std::vector<Place> places, std::string localeDirectory = "");
 
     const std::vector<Place>& Places() const { return places_; }
 
@@ -60,9 +66,19 @@ public:
     };
     const Folded& FoldedOf(std::size_t index) const { return folded_[index]; }
 
+    // The names in other languages, loaded at the first call (once, also
+    // when threads ask at the same time).
+    const LocalNames& Local() const;
+
 private:
     std::vector<Place> places_;
     std::vector<Folded> folded_;
+    struct Lazy {
+        std::string directory;
+        std::once_flag once;
+        LocalNames names;
+    };
+    std::shared_ptr<Lazy> local_;
 };
 
 // LoadGeoNamesGazetteer
@@ -74,7 +90,8 @@ private:
 // Notes:
 //  1. The library gives names "in the current language" through the message
 //     catalogues; the program never sets a locale, so they stay English
-//     whatever the user's LANG.
+//     whatever the user's LANG. The names in every other language are the
+//     gazetteer's Local(), from the same catalogues.
 //  2. Loading takes some tens of milliseconds: load once per run, and only
 //     when a place is asked for.
 Gazetteer LoadGeoNamesGazetteer();
@@ -82,6 +99,8 @@ Gazetteer LoadGeoNamesGazetteer();
 // What a name looked up found.
 struct PlaceLookup {
     std::optional<Place> place;      // the most populous place that matched
+    std::string localName;           // the name it matched in another language ("München"), or ""
+    std::string locale;              // that name's language, the catalogue's locale ("de")
     int others = 0;                  // how many other places matched too
     std::vector<Place> suggestions;  // no match: up to three close places, closest first
 };
@@ -98,7 +117,9 @@ struct PlaceLookup {
 //
 // Notes:
 //  1. Names are compared in the folded form (FoldName): whole, so "York" is
-//     not "New York".
+//     not "New York". A name that is no place's English name is looked up
+//     among the names in other languages (Gazetteer::Local): "München",
+//     "Bucuresti", "Москва" are Munich, Bucharest and Moscow.
 //  2. A qualifier matches a place's country code, the words of its country's
 //     name, or the words of its state's name, each taken as a whole run of
 //     words: "US", "United States", "France", "Maine" (of "State of Maine").
@@ -120,7 +141,8 @@ PlaceLookup LookUpPlace(const Gazetteer& gazetteer, std::string_view text);
 // Returned:
 //   every place whose folded name holds the folded text as whole words
 //   ("york": York, New York, West New York), those named exactly first, each
-//   group the most populous first; none for an empty text
+//   group the most populous first; none for an empty text. Where no English
+//   name holds the text, the places whose names in other languages do.
 std::vector<Place> FindPlaces(const Gazetteer& gazetteer, std::string_view text);
 
 // A place and how far it lies.

@@ -31,7 +31,9 @@ Gazetteer LoadGeoNamesGazetteer()
                           Text(geonames_city_get_timezone(c)), geonames_city_get_latitude(c),
                           geonames_city_get_longitude(c), static_cast<long>(geonames_city_get_population(c))});
     }
-    return Gazetteer(std::move(places));
+    // The catalogues of every city's names, libgeonames-common's, where
+    // gettext finds them.
+    return Gazetteer(std::move(places), "/usr/share/locale");
 }
 
 }  // namespace pe

@@ -32,8 +32,10 @@ std::size_t TypingErrors(const std::string& a, const std::string& b, std::size_t
     return std::min(last[m], limit + 1);
 }
 
-Gazetteer::Gazetteer(std::vector<Place> places) : places_(std::move(places))
+Gazetteer::Gazetteer(std::vector<Place> places, std::string localeDirectory)
+    : places_(std::move(places)), local_(std::make_shared<Lazy>())
 {
+    local_->directory = std::move(localeDirectory);
     // Countries and states repeat over thousands of places: each folded once.
     std::map<std::string, std::string> seen;
     const auto fold = [&seen](const std::string& text) -> const std::string& {
@@ -44,6 +46,15 @@ Gazetteer::Gazetteer(std::vector<Place> places) : places_(std::move(places))
     folded_.reserve(places_.size());
     for (const Place& p : places_)
         folded_.push_back({FoldName(p.name), fold(p.state), fold(p.country), fold(p.countryCode)});
+}
+
+const LocalNames& Gazetteer::Local() const
+{
+    Lazy& lazy = *local_;
+    std::call_once(lazy.once, [&lazy] {
+        if (!lazy.directory.empty()) lazy.names = LoadLocalNames(lazy.directory);
+    });
+    return lazy.names;
 }
 
 namespace {
@@ -178,6 +189,22 @@ PlaceLookup LookUpPlace(const Gazetteer& gazetteer, std::string_view text)
             if (matches == 0 || MorePopulous(places[i], places[best])) best = i;
             ++matches;
         }
+    // Not an English name: a name in another language, the city its English
+    // name's most populous place where the qualifiers say.
+    if (matches == 0 && !q.name.empty())
+        for (const LocalName& local : gazetteer.Local().Named(q.name)) {
+            const std::string english = FoldName(local.english);
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                const Gazetteer::Folded& f = gazetteer.FoldedOf(i);
+                if (f.name != english || !QualifiersMatch(f, q.qualifiers)) continue;
+                if (matches == 0 || MorePopulous(places[i], places[best])) {
+                    best = i;
+                    found.localName = local.name;
+                    found.locale = local.locale;
+                }
+                ++matches;
+            }
+        }
     if (matches == 0) {
         found.suggestions = Suggestions(gazetteer, q);
         return found;
@@ -196,6 +223,17 @@ std::vector<Place> FindPlaces(const Gazetteer& gazetteer, std::string_view text)
         for (std::size_t i = 0; i < places.size(); ++i) {
             const Gazetteer::Folded& f = gazetteer.FoldedOf(i);
             if (HoldsWords(f.name, q.name) && QualifiersMatch(f, q.qualifiers)) hits.push_back(i);
+        }
+    // None by its English name: by its names in other languages.
+    if (hits.empty() && !q.name.empty())
+        for (const LocalName& local : gazetteer.Local().Holding(q.name)) {
+            const std::string english = FoldName(local.english);
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                const Gazetteer::Folded& f = gazetteer.FoldedOf(i);
+                if (f.name == english && QualifiersMatch(f, q.qualifiers) &&
+                    std::find(hits.begin(), hits.end(), i) == hits.end())
+                    hits.push_back(i);
+            }
         }
     std::stable_sort(hits.begin(), hits.end(), [&](std::size_t a, std::size_t b) {
         const bool exactA = gazetteer.FoldedOf(a).name == q.name, exactB = gazetteer.FoldedOf(b).name == q.name;

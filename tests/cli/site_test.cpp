@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Degrees{"+44", Axis::Latitude, 44}, Degrees{"90S", Axis::Latitude, -90},
                       Degrees{".5N", Axis::Latitude, 0.5}, Degrees{"26.1E", Axis::Longitude, 26.1},
                       Degrees{"74.0W", Axis::Longitude, -74.0}, Degrees{"180w", Axis::Longitude, -180},
-                      Degrees{"-180", Axis::Longitude, -180}, Degrees{"10.75", Axis::Longitude, 10.75}));
+                      Degrees{"-180", Axis::Longitude, -180}, Degrees{"10.75", Axis::Longitude, 10.75},
+                      // As people type them: a blank or a degree sign before the letter, blanks around.
+                      Degrees{"19.8207 N", Axis::Latitude, 19.8207}, Degrees{"155.4681 w", Axis::Longitude, -155.4681},
+                      Degrees{"19.8207\xC2\xB0 N", Axis::Latitude, 19.8207}, Degrees{" 44.43N ", Axis::Latitude, 44.43},
+                      Degrees{"26.1\xC2\xB0", Axis::Longitude, 26.1}));
 
 struct Refused {
     const char* text;
@@ -65,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"N", Axis::Latitude, "got 'N'"}, Refused{"", Axis::Latitude, "expected"},
                       Refused{"1e1", Axis::Latitude, "expected"}, Refused{"0x10", Axis::Latitude, "expected"},
                       Refused{"nan", Axis::Latitude, "expected"}, Refused{"4.4.4", Axis::Latitude, "expected"},
-                      Refused{"44 N", Axis::Latitude, "expected"}, Refused{"44NN", Axis::Latitude, "expected"}));
+                      Refused{"4 4N", Axis::Latitude, "expected"}, Refused{"44NN", Axis::Latitude, "expected"},
+                      Refused{"- 44 N", Axis::Latitude, "not both"}, Refused{"\xC2\xB0N", Axis::Latitude, "expected"}));
 
 Gazetteer Places()
 {

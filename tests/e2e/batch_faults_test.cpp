@@ -223,17 +223,21 @@ TEST(CalendarEnd, TheLastDateHasItsLineForEveryZoneAndTheShortfallIsSaid)
 // --days has one range, however many digits.
 TEST(BadValues, AreShownEscapedAndDaysHaveOneRange)
 {
-    const std::string days = "planet-events: --days: expected a number of days from 1 to 23936779";
+    // The value as typed (escaped), the bound in plain numbers, and why it is that.
+    const auto days = [](const std::string& got) {
+        return "planet-events: --days: expected a number of dates from 1 to 23,936,779 (every date of the years "
+               "-32768 to 32767), got '" + got + "'";
+    };
     const struct {
         std::vector<std::string> args;
         std::string said;  // the first line of the error output
     } cases[] = {
-        {{"--days", "1\x1b[2J"}, days},
-        {{"--days", "0"}, days},
-        {{"--days", "-5"}, days},
-        {{"--days", "23936780"}, days},
-        {{"--days", "999999999999"}, days},
-        {{"--days", "9999999999999"}, days},
+        {{"--days", "1\x1b[2J"}, days("1\\x1b[2J")},
+        {{"--days", "0"}, days("0")},
+        {{"--days", "-5"}, days("-5")},
+        {{"--days", "23936780"}, days("23936780")},
+        {{"--days", "999999999999"}, days("999999999999")},
+        {{"--days", "9999999999999"}, days("9999999999999")},
         {{"--tz", "Europe/\x1b]0;owned\x07"},
          "planet-events: --tz: 'Europe/\\x1b]0;owned\\x07': not a name of the tz database (a name like Europe/Paris)"},
         {{"--planet", "4\r\x7f\xc2\x9b"},

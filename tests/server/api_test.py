@@ -544,6 +544,8 @@ class ServeOptions(unittest.TestCase):
             run = subprocess.run([BINARY, "serve", "--port", port], capture_output=True, timeout=30)
             self.assertEqual(run.returncode, 1)
             self.assertIn(b"cannot listen on 127.0.0.1 port " + port.encode(), run.stderr)
+            # Why, in the system's words, and the likely cause.
+            self.assertIn(b": Address already in use (another server on this port?)", run.stderr)
 
 
 if __name__ == "__main__":
