@@ -207,7 +207,7 @@ TEST_F(SkyRun, TonightsWindowsWhereverTheSkyIsDarkEnough)
     const BatchRun quito = Batch({"--tonight", "2025-03-21", "--place", "Quito", "--sun-altitude", "0"});
     ASSERT_EQ(quito.ending, ExitedWith(0)) << quito.err;
     EXPECT_NE(quito.out.find("  18:24  sunset"), std::string::npos) << quito.out;
-    EXPECT_NE(quito.out.find("\nMars     --:-- 19:46 01:48 18:21-01:02 "), std::string::npos) << quito.out;
+    EXPECT_NE(quito.out.find("\nMars     up    19:46 01:48 18:21-01:02 "), std::string::npos) << quito.out;
     // At Tromsø under the midnight sun, 91 minutes of it below 0 degrees.
     const BatchRun tromso = Batch({"--tonight", "2025-05-19", "--place", "Tromso", "--sun-altitude", "0"});
     ASSERT_EQ(tromso.ending, ExitedWith(0)) << tromso.err;
