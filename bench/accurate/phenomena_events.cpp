@@ -9,7 +9,8 @@
 // The instants are UT Julian Dates with eight decimals (a millisecond); the
 // value is the row's (degrees, km, au, a magnitude); dt the method's TT - UT
 // at the instant. The site (Bucharest by
-// default) is the one of the eclipses' local circumstances.
+// default) is the one of the eclipses' local circumstances; a contact
+// below its horizon is marked "*" ("C1*=...").
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +71,8 @@ int main(int argc, char** argv)
                                 method.DeltaTSecondsAt(p.time.ut));
                     if (!p.kind.empty()) std::printf(",kind=%s", p.kind.c_str());
                     for (const ListedContact& c : p.contacts)
-                        std::printf(",%s=%.8f", std::string(c.name).c_str(), c.time.ut + 2451545.0);
+                        std::printf(",%s%s=%.8f", std::string(c.name).c_str(), c.visible ? "" : "*",
+                                    c.time.ut + 2451545.0);
                     std::printf("\n");
                 }
             }

@@ -190,8 +190,7 @@ std::vector<ListedPhenomenon> Appulses(PlaceCache& cache, Body body, double t0, 
         if (other == body || other == Body::Sun || !o.partners.Has(other)) continue;
         // Once a pair: the Moon's under the Moon, two planets' under the inner one.
         if (other == Body::Moon || (body != Body::Moon && other < body)) continue;
-        for (const MeetingEvent& m : FindMeetings(cache, body, other, t0, t1)) {
-            if (m.separation * ERFA_DR2D > o.maxSeparationDegrees) continue;
+        for (const MeetingEvent& m : FindMeetings(cache, body, other, t0, t1, o.maxSeparationDegrees * ERFA_DD2R)) {
             ListedPhenomenon p = At(Phenomenon::Appulse, body, m.utDays);
             p.other = other;
             p.unit = ListedUnit::Degrees;

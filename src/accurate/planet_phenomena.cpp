@@ -108,20 +108,25 @@ std::vector<StationEvent> FindStations(PlaceCache& cache, Body planet, double t0
     return out;
 }
 
-std::vector<MeetingEvent> FindMeetings(PlaceCache& cache, Body first, Body second, double t0, double t1)
+std::vector<MeetingEvent> FindMeetings(PlaceCache& cache, Body first, Body second, double t0, double t1,
+                                       double maxSeparation)
 {
-    const double step = first == Body::Moon || second == Body::Moon ? 1.0 : 2.0;
+    const bool moon = first == Body::Moon || second == Body::Moon;
     const TimeFunction scan = LongitudeGap(cache, first, second, 0.0, PlaceReading::Interpolated);
     const TimeFunction exact = LongitudeGap(cache, first, second, 0.0, PlaceReading::Direct);
+    const PlaceReading reading = moon ? PlaceReading::Interpolated : PlaceReading::Direct;
     std::vector<MeetingEvent> out;
-    for (const TimeZero& z : FindZeros(scan, t0, t1, step, true)) {
-        const double t = PolishZero(exact, z.t, 0.5);
+    for (const TimeZero& z : FindZeros(scan, t0, t1, moon ? 1.0 : 2.0, true)) {
+        const double rough = AngleBetween(ApparentVectorAt(cache, first, z.t, PlaceReading::Interpolated),
+                                          ApparentVectorAt(cache, second, z.t, PlaceReading::Interpolated));
+        if (rough > maxSeparation + 0.01 * ERFA_DD2R) continue;
+        const double t = moon ? z.t : PolishZero(exact, z.t, 0.5);
         if (t < t0 || t >= t1) continue;
         MeetingEvent e;
         e.utDays = t;
-        e.separation = Separation(cache, first, second, t);
-        e.northOfSecond = EclipticAt(cache, first, t, PlaceReading::Direct).latitude >
-                          EclipticAt(cache, second, t, PlaceReading::Direct).latitude;
+        e.separation = AngleBetween(ApparentVectorAt(cache, first, t, reading), ApparentVectorAt(cache, second, t, reading));
+        if (e.separation > maxSeparation) continue;
+        e.northOfSecond = EclipticAt(cache, first, t, reading).latitude > EclipticAt(cache, second, t, reading).latitude;
         out.push_back(e);
     }
     return out;

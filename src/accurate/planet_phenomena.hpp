@@ -105,6 +105,7 @@ struct MeetingEvent {
 //   cache    the run's place cache
 //   first, second   the Moon and a planet, or two planets
 //   t0, t1   the span
+//   maxSeparation   radians: meetings wider than this are left out
 // Returned:
 //   the instants at which the two bodies' apparent geocentric ecliptic
 //   longitudes are equal, in [t0, t1), with their separation
@@ -116,8 +117,14 @@ struct MeetingEvent {
 //     offices' right ascension tilts the line of the meeting by up to 23°
 //     and moves the instant by up to an hour for the Moon).
 //  2. A 1-day grid for the Moon (13° a day against the planets), 2 days for
-//     two planets (which meet up to three times in a retrograde loop),
-//     polished on the direct places.
-std::vector<MeetingEvent> FindMeetings(PlaceCache& cache, Body first, Body second, double t0, double t1);
+//     two planets (which meet up to three times in a retrograde loop). Two
+//     planets' meetings are polished on the direct places: their
+//     difference moves as slowly as 0.01° a day, where the interpolated
+//     places' 0.01" would be a minute. The Moon's moves 12° a day, so the
+//     interpolated places are within 0.1 s of the direct ones' instant.
+//  3. A meeting wider than maxSeparation by the interpolated places (by
+//     more than 0.01°) is left out before its polish.
+std::vector<MeetingEvent> FindMeetings(PlaceCache& cache, Body first, Body second, double t0, double t1,
+                                       double maxSeparation = 3.14159265358979323846);
 
 }  // namespace pe
