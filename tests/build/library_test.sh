@@ -3,6 +3,7 @@
 # API's symbols exported, and the example built against the installed copy
 # through pkg-config (shared and static) and through find_package.
 source "$(dirname "$0")/../support/installed.sh" "$@"
+flags="${3:-}"  # the compiler's flags of a sanitized build, for the programs that link it
 libdir="$(cd "$prefix" && ls -d lib*/pkgconfig | head -1)"
 libdir="${libdir%/pkgconfig}"
 so="$(cd "$prefix/$libdir" && ls libplanet-events.so.*.*.*)"
@@ -23,10 +24,10 @@ nm -D --defined-only -C "$prefix/$libdir/$so" | grep -q 'planet_events::Events(p
 export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
 [ "$(pkg-config --modversion planet-events)" = "$(sed -n 's/^project(planet_events VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")" ] ||
     die "pkg-config --modversion"
-# shellcheck disable=SC2046
-g++ -std=c++17 -Wall -Wextra -Werror -o "$tmp/shared" "$src/examples/events.cpp" $(pkg-config --cflags --libs planet-events)
-# shellcheck disable=SC2046
-g++ -std=c++17 -o "$tmp/static" "$src/examples/events.cpp" $(pkg-config --cflags planet-events) \
+# shellcheck disable=SC2046,SC2086
+g++ -std=c++17 -Wall -Wextra -Werror $flags -o "$tmp/shared" "$src/examples/events.cpp" $(pkg-config --cflags --libs planet-events)
+# shellcheck disable=SC2046,SC2086
+g++ -std=c++17 $flags -o "$tmp/static" "$src/examples/events.cpp" $(pkg-config --cflags planet-events) \
     "$prefix/$libdir/libplanet-events.a" $(pkg-config --static --libs planet-events | sed 's/-lplanet-events//')
 readelf -d "$tmp/static" | grep -q 'libplanet-events' && die "the static build needs the shared library"
 LD_LIBRARY_PATH="$prefix/$libdir" "$tmp/shared" > "$tmp/shared.out" || die "the example (shared) failed"
@@ -47,7 +48,7 @@ target_link_libraries(shared PRIVATE PlanetEvents::planet-events)
 add_executable(static events.cpp)
 target_link_libraries(static PRIVATE PlanetEvents::planet-events-static)
 CMAKE
-cmake -S "$tmp/user" -B "$tmp/user/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null || die "find_package(PlanetEvents)"
+cmake -S "$tmp/user" -B "$tmp/user/build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" >/dev/null || die "find_package(PlanetEvents)"
 cmake --build "$tmp/user/build" >/dev/null || die "building against the CMake package"
 "$tmp/user/build/shared" | cmp -s - "$tmp/shared.out" || die "find_package's shared example differs"
 "$tmp/user/build/static" | cmp -s - "$tmp/shared.out" || die "find_package's static example differs"
