@@ -71,7 +71,9 @@ constexpr double SiteLineRoom = Width - 12 - Left;
 double SiteLineSize(const std::string& line)
 {
     const auto characters = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    return std::clamp(SiteLineRoom / (0.6 * static_cast<double>(std::max<long>(characters, 1))), 8.0, 15.0);
+    const double fits = SiteLineRoom / (0.6 * static_cast<double>(std::max<long>(characters, 1)));
+    // Down to the tenth written, so that the size written still fits.
+    return std::clamp(std::floor(fits * 10) / 10, 8.0, 15.0);
 }
 
 // Whole degrees without a fraction, else one decimal.

@@ -146,6 +146,19 @@ TEST(SitesFile, AStreamIsReadWithinItsBounds)
     }
     std::istringstream fine("name,lat,lon\nA,1,2\n");
     EXPECT_EQ(ParseSitesFile(fine, "f").size(), 1u);
+    // The bound itself: a line of 4,096 bytes is read, one of 4,097 is not.
+    for (const std::size_t bytes : {MaxSitesLineBytes, MaxSitesLineBytes + 1}) {
+        const std::string row = "A,1," + std::string(bytes - 4, '2');
+        std::istringstream edge("name,lat,lon\n" + row + "\n");
+        try {
+            ParseSitesFile(edge, "e");
+            EXPECT_EQ(bytes, MaxSitesLineBytes) << "a line over the bound was read";
+        } catch (const SitesFileError& e) {
+            // Within the bound, the row is read and its longitude refused.
+            if (bytes == MaxSitesLineBytes) EXPECT_NE(e.message.find("e line 2, column lon"), std::string::npos) << e.message;
+            else EXPECT_EQ(e.message, "e line 2: longer than 4096 bytes (the most a line of a sites file has)");
+        }
+    }
 }
 
 // The lookups stop at the first bad row: of 20,000 unknown places, the

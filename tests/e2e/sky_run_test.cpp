@@ -270,6 +270,8 @@ TEST_F(SkyRun, TonightsSiteLineClearsTheKeyPanel)
     for (const std::vector<std::string>& site :
          {std::vector<std::string>{"--tonight", "2027-03-15", "--place", "Santa Cruz de la Sierra"},
           {"--tonight", "2027-12-15", "--place", "Longyearbyen"},
+          // 134 characters: set smaller to fit.
+          {"--tonight", "2027-06-15", "--place", "San Fernando del Valle de Catamarca"},
           {"--tonight", "2027-06-15", "--lat", "33.45S", "--lon", "70.6667W", "--tz", "America/Argentina/ComodRivadavia"}}) {
         SCOPED_TRACE(site[3]);
         const std::string file = (dir_ / "night.svg").string();

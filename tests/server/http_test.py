@@ -256,6 +256,19 @@ class Pipelining(unittest.TestCase):
                 self.assertIn(b"venus", two[2])
 
 
+class Bodies(unittest.TestCase):
+    def test_a_request_with_a_body_is_answered_and_its_connection_closed(self):
+        # The body is never read as the next request (a request smuggled in it).
+        with Server(BINARY) as server:
+            with socket.create_connection(address(server), timeout=30) as sock:
+                sock.sendall(b"GET /nothing HTTP/1.1\r\nHost: x\r\nContent-Length: 44\r\n\r\n"
+                             b"GET /api/places?q=york HTTP/1.1\r\nHost: x\r\n\r\n")
+                reader = Reader(sock)
+                status, headers, _ = reader.reply()
+                self.assertEqual((status, headers.get("connection")), (404, "close"))
+                self.assertIsNone(reader.reply(), "the body was answered as a request")
+
+
 # Malformed and refused requests: (raw request, status, words of the error).
 REFUSALS = [
     (b"PROPFIND / HTTP/1.1\r\nHost: x\r\n\r\n", 405, "PROPFIND"),
