@@ -286,7 +286,10 @@ def count_eclipses(first, last, exe_args=()):
     ours_l = {"lunar-eclipse": [], "solar-eclipse": []}
     kinds = {}
     for source, kind, body, other, jd_tt, value, dt, extra in parse(lines, "ours"):
-        contacts = {k: float(v) + dt / 86400 for k, v in extra.items() if k != "kind"}
+        # A lunar eclipse's contacts are the Earth's (the site's horizon aside); of a solar
+        # eclipse only those the site sees are compared (swetest's local ones are the seen).
+        contacts = {(k.rstrip("*") if kind == "lunar-eclipse" else k): float(v) + dt / 86400
+                    for k, v in extra.items() if k != "kind"}
         ours_l[kind].append((extra.get("kind"), jd_tt, contacts))
         kinds[(kind, extra.get("kind"))] = kinds.get((kind, extra.get("kind")), 0) + 1
     lunar = swe_eclipses("-lunecl", first, last)

@@ -77,7 +77,8 @@ void WritePhenomenaIcs(const PhenomenaHeading& h, const std::vector<ListedPhenom
         const std::string detail = PhenomenonDetail(p);
         if (!detail.empty()) description += "\n" + Capitalised(detail);
         for (const ListedContact& c : p.contacts)
-            description += "\n" + std::string(c.name) + " " + std::string(c.title) + ": " + c.time.localDate + " " +
+            description += "\n" + (c.name == "max" ? std::string() : std::string(c.name) + " ") + std::string(c.title) +
+                           ": " + c.time.localDate + " " +
                            c.time.localTime + (c.visible ? "" : " (below the horizon)");
         description += "\nSite " + site;
 
