@@ -23,6 +23,8 @@ std::string RangeBounds(const OptionRange& range);
 std::string RangeText(const OptionRange& range);
 
 // The ranges read outside the option table too.
+inline constexpr OptionRange LatDegreesRange{-90, 90, "degrees"};    // --lat, the sites file's lat
+inline constexpr OptionRange LonDegreesRange{-180, 180, "degrees"};  // --lon, the sites file's lon
 inline constexpr OptionRange ElevationRange{0, 9000, "metres"};    // --elevation, the sites file's elevation
 inline constexpr OptionRange HorizonRange{-10, 80, "degrees"};     // --horizon
 inline constexpr OptionRange PressureRange{300, 1100, "hPa"};      // --pressure

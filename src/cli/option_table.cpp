@@ -140,12 +140,13 @@ const std::vector<OptionRow> Rows = {
      "latitude, longitude, zone, population) and end",
      nullptr, R::Unknown, R::Unknown, R::Unknown},
     {"lat", true, [](ParsedOptions& o, const std::string& v) { o.lat = ParseDegrees("--lat", Axis::Latitude, v); },
-     "DEG", "latitude in degrees, -90 to 90 or with N/S: 44.43N, 33.9S", nullptr, R::Taken, R::Taken, R::Taken},
+     "DEG", "latitude in degrees, {range} or with N/S: 44.43N, 33.9S", &LatDegreesRange, R::Taken, R::Taken,
+     R::Taken},
     {"lon", true, [](ParsedOptions& o, const std::string& v) { o.lon = ParseDegrees("--lon", Axis::Longitude, v); },
      "DEG",
-     "longitude in degrees, -180 to 180 or with E/W: 26.1E, 74.0W;\n"
+     "longitude in degrees, {range} or with E/W: 26.1E, 74.0W;\n"
      "without --zone or --tz, the zone of the nearest place",
-     nullptr, R::Taken, R::Taken, R::Taken},
+     &LonDegreesRange, R::Taken, R::Taken, R::Taken},
     {"latitude", true,
      [](ParsedOptions& o, const std::string& v) {
          o.request.site.latitude = ParseRealOption("--latitude", v, LatitudeRange);

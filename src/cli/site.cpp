@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cli/bad_option.hpp"
+#include "cli/option_range.hpp"
 #include "dating/local_zone.hpp"
 
 namespace pe {
@@ -72,12 +73,13 @@ std::unique_ptr<LocalZone> ZoneOfPlace(const Place& place)
 double ParseDegrees(const char* option, Axis axis, const std::string& value)
 {
     const bool latitude = axis == Axis::Latitude;
-    const double limit = latitude ? 90 : 180;
+    const OptionRange& range = latitude ? LatDegreesRange : LonDegreesRange;
+    const double limit = range.high;
     const char* letters = latitude ? "NS" : "EW";
-    const std::string expected = std::string(option) + ": expected degrees from " +
-                                 (latitude ? "-90 to 90, or 0 to 90 with N or S (44.43N)"
-                                           : "-180 to 180, or 0 to 180 with E or W (26.1E)") +
-                                 ", got '" + value + "'";
+    const std::string expected = std::string(option) + ": expected " + RangeText(range) + ", or " +
+                                 RangeBounds(OptionRange{0, limit, ""}) +
+                                 (latitude ? " with N or S (44.43N)" : " with E or W (26.1E)") + ", got '" + value +
+                                 "'";
     // As people type it: blanks at the ends, and between the number, a degree
     // sign and the letter ("19.8207 N", "19.8207° N").
     const auto trimmed = [](std::string text) {
