@@ -234,8 +234,9 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
         // --year: its dates, 1 January to 31 December.
         if (p.startGiven || p.daysGiven || p.end)
             throw BadOption{"--year: not with --start, --days or --end (the year is its dates)", false};
-        r.start = CivilDate{1, 1, *p.year};
-        r.days = static_cast<long>(DayNumberOfDate(CivilDate{31, 12, *p.year}) - DayNumberOfDate(r.start) + 1);
+        const Int16 year = static_cast<Int16>(*p.year);  // within YearRange
+        r.start = CivilDate{1, 1, year};
+        r.days = static_cast<long>(DayNumberOfDate(CivilDate{31, 12, year}) - DayNumberOfDate(r.start) + 1);
         p.startGiven = p.daysGiven = true;
     }
     if (p.separationGiven && !r.phenomena)
