@@ -249,6 +249,9 @@ private:
                 reply = self->engine_.handler(request, self->engine_.abandon);
             } catch (const std::exception& e) {
                 reply = ErrorReply(500, std::string("internal error: ") + e.what());
+            } catch (...) {
+                // Nothing thrown may end the server: a thrown value of no known kind too.
+                reply = ErrorReply(500, "internal error");
             }
             asio::post(self->engine_.loop, [self, reply = std::move(reply)]() mutable {
                 self->Write(std::move(reply), self->keepAlive_);
