@@ -107,6 +107,12 @@ const std::vector<Choice>& Events()
     return choices;
 }
 
+const std::string& Hint()
+{
+    static const std::string hint = EventsHint();
+    return hint;
+}
+
 // The accurate method first: the tables' default, as on the command line.
 const std::vector<Choice> Methods = {{"accurate", "Accurate (to the second, years 1000–3000)"},
                                     {"classic", "Classic (to about a minute, any year)"}};
@@ -241,7 +247,7 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
     TextField(out, params, "temperature", "Air temperature, °C", temperature.c_str(), "10", bad, "decimal");
     out << "</fieldset></div>";
     out << "<div class=\"stack\">";
-    Boxes(out, params, "event", "Events", Events(), "checkbox", bad, EventsHint());
+    Boxes(out, params, "event", "Events", Events(), "checkbox", bad, Hint());
     Boxes(out, params, "method", "Method", Methods, "radio", bad);
     out << "</div>";
     out << "<div class=\"actions\"><button type=\"submit\">Show the table and the chart</button></div>";
