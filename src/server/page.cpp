@@ -228,7 +228,7 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
     TextField(out, params, "zone", "Or a fixed zone, hours east", "Whole hours, -12 to 14, without daylight saving (blank: 2).",
               "2", bad, "numeric");
     TextField(out, params, "start", "First date", "YYYY-MM-DD (blank: today).", "YYYY-MM-DD", bad, "numeric");
-    TextField(out, params, "days", "Number of dates", "1 or more (blank: 365, or up to the last date).", "365", bad,
+    TextField(out, params, "days", "Number of dates", "1 to 36,600, fewer with many bodies and events (blank: 365, or up to the last date).", "365", bad,
               "numeric");
     TextField(out, params, "end", "or last date", "YYYY-MM-DD, instead of the number of dates.", "YYYY-MM-DD", bad,
               "numeric");
