@@ -18,6 +18,14 @@ namespace {
 // night, is "too close to the Sun".
 constexpr double NearTheSunDegrees = 25.0;
 
+// The Sun's centre at sunset and sunrise, degrees: 34' of refraction and 16'
+// of semi-diameter below the horizon. A --sun-altitude above it makes the
+// dark sky begin before sunset and end after sunrise.
+constexpr double SunsetCircleDegrees = -(34.0 + 16.0) / 60.0;
+
+// How far before sunset and after sunrise such a window is looked for.
+constexpr double BeyondTheNightDays = 0.25;
+
 NightTime At(double ut)
 {
     NightTime t;
@@ -62,17 +70,25 @@ void Measure(AccurateMethod& m, PlanetNight& p, double t)
     p.magnitude = VisualMagnitude(p.planet, light, tilt);
 }
 
-PlanetNight PlanetOf(AccurateMethod& m, Body planet, const NightSky& night, double minAltitude, double sunAltitude)
+// The planet's night: its events within [night.start, night.end], and its
+// window searched over [from, to] (the night, or wider where --sun-altitude
+// lies above the sunset circle).
+PlanetNight PlanetOf(AccurateMethod& m, Body planet, const NightSky& night, double from, double to,
+                     double minAltitude, double sunAltitude)
 {
     PlanetNight p;
     p.planet = planet;
-    const double from = night.start.ut, to = night.end.ut;
-    p.rise = Event(m, planet, Phenomenon::Rise, from, to);
-    p.transit = Event(m, planet, Phenomenon::Transit, from, to);
-    p.set = Event(m, planet, Phenomenon::Set, from, to);
+    if (night.start.found && night.end.found) {
+        p.rise = Event(m, planet, Phenomenon::Rise, night.start.ut, night.end.ut);
+        p.transit = Event(m, planet, Phenomenon::Transit, night.start.ut, night.end.ut);
+        p.set = Event(m, planet, Phenomenon::Set, night.start.ut, night.end.ut);
+        p.upAtStart = ApparentAltitude(m, planet, night.start.ut) > 0;
+        p.upAtEnd = ApparentAltitude(m, planet, night.end.ut) > 0;
+    }
     Measure(m, p, 0.5 * (from + to));
 
-    // The window: where min(altitude - minAltitude, sunAltitude - Sun's) >= 0.
+    // The window: where min(altitude - minAltitude, sunAltitude - Sun's) >= 0,
+    // every stretch of it.
     const TimeFunction dark = [&m, planet, minAltitude, sunAltitude](double t) {
         return std::min(ApparentAltitude(m, planet, t) - minAltitude, sunAltitude - SunAltitude(m, t));
     };
@@ -81,36 +97,42 @@ PlanetNight PlanetOf(AccurateMethod& m, Body planet, const NightSky& night, doub
     double a = from, fa = dark(a);
     double highest = ApparentAltitude(m, planet, a);
     bool sunLowEnough = SunAltitude(m, a) < sunAltitude;
-    bool open = fa >= 0, closed = false;
-    if (open) p.windowStart = At(from);
-    for (int i = 1; i <= steps && !closed; ++i) {
+    bool open = fa >= 0;
+    NightTime opened = open ? At(from) : NightTime{};
+    for (int i = 1; i <= steps; ++i) {
         const double b = i == steps ? to : from + i * step;
         const double fb = dark(b);
         highest = std::max(highest, ApparentAltitude(m, planet, b));
         sunLowEnough = sunLowEnough || SunAltitude(m, b) < sunAltitude;
         if (!open && fb >= 0) {
-            p.windowStart = At(RefineRoot(dark, a, b, fa, fb));
+            opened = At(RefineRoot(dark, a, b, fa, fb));
             open = true;
         } else if (open && fb < 0) {
-            p.windowEnd = At(RefineRoot(dark, a, b, fa, fb));
-            closed = true;
+            p.stretches.push_back({opened, At(RefineRoot(dark, a, b, fa, fb))});
+            open = false;
         }
         a = b;
         fa = fb;
     }
-    if (open && !closed) p.windowEnd = At(to);
+    if (open) p.stretches.push_back({opened, At(to)});
 
-    if (open) {
-        // The highest moment of the window: its transit, or an end.
+    if (!p.stretches.empty()) {
+        const auto longest = std::max_element(p.stretches.begin(), p.stretches.end(), [](const NightStretch& x, const NightStretch& y) {
+            return x.end.ut - x.start.ut < y.end.ut - y.start.ut;
+        });
+        p.windowStart = longest->start;
+        p.windowEnd = longest->end;
+        // The highest moment over every stretch: a transit within one, or an end.
         double best = p.windowStart.ut, bestAltitude = ApparentAltitude(m, planet, best);
-        for (double t : {p.windowEnd.ut, p.transit.found ? p.transit.ut : p.windowStart.ut}) {
-            if (t < p.windowStart.ut || t > p.windowEnd.ut) continue;
-            const double h = ApparentAltitude(m, planet, t);
-            if (h > bestAltitude) {
-                best = t;
-                bestAltitude = h;
+        for (const NightStretch& w : p.stretches)
+            for (double t : {w.start.ut, w.end.ut, p.transit.found ? p.transit.ut : w.start.ut}) {
+                if (t < w.start.ut || t > w.end.ut) continue;
+                const double h = ApparentAltitude(m, planet, t);
+                if (h > bestAltitude) {
+                    best = t;
+                    bestAltitude = h;
+                }
             }
-        }
         p.best = At(best);
         p.bestAltitude = bestAltitude;
         Measure(m, p, best);
@@ -166,10 +188,17 @@ NightSky SearchNight(AccurateMethod& m, double noon, double minAltitude, double 
     n.moonWaxing = light.waxing;
     n.moonPhase = PhaseName(light.illuminated, light.waxing);
 
+    // Where the windows are looked for: the night, or, for a --sun-altitude
+    // above the sunset circle, from noon until after sunrise (the Sun's
+    // centre is below it for a while before sunset, and under the midnight
+    // sun it may be for a while about midnight).
+    const bool aboveSunset = sunAltitude > SunsetCircleDegrees;
+    const double windowFrom = aboveSunset ? std::max(noon, from - BeyondTheNightDays) : from;
+    const double windowTo = aboveSunset ? std::min(noon + 1.5, to + BeyondTheNightDays) : to;
     std::vector<PlanetNight> seen, unseen;
     for (int i = 1; i <= 7; ++i) {
         const Body planet = static_cast<Body>(i);
-        if (n.polarDay) {
+        if (n.polarDay && !aboveSunset) {
             PlanetNight p;
             p.planet = planet;
             Measure(m, p, noon + 0.5);
@@ -177,7 +206,7 @@ NightSky SearchNight(AccurateMethod& m, double noon, double minAltitude, double 
             unseen.push_back(p);
             continue;
         }
-        PlanetNight p = PlanetOf(m, planet, n, minAltitude, sunAltitude);
+        PlanetNight p = PlanetOf(m, planet, n, windowFrom, windowTo, minAltitude, sunAltitude);
         (p.reason == NoWindow::None ? seen : unseen).push_back(p);
     }
     std::stable_sort(seen.begin(), seen.end(),

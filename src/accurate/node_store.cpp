@@ -23,7 +23,7 @@ std::int64_t BlockCount(double h) { return IndexCount(h) / Vsop87BlockMax + 2; }
 
 }  // namespace
 
-NodeGeneration::NodeGeneration()
+NodeGeneration::NodeGeneration(bool keepSamples)
     : earth(FirstIndex(EarthStepDays), IndexCount(EarthStepDays)),
       equator(FirstIndex(EquatorStepDays), IndexCount(EquatorStepDays))
 {
@@ -32,8 +32,9 @@ NodeGeneration::NodeGeneration()
         const auto i = static_cast<std::size_t>(b);
         const double h = PlaceCache::StepOf(b);
         bodies[i] = std::make_unique<NodeTable<StateVector, 1024>>(FirstIndex(h), IndexCount(h));
-        samples[i] = std::make_unique<NodeTable<PlaceOfDate, 4096>>(FirstIndex(SearchStepDays),
-                                                                    IndexCount(SearchStepDays));
+        if (keepSamples)
+            samples[i] = std::make_unique<NodeTable<PlaceOfDate, 4096>>(FirstIndex(SearchStepDays),
+                                                                        IndexCount(SearchStepDays));
         if (b == Body::Sun) continue;  // the Sun's place is the Earth's
         const double s = PlaceCache::SourceStepDays(b);
         series[i] = std::make_unique<NodeTable<SeriesBlock, 16>>(FirstBlock(s), BlockCount(s));
@@ -44,7 +45,7 @@ std::shared_ptr<NodeGeneration> NodeStore::Current()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!current_ || Full(*current_)) {
-        current_ = std::make_shared<NodeGeneration>();
+        current_ = std::make_shared<NodeGeneration>(keepSamples_);
         ++generations_;
     }
     return current_;

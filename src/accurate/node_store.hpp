@@ -179,7 +179,8 @@ using SeriesBlock = std::array<StateVector, Vsop87BlockMax>;
 // geocentric nodes and each series' blocks, over the years 0 to 4000 (an
 // instant outside them is computed and not kept).
 struct NodeGeneration {
-    NodeGeneration();
+    // With samples, the tables of the sampled places too.
+    explicit NodeGeneration(bool samples);
 
     // Bytes of the pages allocated so far.
     std::size_t Bytes() const { return bytes.load(std::memory_order_relaxed); }
@@ -190,7 +191,8 @@ struct NodeGeneration {
     NodeTable<EquatorOfDate, 256> equator;
     std::array<std::unique_ptr<NodeTable<StateVector, 1024>>, 10> bodies;   // by Body
     std::array<std::unique_ptr<NodeTable<SeriesBlock, 16>>, 10> series;    // by Body: planets and Moon
-    // The places at the search's sampling instants, in UT (for the store's Delta T).
+    // The places at the search's sampling instants, in UT (for the store's
+    // Delta T), when the store keeps them.
     std::array<std::unique_ptr<NodeTable<PlaceOfDate, 4096>>, 10> samples;  // by Body
 };
 
@@ -206,26 +208,32 @@ struct NodeGeneration {
 //     ones still read, each under the limit and the pages of one call.
 //  2. The values never depend on the generation: a node is the same
 //     function of its index in every one.
-//  3. The places at sampling instants depend on Delta T: a store keeps
-//     them for one setting (DeltaTSecondsOfSamples), and a cache of another
-//     setting reads only the store's nodes of TT, which depend on none.
+//  3. The places at sampling instants are kept only by a store asked to
+//     (one read for many sites: a sites run, a server), and depend on Delta
+//     T: a store keeps them for one setting (SamplesFor), and a cache of
+//     another setting reads only the store's nodes of TT, which depend on
+//     none.
 //  4. Current takes a lock; it is called when a method object starts and
 //     when its generation is full, never on the path of a place.
 class NodeStore {
 public:
-    // 64 MiB: some 20 years of every body's nodes and sampled places.
+    // 64 MiB: some 20 years of every body's nodes and sampled places, a
+    // century of the nodes alone.
     static constexpr std::size_t DefaultGenerationBytes = std::size_t{64} << 20;
 
-    // A store whose sampled places are for Delta T fixed at the seconds
-    // given, or from DeltaTSeconds (nothing).
-    explicit NodeStore(std::size_t generationBytes = DefaultGenerationBytes,
+    // A store; with keepSamples, of the sampled places too, for Delta T
+    // fixed at the seconds given, or from DeltaTSeconds (nothing).
+    explicit NodeStore(std::size_t generationBytes = DefaultGenerationBytes, bool keepSamples = false,
                        std::optional<double> deltaTSeconds = std::nullopt)
-        : limit_(generationBytes), deltaTSeconds_(deltaTSeconds)
+        : limit_(generationBytes), keepSamples_(keepSamples), deltaTSeconds_(deltaTSeconds)
     {
     }
 
-    // The Delta T of the sampled places.
-    const std::optional<double>& DeltaTSecondsOfSamples() const { return deltaTSeconds_; }
+    // Whether the store keeps the sampled places of a cache of this Delta T.
+    bool SamplesFor(const std::optional<double>& deltaTSeconds) const
+    {
+        return keepSamples_ && deltaTSeconds == deltaTSeconds_;
+    }
 
     // The generation to read: the current one, or a fresh one in its place
     // when it is full.
@@ -242,6 +250,7 @@ public:
 
 private:
     std::size_t limit_;
+    bool keepSamples_;
     std::optional<double> deltaTSeconds_;
     mutable std::mutex mutex_;
     std::shared_ptr<NodeGeneration> current_;

@@ -99,7 +99,7 @@ PlaceCache::PlaceCache(std::optional<double> fixedDeltaTSeconds, std::shared_ptr
     : fixedDeltaTSeconds_(fixedDeltaTSeconds),
       store_(store ? std::move(store) : std::make_shared<NodeStore>()),
       nodes_(store_->Current()),
-      samples_(store_->DeltaTSecondsOfSamples() == fixedDeltaTSeconds_)
+      samples_(store_->SamplesFor(fixedDeltaTSeconds_))
 {
 }
 

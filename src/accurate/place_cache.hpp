@@ -66,8 +66,8 @@ inline constexpr double HeliocentricStepDays[7] = {0.5, 2.0, 4.0, 8.0, 8.0, 8.0,
 //  6. The sidereal time is the Earth rotation angle (EarthRotationAngle)
 //     minus the interpolated equation of the origins.
 //  7. The places at the search's sampling instants (whole multiples of
-//     SearchStepDays in UT) are kept in the store too, when the store's
-//     Delta T is the cache's: the sites of a run sample the same instants,
+//     SearchStepDays in UT) are kept in the store too, when it keeps them
+//     for the cache's Delta T: the sites of a run sample the same instants,
 //     and neighbouring dates share a few. Each is computed as any other
 //     place, so it has the bits a cache of its own would give.
 class PlaceCache {

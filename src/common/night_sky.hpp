@@ -23,13 +23,24 @@ struct NightTime {
 // Why a planet has no window tonight.
 enum class NoWindow : int { None, NoDarkNight, NearTheSun, NeverUp, DaytimeOnly, TooLow };
 
+// One stretch of a planet's window.
+struct NightStretch {
+    NightTime start, end;
+};
+
 struct PlanetNight {
     Body planet = Body::Mercury;
     NightTime rise, transit, set;   // within the night, when they happen
+    bool upAtStart = false;         // above the horizon when the night begins (no rise: it is up)
+    bool upAtEnd = false;           // and when it ends
+    // The window: its longest stretch, and every stretch in time order (a
+    // polar night's window may open and close more than once); best is the
+    // highest moment over them all.
     NightTime windowStart, windowEnd, best;
+    std::vector<NightStretch> stretches;
     double bestAltitude = 0;  // degrees, apparent, at best
     double elongation = 0;    // degrees from the Sun, at best (or at the night's middle)
-    double magnitude = 0;     // visual, at best (or at the night's middle)
+    double magnitude = 0;     // visual, at best (or at the night's middle); over 6 the naked eye cannot see it
     NoWindow reason = NoWindow::None;
 };
 

@@ -16,6 +16,13 @@ namespace {
 
 std::string Clock(const NightTime& t) { return t.found ? t.local : "--:--"; }
 
+// A rise or a set within the night; "up" where there is none because the
+// planet is already up when the night begins (or still up when it ends).
+std::string Clock(const NightTime& t, bool up) { return t.found || !up ? Clock(t) : "up   "; }
+
+// Fainter than this, a planet is beyond the naked eye (binoculars or a telescope).
+constexpr double NakedEyeMagnitude = 6.0;
+
 std::string Fixed(double v, int decimals)
 {
     char text[32];
@@ -73,14 +80,22 @@ void WriteNightTable(const NightHeading& h, const NightSky& n, std::ostream& out
     out << "Planets at least " << Fixed(n.minAltitude, 0) << " degrees up while the Sun is below "
         << Fixed(n.sunAltitude, 0) << " degrees (--min-altitude, --sun-altitude):\n";
     out << "planet   rise  trans set   window       best  alt  elong  mag\n";
-    bool any = false;
+    bool any = false, faint = false, several = false;
     for (const PlanetNight& p : n.planets) {
         if (p.reason != NoWindow::None) continue;
         any = true;
-        out << Padded(BodyTitle(p.planet), 8) << ' ' << Clock(p.rise) << ' ' << Clock(p.transit) << ' ' << Clock(p.set)
-            << ' ' << p.windowStart.local << '-' << p.windowEnd.local << ' ' << p.best.local << ' '
-            << Padded(Fixed(p.bestAltitude, 0), 3) << "  " << Padded(Fixed(p.elongation, 0), 5) << "  "
-            << Fixed(p.magnitude, 1) << '\n';
+        const bool beyondTheEye = p.magnitude > NakedEyeMagnitude;
+        faint = faint || beyondTheEye;
+        out << Padded(BodyTitle(p.planet), 8) << ' ' << Clock(p.rise, p.upAtStart) << ' ' << Clock(p.transit) << ' '
+            << Clock(p.set, p.upAtEnd) << ' ' << p.windowStart.local << '-' << p.windowEnd.local << ' '
+            << p.best.local << ' ' << Padded(Fixed(p.bestAltitude, 0), 3) << "  " << Padded(Fixed(p.elongation, 0), 5)
+            << "  " << (beyondTheEye ? Padded(Fixed(p.magnitude, 1), 4) + " binoculars" : Fixed(p.magnitude, 1)) << '\n';
+        // The window's other stretches, each on a line of its own under it.
+        for (const NightStretch& w : p.stretches) {
+            if (w.start.ut == p.windowStart.ut && w.end.ut == p.windowEnd.ut) continue;
+            several = true;
+            out << std::string(27, ' ') << "and " << w.start.local << '-' << w.end.local << '\n';
+        }
     }
     if (!any) out << "(none)\n";
     bool header = false;
@@ -91,8 +106,12 @@ void WriteNightTable(const NightHeading& h, const NightSky& n, std::ostream& out
         out << Padded(BodyTitle(p.planet), 8) << ' ' << NoWindowText(p.reason) << " (elongation "
             << Fixed(p.elongation, 0) << " degrees, magnitude " << Fixed(p.magnitude, 1) << ")\n";
     }
-    out << "\nrise, trans, set: within the night (--:-- none); alt: the best moment's apparent altitude, degrees;\n"
-           "elong: the angle from the Sun, degrees; mag: visual magnitude (Mallama & Hilton 2018).\n";
+    out << "\nrise, trans, set: within the night (--:-- none, up: already up when the night begins, or still up\n"
+           "when it ends); alt: the best moment's apparent altitude, degrees; elong: the angle from the Sun,\n"
+           "degrees; mag: visual magnitude (Mallama & Hilton 2018).\n";
+    if (several)
+        out << "window: its longest stretch, the others below it (\"and\"); best: the highest moment of them all.\n";
+    if (faint) out << "binoculars: fainter than magnitude 6, beyond the naked eye (binoculars or a telescope).\n";
 }
 
 namespace {
@@ -126,12 +145,19 @@ void WriteNightJson(const NightHeading& h, const NightSky& n, std::ostream& out)
         const PlanetNight& p = n.planets[i];
         out << (i ? "," : "") << "{\"planet\":" << JsonString(BodyName(p.planet)) << ",\"rise\":" << Instant(p.rise)
             << ",\"transit\":" << Instant(p.transit) << ",\"set\":" << Instant(p.set);
-        if (p.reason == NoWindow::None)
+        out << ",\"up_at_start\":" << (p.upAtStart ? "true" : "false") << ",\"up_at_end\":" << (p.upAtEnd ? "true" : "false");
+        if (p.reason == NoWindow::None) {
             out << ",\"window\":{\"start\":" << Instant(p.windowStart) << ",\"end\":" << Instant(p.windowEnd)
-                << ",\"best\":" << Instant(p.best) << ",\"altitude\":" << Fixed(p.bestAltitude, 1) << "},\"reason\":null";
-        else
+                << ",\"best\":" << Instant(p.best) << ",\"altitude\":" << Fixed(p.bestAltitude, 1) << ",\"stretches\":[";
+            for (std::size_t k = 0; k < p.stretches.size(); ++k)
+                out << (k ? "," : "") << "{\"start\":" << Instant(p.stretches[k].start)
+                    << ",\"end\":" << Instant(p.stretches[k].end) << "}";
+            out << "]},\"reason\":null";
+        } else {
             out << ",\"window\":null,\"reason\":" << JsonString(NoWindowText(p.reason));
-        out << ",\"elongation\":" << Fixed(p.elongation, 1) << ",\"magnitude\":" << Fixed(p.magnitude, 2) << "}";
+        }
+        out << ",\"elongation\":" << Fixed(p.elongation, 1) << ",\"magnitude\":" << Fixed(p.magnitude, 2)
+            << ",\"naked_eye\":" << (p.magnitude <= NakedEyeMagnitude ? "true" : "false") << "}";
     }
     out << "]}\n";
 }

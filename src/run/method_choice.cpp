@@ -9,9 +9,10 @@
 
 namespace pe {
 
-std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes, std::optional<double> deltaTSeconds)
+std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes, bool manySites, std::optional<double> deltaTSeconds)
 {
-    return std::make_shared<NodeStore>(bytes == 0 ? NodeStore::DefaultGenerationBytes : bytes, deltaTSeconds);
+    return std::make_shared<NodeStore>(bytes == 0 ? NodeStore::DefaultGenerationBytes : bytes, manySites,
+                                       deltaTSeconds);
 }
 
 std::size_t SharedSkyBytes(const NodeStore& nodes) { return nodes.Bytes(); }

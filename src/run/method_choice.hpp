@@ -18,10 +18,11 @@ class NodeStore;
 
 // The sky one run computes for all its method objects: a node store shared
 // by every thread and site of a run (or every request of a server). Its
-// generations each hold up to `bytes` (0: the store's default); its sampled
-// places are for Delta T fixed at deltaTSeconds, or the observed one
-// (nothing), and are read by the runs of that setting alone.
-std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes = 0,
+// generations each hold up to `bytes` (0: the store's default). manySites:
+// the places at the search's sampling instants are kept too (the same for
+// every site), for Delta T fixed at deltaTSeconds or the observed one
+// (nothing), and read by the runs of that setting alone.
+std::shared_ptr<NodeStore> MakeSharedSky(std::size_t bytes = 0, bool manySites = false,
                                          std::optional<double> deltaTSeconds = std::nullopt);
 
 // The bytes of the store's generation in use.

@@ -121,7 +121,7 @@ GeoSite SiteOf(const TableBatch& batch)
 // the zone's names.
 MethodMaker PrepareRun(TableBatch& batch)
 {
-    if (!batch.nodes && batch.method == MethodKind::Accurate) batch.nodes = MakeSharedSky(0, batch.sky.deltaTSeconds);
+    if (!batch.nodes && batch.method == MethodKind::Accurate) batch.nodes = MakeSharedSky(0, !batch.sites.empty(), batch.sky.deltaTSeconds);
     MethodMaker makeMethod = [&batch, site = SiteOf(batch)] {
         return MakeSearchMethod(batch.method, site, batch.sky, batch.nodes);
     };

@@ -47,8 +47,13 @@ void DateAll(NightSky& n, const LocalZone& zone)
     for (NightTime* t : {&n.start, &n.end, &n.sunset, &n.civilDusk, &n.nauticalDusk, &n.astronomicalDusk,
                          &n.astronomicalDawn, &n.nauticalDawn, &n.civilDawn, &n.sunrise, &n.moonRise, &n.moonSet})
         Date(*t, zone);
-    for (PlanetNight& p : n.planets)
+    for (PlanetNight& p : n.planets) {
         for (NightTime* t : {&p.rise, &p.transit, &p.set, &p.windowStart, &p.windowEnd, &p.best}) Date(*t, zone);
+        for (NightStretch& w : p.stretches) {
+            Date(w.start, zone);
+            Date(w.end, zone);
+        }
+    }
 }
 
 }  // namespace

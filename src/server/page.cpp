@@ -107,6 +107,12 @@ const std::vector<Choice>& Events()
     return choices;
 }
 
+const std::string& Hint()
+{
+    static const std::string hint = EventsHint();
+    return hint;
+}
+
 // The accurate method first: the tables' default, as on the command line.
 const std::vector<Choice> Methods = {{"accurate", "Accurate (to the second, years 1000–3000)"},
                                     {"classic", "Classic (to about a minute, any year)"}};
@@ -222,7 +228,7 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
     TextField(out, params, "zone", "Or a fixed zone, hours east", "Whole hours, -12 to 14, without daylight saving (blank: 2).",
               "2", bad, "numeric");
     TextField(out, params, "start", "First date", "YYYY-MM-DD (blank: today).", "YYYY-MM-DD", bad, "numeric");
-    TextField(out, params, "days", "Number of dates", "1 or more (blank: 365, or up to the last date).", "365", bad,
+    TextField(out, params, "days", "Number of dates", "1 to 36,600, fewer with many bodies and events (blank: 365, or up to the last date).", "365", bad,
               "numeric");
     TextField(out, params, "end", "or last date", "YYYY-MM-DD, instead of the number of dates.", "YYYY-MM-DD", bad,
               "numeric");
@@ -241,7 +247,7 @@ void Form(std::ostream& out, const QueryParams& params, const Refusal& bad)
     TextField(out, params, "temperature", "Air temperature, °C", temperature.c_str(), "10", bad, "decimal");
     out << "</fieldset></div>";
     out << "<div class=\"stack\">";
-    Boxes(out, params, "event", "Events", Events(), "checkbox", bad, EventsHint());
+    Boxes(out, params, "event", "Events", Events(), "checkbox", bad, Hint());
     Boxes(out, params, "method", "Method", Methods, "radio", bad);
     out << "</div>";
     out << "<div class=\"actions\"><button type=\"submit\">Show the table and the chart</button></div>";

@@ -116,7 +116,7 @@ int RunServe(const std::vector<std::string>& args)
     // geocentric nodes and sampled places, a generation of ServerSkyBytes
     // at a time (a fresh one once it is full; the old one freed with the
     // last request reading it).
-    const auto sky = MakeSharedSky(ServerSkyBytes);
+    const auto sky = MakeSharedSky(ServerSkyBytes, true);
     const HttpHandler handler = [&](const HttpRequest& request, const std::atomic<bool>& abandon) {
         return Answer(request, timeLimit, gazetteer, abandon, sky);
     };

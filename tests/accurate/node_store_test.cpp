@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "accurate/crossings.hpp"
 #include "accurate/node_store.hpp"
 #include "accurate/place_cache.hpp"
 
@@ -55,14 +57,19 @@ TEST(NodeStore, EachNodeIsComputedOnceWhateverTheThreadsAndAFailedOneAgain)
 }
 
 // Threads reading one store (and, with a tiny generation, a store that
-// begins a new generation at nearly every step) see the places a cache of
-// its own computes, bit for bit, at every body and across the eras.
+// begins a new generation at nearly every step), its sampled places
+// included, see the places a cache of its own computes, bit for bit, at
+// every body and across the eras.
 TEST(NodeStore, SharedPlacesAreTheOwnCachesBitForBit)
 {
     const Body bodies[] = {Body::Sun, Body::Moon, Body::Mercury, Body::Saturn};
     const double starts[] = {-365242.5, 10.0, 9500.3, 365000.0};
     constexpr int Samples = 300;
-    const auto at = [&](int i) { return starts[i % 4] + (i / 4) * 0.2371; };
+    // Every other instant a sampling instant of the search.
+    const auto at = [&](int i) {
+        const double t = starts[i % 4] + (i / 8) * 0.2371;
+        return i % 8 < 4 ? t : std::floor(t / SearchStepDays) * SearchStepDays;
+    };
     std::vector<PlaceOfDate> own;
     {
         PlaceCache cache;
@@ -70,7 +77,7 @@ TEST(NodeStore, SharedPlacesAreTheOwnCachesBitForBit)
             for (int i = 0; i < Samples; ++i) own.push_back(cache.PlaceAt(b, at(i)));
     }
     for (std::size_t limit : {NodeStore::DefaultGenerationBytes, std::size_t{1}}) {
-        const auto store = std::make_shared<NodeStore>(limit);
+        const auto store = std::make_shared<NodeStore>(limit, true);
         std::atomic<int> different{0};
         std::vector<std::thread> threads;
         for (int t = 0; t < 6; ++t)

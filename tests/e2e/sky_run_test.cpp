@@ -175,6 +175,46 @@ TEST_F(SkyRun, TonightInThePolarNightAndUnderTheMidnightSun)
     EXPECT_NE(bright.out.find("Mars     no dark sky tonight"), std::string::npos);
 }
 
+// What a new user met: a polar night's window in two stretches (the longest
+// shown, the other below it, the best moment over both), a --sun-altitude
+// above the sunset circle (the window opens before sunset; under the midnight
+// sun the Sun's centre still dips below 0 degrees), a planet the naked eye
+// cannot see, and "up" for a planet already up when the night begins.
+TEST_F(SkyRun, TonightsWindowsWhereverTheSkyIsDarkEnough)
+{
+    const BatchRun polar = Batch({"--tonight", "2025-12-01", "--lat", "78.22", "--lon", "15.65", "--tz",
+                                  "Arctic/Longyearbyen"});
+    ASSERT_EQ(polar.ending, ExitedWith(0)) << polar.err;
+    for (const char* line : {"\nJupiter  up    02:58 up    15:55-09:35 02:58 33 ", "\n                           and 14:02-14:06\n",
+                             "\nUranus   up    23:01 up    14:02-08:41 23:01 32 ", " 7.7  binoculars\n",
+                             "\nbinoculars: fainter than magnitude 6"})
+        EXPECT_NE(polar.out.find(line), std::string::npos) << line << "\n" << polar.out;
+    EXPECT_EQ(polar.out.find("5.7  binoculars"), std::string::npos);  // Uranus, 5.7: the naked eye's
+    const BatchRun json = Batch({"--tonight", "2025-12-01", "--lat", "78.22", "--lon", "15.65", "--tz",
+                                 "Arctic/Longyearbyen", "--format", "json"});
+    ASSERT_EQ(json.ending, ExitedWith(0)) << json.err;
+    const std::size_t jupiter = json.out.find("{\"planet\":\"jupiter\"");
+    ASSERT_NE(jupiter, std::string::npos);
+    const std::string planet = json.out.substr(jupiter, json.out.find("{\"planet\"", jupiter + 1) - jupiter);
+    EXPECT_NE(planet.find("\"up_at_start\":true"), std::string::npos) << planet;
+    EXPECT_NE(planet.find("\"stretches\":[{\"start\":{\"local\":\"14:02\""), std::string::npos) << planet;
+    EXPECT_NE(planet.find("},{\"start\":{\"local\":\"15:55\""), std::string::npos) << planet;
+    EXPECT_NE(planet.find("\"naked_eye\":true"), std::string::npos) << planet;
+    EXPECT_NE(json.out.find("\"magnitude\":7.7"), std::string::npos);
+    EXPECT_NE(json.out.find("\"naked_eye\":false"), std::string::npos);
+
+    // The Sun's centre at 0 degrees: at Quito 3 minutes before sunset.
+    const BatchRun quito = Batch({"--tonight", "2025-03-21", "--place", "Quito", "--sun-altitude", "0"});
+    ASSERT_EQ(quito.ending, ExitedWith(0)) << quito.err;
+    EXPECT_NE(quito.out.find("  18:24  sunset"), std::string::npos) << quito.out;
+    EXPECT_NE(quito.out.find("\nMars     up    19:46 01:48 18:21-01:02 "), std::string::npos) << quito.out;
+    // At Tromsø under the midnight sun, 91 minutes of it below 0 degrees.
+    const BatchRun tromso = Batch({"--tonight", "2025-05-19", "--place", "Tromso", "--sun-altitude", "0"});
+    ASSERT_EQ(tromso.ending, ExitedWith(0)) << tromso.err;
+    EXPECT_NE(tromso.out.find("The Sun does not set"), std::string::npos) << tromso.out;
+    EXPECT_NE(tromso.out.find(" 23:54-01:26 "), std::string::npos) << tromso.out;
+}
+
 // The night's chart: the five bands in the order of the evening, without
 // gaps, across the plot; a curve for each body above the horizon, inside it.
 TEST_F(SkyRun, TonightsChartHasTheSkyBandsAndTheCurves)

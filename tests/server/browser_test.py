@@ -25,6 +25,7 @@ try:
     from selenium.webdriver.support import expected_conditions
     from selenium.common.exceptions import StaleElementReferenceException
     from selenium.webdriver.support.ui import WebDriverWait
+    from selenium.common.exceptions import WebDriverException
 except ImportError as error:  # python3-selenium missing
     WHY_NOT = f"selenium cannot be imported ({error})"
 
@@ -188,7 +189,9 @@ class Page(unittest.TestCase):
             with Server(BINARY) as server:
                 driver.get(server.base + "/")
                 fill(driver, form, ["sun"], events, "accurate")
-                WebDriverWait(driver, 30).until(expected_conditions.presence_of_element_located(
+                # A page still loading may answer "navigated" instead of "not found": wait on.
+                WebDriverWait(driver, 30, ignored_exceptions=(WebDriverException,)).until(
+                    expected_conditions.presence_of_element_located(
                     (By.CSS_SELECTOR, "#results table")))
                 headers = [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#results thead th")]
                 self.assertEqual(headers[2:], ["Sun civil dawn", "Sun rise", "Sun nautical dusk",
@@ -315,7 +318,7 @@ class NewUser(unittest.TestCase):
                 self.assertIn("Aachen, North Rhine-Westphalia, Germany", names)
                 self.shot(driver, "phone-place-not-found")
                 problem.find_element(By.LINK_TEXT, "Aachen, North Rhine-Westphalia, Germany").click()
-                WebDriverWait(driver, 30).until(expected_conditions.presence_of_element_located(
+                WebDriverWait(driver, 30, ignored_exceptions=(WebDriverException,)).until(expected_conditions.presence_of_element_located(
                     (By.CSS_SELECTOR, "#results table")))
                 self.assertIn("Aachen", driver.find_element(By.CSS_SELECTOR, "#results p").text)
                 self.assertEqual(len(driver.find_elements(By.CSS_SELECTOR, "#results tbody tr")), 7)
