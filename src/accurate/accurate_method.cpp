@@ -83,20 +83,21 @@ double AccurateMethod::RiseSetAltitude(Body body, double distance) const
     return TargetAltitude(HorizonCircleOf(body, Phenomenon::Rise, riseSetDepression_), body, distance);
 }
 
-TopocentricPlace AccurateMethod::PlaceAt(Body body, double utDays)
+TopocentricPlace AccurateMethod::PlaceAt(Body body, double utDays, bool withHourAngle)
 {
     const auto place = [&] {
         const PlaceOfDate p = cache_.PlaceAt(body, utDays);
-        return TopocentricPlaceOf(p.trueOfDate, p.siderealTime, site_);
+        return TopocentricPlaceOf(p.trueOfDate, p.siderealTime, site_, withHourAngle);
     };
     // A sampling instant is the product the search forms, j * SearchStepDays.
     const double j = std::nearbyint(utDays / SearchStepDays);
     if (j * SearchStepDays != utDays || !(std::abs(j) < 1e15)) return place();
     SampleMemo& memo = samples_[static_cast<std::size_t>(body)][static_cast<std::size_t>(
         static_cast<std::int64_t>(j) & static_cast<std::int64_t>(MemoSamples - 1))];
-    if (memo.utDays != utDays) {
+    if (memo.utDays != utDays || (withHourAngle && !memo.hourAngle)) {
         memo.place = place();
         memo.utDays = utDays;
+        memo.hourAngle = withHourAngle;
     }
     return memo.place;
 }
@@ -154,7 +155,7 @@ SpanEvents AccurateMethod::HorizonCrossings(Body body, const PhenomenonRow& row,
     const HorizonCircle circle = HorizonCircleOf(body, row.event, riseSetDepression_);
     LastSpan& memo = last_[static_cast<std::size_t>(row.circle)];
     const auto height = [this, body, circle](double t) {
-        const TopocentricPlace p = PlaceAt(body, t);
+        const TopocentricPlace p = PlaceAt(body, t, false);
         return p.altitude - TargetAltitude(circle, body, p.distance);
     };
     if (!(memo.valid && memo.body == body && memo.t0 == t0 && memo.t1 == t1)) {

@@ -92,7 +92,7 @@ public:
 
     // The topocentric place of a body at a UT instant (days from JD 2451545.0),
     // as the search sees it.
-    TopocentricPlace PlaceAt(Body body, double utDays);
+    TopocentricPlace PlaceAt(Body body, double utDays) { return PlaceAt(body, utDays, true); }
 
     // The geocentric apparent place of a body on the true equator of date.
     PlaceOfDate GeocentricAt(Body body, double utDays) { return cache_.PlaceAt(body, utDays); }
@@ -139,8 +139,12 @@ private:
     // date's first samples are the date before's last), by the sample's index.
     struct SampleMemo {
         double utDays = -1e300;
+        bool hourAngle = false;  // whether place.hourAngle was computed
         TopocentricPlace place;
     };
+    // The place; without the hour angle when withHourAngle is false (the
+    // horizon's searches need only the altitude and the distance).
+    TopocentricPlace PlaceAt(Body body, double utDays, bool withHourAngle);
     static constexpr std::size_t MemoSamples = 32;
     std::array<std::array<SampleMemo, MemoSamples>, 10> samples_{};
 

@@ -29,7 +29,7 @@ ObserverGeometry ObserverGeometryOf(double latitudeDegrees, double longitudeDegr
 }
 
 TopocentricPlace TopocentricPlaceOf(const Vector3& p, double siderealTime,
-                                    const ObserverGeometry& site)
+                                    const ObserverGeometry& site, bool withHourAngle)
 {
     const double last = siderealTime + site.longitude;
     const double c = std::cos(last), s = std::sin(last);
@@ -47,7 +47,7 @@ TopocentricPlace TopocentricPlaceOf(const Vector3& p, double siderealTime,
     x -= x * ub;
     y += -beta * t.distance - y * ub;
     z -= z * ub;
-    t.hourAngle = std::atan2(y, x);
+    if (withHourAngle) t.hourAngle = std::atan2(y, x);
     const double up = site.cosLatitude * x + site.sinLatitude * z;
     const double north = site.cosLatitude * z - site.sinLatitude * x;
     t.altitude = std::atan2(up, std::hypot(north, y));

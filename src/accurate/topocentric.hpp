@@ -49,7 +49,10 @@ struct TopocentricPlace {
 //     point by the site's rotation speed over c (0.32" cos(latitude) at most,
 //     0.021 s cos(latitude)/cos(declination) of a transit). Polar motion
 //     (under 0.5") is left out.
+//  2. withHourAngle false leaves the hour angle 0 (a search of the altitude
+//     needs none: one arc tangent fewer); the altitude and the distance are
+//     the same bits either way.
 TopocentricPlace TopocentricPlaceOf(const Vector3& trueOfDate, double siderealTime,
-                                    const ObserverGeometry& site);
+                                    const ObserverGeometry& site, bool withHourAngle = true);
 
 }  // namespace pe

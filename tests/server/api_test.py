@@ -353,6 +353,10 @@ class Places(unittest.TestCase):
             listed = batch(["--find-place", "york"]).stdout.decode().splitlines()[1:]
             self.assertEqual(found["count"], len(listed))
             self.assertEqual([p["name"] for p in found["places"]], [line.split("  ")[0] for line in listed][:20])
+            # Many matches: the first 20 listed, all of them counted.
+            many = json.loads(server.get("/api/places?q=san")[2])
+            self.assertGreater(many["count"], 20)
+            self.assertEqual(len(many["places"]), 20)
             new_york = next(p for p in found["places"] if p["name"] == "New York")
             self.assertEqual((new_york["country_code"], new_york["zone"]), ("US", "America/New_York"))
             self.assertAlmostEqual(new_york["latitude"], 40.7143, places=3)
