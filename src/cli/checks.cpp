@@ -259,6 +259,11 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
                             "has its own)",
                             false};
         if (r.tonight) throw BadOption{"--tonight: one site, not with --sites", false};
+        // The same file by device and inode, through links too: the results
+        // would replace the sites they were computed from. Refused before
+        // the sites are looked up.
+        if (p.outputGiven && p.sitesFile != "-" && SameOutputFile(r.output, p.sitesFile))
+            throw BadOption{"--output: not the sites file of --sites (the run reads it)", false};
         try {
             ResolvedSites resolved = ResolveSites(p.siteRows, p.sitesFile, gazetteer, p.zoneGiven || p.tzGiven, r.jobs);
             r.sites = std::move(resolved.sites);
@@ -299,10 +304,6 @@ Request CheckOptions(ParsedOptions p, const GazetteerSource& gazetteer)
                             "own horizon circles)", false};
         if (r.format == OutputFormat::Classic)
             throw BadOption{"--format classic: one site; with --sites use --format table, csv, json or ics", false};
-        // The same file by device and inode, through links too: the results
-        // would replace the sites they were computed from.
-        if (p.outputGiven && p.sitesFile != "-" && SameOutputFile(r.output, p.sitesFile))
-            throw BadOption{"--output: not the sites file of --sites (the run reads it)", false};
     }
     if (!r.chart.empty()) {
         // A chart is a run of the table pipeline: the classic default does not apply.
