@@ -48,11 +48,12 @@ std::optional<std::string> AccurateRangeProblem(DayNumber firstDay, DayNumber la
            " (the span of its planetary theory); choose dates within them";
 }
 
-GeodeticSite GeodeticSiteOf(const GeoSite& site)
+GeodeticSite GeodeticSiteOf(const GeoSite& site, double heightMetres)
 {
     GeodeticSite g;
     g.latitudeDegrees = static_cast<double>(site.latitude);
     g.longitudeDegrees = static_cast<double>(site.longitude);
+    g.heightMetres = heightMetres;
     return g;
 }
 

@@ -49,8 +49,8 @@ struct GeodeticSite {
 
 // GeodeticSiteOf
 //
-// A site in degrees at sea level.
-GeodeticSite GeodeticSiteOf(const GeoSite& site);
+// A site in degrees, heightMetres above the ellipsoid (0: at sea level).
+GeodeticSite GeodeticSiteOf(const GeoSite& site, double heightMetres = 0);
 
 // AccurateMethod
 //

@@ -21,9 +21,7 @@ std::unique_ptr<SearchMethod> MakeSearchMethod(MethodKind kind, const GeoSite& s
                                                const std::shared_ptr<NodeStore>& nodes)
 {
     if (kind == MethodKind::Accurate) {
-        GeodeticSite g = GeodeticSiteOf(site);
-        g.heightMetres = sky.elevationMetres;
-        return std::make_unique<AccurateMethod>(g, sky, nodes);
+        return std::make_unique<AccurateMethod>(GeodeticSiteOf(site, sky.elevationMetres), sky, nodes);
     }
     return std::make_unique<ClassicMethod>(ClassicSiteOf(site));
 }

@@ -49,11 +49,8 @@ void Date(ListedTime& t, const LocalZone& zone)
 
 PhenomenaList SearchPhenomena(const Request& r)
 {
-    const std::shared_ptr<const LocalZone> zone =
-        r.tz ? r.tz : std::make_shared<FixedZone>(r.site.timeZone * 3600);
-    GeodeticSite site = GeodeticSiteOf(r.site);
-    site.heightMetres = r.sky.elevationMetres;
-    AccurateMethod method(site, r.sky);
+    const std::shared_ptr<const LocalZone> zone = r.Zone();
+    AccurateMethod method(GeodeticSiteOf(r.site, r.sky.elevationMetres), r.sky);
     const DayNumber first = DayNumberOfDate(r.start);
     const DayNumber last = first + r.days - 1;
     // The dates by the local clock: from the first's midnight to the day after the last's.

@@ -44,6 +44,11 @@ struct Request {
     long days = DefaultDays;
     MethodKind method = MethodKind::Classic;
     std::shared_ptr<const LocalZone> tz;  // a zone of the tz database, or null for the fixed zone
+    // The zone the run dates its events in: the tz zone, or the site's fixed one.
+    std::shared_ptr<const LocalZone> Zone() const
+    {
+        return tz ? tz : std::make_shared<FixedZone>(site.timeZone * 3600);
+    }
     OutputFormat format = OutputFormat::Classic;  // Svg: the chart alone, without a table
     std::string output;     // the table's file, or "" for standard output
     std::string chart;      // the SVG file of a chart, or "" for none

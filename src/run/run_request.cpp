@@ -67,7 +67,7 @@ TableBatch TableBatchOf(const Request& r)
     batch.heading.firstDate = r.start;
     batch.heading.days = r.days;
     batch.method = r.method;
-    batch.zone = r.tz ? r.tz : std::make_shared<FixedZone>(r.site.timeZone * 3600);
+    batch.zone = r.Zone();
     batch.output = r.output;
     batch.chart = r.chart;
     batch.directory = r.directory;

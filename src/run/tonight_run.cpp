@@ -60,11 +60,8 @@ void DateAll(NightSky& n, const LocalZone& zone)
 
 Tonight SearchTonight(const Request& r)
 {
-    const std::shared_ptr<const LocalZone> zone =
-        r.tz ? r.tz : std::make_shared<FixedZone>(r.site.timeZone * 3600);
-    GeodeticSite site = GeodeticSiteOf(r.site);
-    site.heightMetres = r.sky.elevationMetres;
-    AccurateMethod method(site, r.sky);
+    const std::shared_ptr<const LocalZone> zone = r.Zone();
+    AccurateMethod method(GeodeticSiteOf(r.site, r.sky.elevationMetres), r.sky);
     const DayNumber day = DayNumberOfDate(r.start);
     const double noon = UtDaysOf(zone->MidnightOf(day)) + 0.5;
     Tonight t;
